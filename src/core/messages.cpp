@@ -1,0 +1,104 @@
+#include "core/messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace bilu {
+namespace {
+
+class DialogPresenter final : public MessagePresenter
+{
+public:
+    int present(const MessageRequest &request) override
+    {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.caption),
+                         qUtf8Printable(request.text));
+            return defaultAnswer(request.buttons);
+        }
+        QMessageBox box(icon(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                        request.parent ? request.parent : QApplication::activeWindow());
+        struct Choice { QMessageBox::StandardButton button; int code; };
+        QList<Choice> choices;
+        switch (request.buttons) {
+        case MsgButtons::Ok: choices = {{QMessageBox::Ok, IdOk}}; break;
+        case MsgButtons::OkCancel: choices = {{QMessageBox::Ok, IdOk}, {QMessageBox::Cancel, IdCancel}}; break;
+        case MsgButtons::YesNo: choices = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}}; break;
+        case MsgButtons::YesNoCancel:
+            choices = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}, {QMessageBox::Cancel, IdCancel}};
+            break;
+        case MsgButtons::RetryCancel: choices = {{QMessageBox::Retry, IdRetry}, {QMessageBox::Cancel, IdCancel}}; break;
+        }
+        for (const Choice &c : choices)
+            box.addButton(c.button);
+        box.setDefaultButton(choices.front().button);
+        const int pressed = box.exec();
+        for (const Choice &c : choices) {
+            if (c.button == pressed)
+                return c.code;
+        }
+        // Closed with Esc or the title bar: the answer of the escape button.
+        return choices.size() > 1 ? choices.back().code : choices.front().code;
+    }
+
+private:
+    static QMessageBox::Icon icon(MsgIcon icon)
+    {
+        switch (icon) {
+        case MsgIcon::None: return QMessageBox::NoIcon;
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::Warning: return QMessageBox::Warning;
+        case MsgIcon::Stop: return QMessageBox::Critical;
+        }
+        return QMessageBox::NoIcon;
+    }
+
+    static int defaultAnswer(MsgButtons buttons)
+    {
+        switch (buttons) {
+        case MsgButtons::Ok:
+        case MsgButtons::OkCancel: return IdOk;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: return IdYes;
+        case MsgButtons::RetryCancel: return IdRetry;
+        }
+        return IdOk;
+    }
+};
+
+DialogPresenter g_dialogPresenter;
+MessagePresenter *g_presenter = nullptr;
+
+} // namespace
+
+MessagePresenter &messagePresenter()
+{
+    return g_presenter ? *g_presenter : g_dialogPresenter;
+}
+
+void setMessagePresenter(MessagePresenter *presenter)
+{
+    g_presenter = presenter;
+}
+
+int showMessage(const MessageRequest &request)
+{
+    return messagePresenter().present(request);
+}
+
+void showPlainMessage(const QString &text, QWidget *parent)
+{
+    MessageRequest request;
+    request.caption = QCoreApplication::applicationName();
+    request.text = text;
+    request.buttons = MsgButtons::Ok;
+    request.icon = MsgIcon::None;
+    request.parent = parent;
+    showMessage(request);
+}
+
+} // namespace bilu

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace bilu {
+
+// Every message box of the system goes through the presenter below, so that tests can
+// read what was shown and script the answer.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgIcon { None, Information, Question, Warning, Stop };
+
+// The button codes callers compare results with.
+enum MsgResult : int { IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7 };
+
+struct MessageRequest
+{
+    QString caption;
+    QString text;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::Information;
+    QWidget *parent = nullptr; // null: the active window
+};
+
+class MessagePresenter
+{
+public:
+    virtual ~MessagePresenter() = default;
+    // Shows the message modally and returns the code of the button pressed.
+    virtual int present(const MessageRequest &request) = 0;
+};
+
+// The presenter in use: a QMessageBox presenter unless one was installed.
+MessagePresenter &messagePresenter();
+// Installs a presenter (not owned); null restores the default.
+void setMessagePresenter(MessagePresenter *presenter);
+
+int showMessage(const MessageRequest &request);
+
+// The platform's plain message dialog: the application's title as caption, one OK button.
+void showPlainMessage(const QString &text, QWidget *parent = nullptr);
+
+} // namespace bilu

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace bilu::test {
+
+// A throw-away MariaDB server in a folder of its own, reached on a Unix socket.
+namespace MariaDbServer {
+QString socketPath(const QString &dir);
+bool isUp(const QString &socket);
+// Starts a server in dir (a new data folder is initialised when missing) unless one
+// already answers there. On failure returns false and sets error.
+bool start(const QString &dir, QString *error);
+// Stops the server of dir and waits for it to end.
+bool stop(const QString &dir);
+} // namespace MariaDbServer
+
+// The socket of this test run's server: the one the ctest fixture started
+// ($BILU_TEST_MARIADB_DIR), else one this process starts and stops at exit.
+// Fails the calling test (fatally) when no server can be had.
+QString testMariaDbSocket();
+
+// A database of its own on the test server for one test, dropped afterwards.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    const QString &name() const { return m_name; }
+    const QString &socket() const { return m_socket; }
+    static QString user() { return QStringLiteral("root"); }
+    // A connection of the test's own, open on the database.
+    QSqlDatabase connection() const;
+    // Opens a further connection under a new name (for concurrency tests).
+    QSqlDatabase openConnection(const QString &connectionName) const;
+
+private:
+    QString m_socket;
+    QString m_name;
+    QString m_connectionName;
+};
+
+} // namespace bilu::test
