@@ -1,0 +1,137 @@
+#include "core/stringcipher.h"
+
+#include "core/gbk.h"
+
+#include <random>
+
+namespace bilu {
+namespace {
+
+const QString builtInFixedKey = QStringLiteral("parvimexdun");
+const QString builtInDefaultKey = QStringLiteral("mubova");
+
+QString g_fixedKey = builtInFixedKey;
+QString g_defaultKey = builtInDefaultKey;
+std::function<int()> g_seedSource;
+
+int randomSeed()
+{
+    // Freshly seeded on every call, as the cipher's seed must not repeat between values.
+    std::random_device device;
+    std::mt19937 engine(device());
+    return std::uniform_int_distribution<int>(0, 255)(engine);
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+// The value of the digit pair at pos. A last pair of one digit is read as that digit,
+// as the original's conversion of "$" plus the pair does; an empty pair fails.
+int pairValue(QStringView text, qsizetype pos)
+{
+    const QStringView pair = text.mid(pos, 2);
+    int value = pair.isEmpty() ? -1 : 0;
+    for (QChar c : pair) {
+        const int digit = hexValue(c);
+        if (digit < 0 || value < 0) {
+            value = -1;
+            break;
+        }
+        value = value * 16 + digit;
+    }
+    if (value < 0)
+        throw CipherFormatError(QStringLiteral("'$%1' is not a valid integer value").arg(pair));
+    return value;
+}
+
+QByteArray keyBytes(const QString &key)
+{
+    return Gbk::encode(key.isEmpty() ? g_defaultKey : key);
+}
+
+} // namespace
+
+QString EncryptString(const QString &plain, const QString &key)
+{
+    if (plain.isEmpty())
+        return {};
+    const QByteArray k = keyBytes(key);
+    const QByteArray data = Gbk::encode(plain);
+    const int seed = (g_seedSource ? g_seedSource() : randomSeed()) & 0xFF;
+
+    static const char digits[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(2 * (data.size() + 1));
+    auto appendHex = [&](int v) {
+        out.append(QLatin1Char(digits[v >> 4]));
+        out.append(QLatin1Char(digits[v & 0x0F]));
+    };
+    appendHex(seed);
+    int prev = seed;
+    qsizetype kpos = 0;
+    for (char ch : data) {
+        const int b = static_cast<unsigned char>(ch);
+        kpos = kpos < k.size() ? kpos + 1 : 1;
+        const int c = ((prev + b) % 255) ^ static_cast<unsigned char>(k[kpos - 1]);
+        appendHex(c);
+        prev = c;
+    }
+    return out;
+}
+
+QString DecryptString(const QString &cipherText, const QString &key)
+{
+    if (cipherText.isEmpty())
+        return {};
+    const QByteArray k = keyBytes(key);
+    int prev = pairValue(cipherText, 0);
+    QByteArray plain;
+    plain.reserve(cipherText.size() / 2);
+    qsizetype kpos = 0;
+    // The pair after the seed is read even when the text holds only the seed, which
+    // then fails as the original conversion does.
+    for (qsizetype pos = 2; pos == 2 || pos < cipherText.size(); pos += 2) {
+        const int cur = pairValue(cipherText, pos);
+        kpos = kpos < k.size() ? kpos + 1 : 1;
+        const int b = cur ^ static_cast<unsigned char>(k[kpos - 1]);
+        const int p = prev < b ? b - prev : b - prev + 255;
+        plain.append(char(p));
+        prev = cur;
+    }
+    const qsizetype zero = plain.indexOf('\0');
+    if (zero >= 0)
+        plain.truncate(zero);
+    return Gbk::decode(plain);
+}
+
+QString defaultCipherKey()
+{
+    return g_defaultKey;
+}
+
+QString fixedCipherKey()
+{
+    return g_fixedKey;
+}
+
+void setCipherKeys(const QString &fixedKey, const QString &defaultKey)
+{
+    g_fixedKey = fixedKey.isEmpty() ? builtInFixedKey : fixedKey;
+    g_defaultKey = defaultKey.isEmpty() ? builtInDefaultKey : defaultKey;
+}
+
+void setCipherSeedSource(std::function<int()> source)
+{
+    g_seedSource = std::move(source);
+}
+
+} // namespace bilu

@@ -1,0 +1,93 @@
+#include "core/gbk.h"
+#include "core/stringcipher.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace bilu;
+
+namespace {
+
+struct FixedSeed
+{
+    explicit FixedSeed(int seed) { setCipherSeedSource([seed] { return seed; }); }
+    ~FixedSeed() { setCipherSeedSource({}); }
+};
+
+struct KnownAnswer
+{
+    const char *plain;
+    const char *key;
+    int seed;
+    const char *cipher;
+};
+
+} // namespace
+
+TEST(StringCipher, KnownAnswers)
+{
+    // Worked by hand: c = ((prev + b) mod 255) xor key[k], the seed first.
+    const KnownAnswer cases[] = {
+        {"A", "parvimexdun", 0x10, "1021"},
+        {"AB", "parvimexdun", 0x00, "003112"},
+        {"\x01", "", 0xFF, "FF6C"},          // empty key: "mubova"; 255 + 1 wraps to 1
+        {"笔", "parvimexdun", 0x00, "00C1ED"}, // GBK B1 CA
+    };
+    for (const KnownAnswer &c : cases) {
+        FixedSeed seed(c.seed);
+        const QString plain = QString::fromUtf8(c.plain);
+        EXPECT_EQ(EncryptString(plain, QString::fromUtf8(c.key)), QLatin1String(c.cipher)) << c.plain;
+        EXPECT_EQ(DecryptString(QLatin1String(c.cipher), QString::fromUtf8(c.key)), plain) << c.plain;
+        EXPECT_EQ(DecryptString(QString::fromLatin1(c.cipher).toLower(), QString::fromUtf8(c.key)), plain);
+    }
+}
+
+TEST(StringCipher, RoundTripsAndDiffersBySeed)
+{
+    const QString text = QStringLiteral("调查询问笔录 admin 804317 \U00020BB7");
+    QSet<QString> seen;
+    for (int seed : {0, 1, 128, 254, 255}) {
+        FixedSeed fixed(seed);
+        const QString cipher = EncryptString(text, QStringLiteral("k"));
+        EXPECT_EQ(cipher.size(), 2 * (Gbk::encode(text).size() + 1));
+        EXPECT_EQ(DecryptString(cipher, QStringLiteral("k")), text);
+        seen.insert(cipher);
+    }
+    EXPECT_EQ(seen.size(), 5);
+    // The random source: two calls may differ and both decipher.
+    EXPECT_EQ(DecryptString(EncryptString(text, {}), {}), text);
+    EXPECT_EQ(EncryptString({}, QStringLiteral("k")), QString());
+    EXPECT_EQ(DecryptString({}, QStringLiteral("k")), QString());
+}
+
+TEST(StringCipher, OutputStopsAtTheFirstZeroByte)
+{
+    // Key "mubova", seed 51: 'A' gives ((0x51 + 0x41) mod 255) xor 'm' = FF. After an FF
+    // pair, a pair equal to the key byte ('u' = 75) deciphers to 0 and ends the text.
+    EXPECT_EQ(DecryptString(QStringLiteral("51FF7541"), QString()), QStringLiteral("A"));
+    FixedSeed seed(0x51);
+    EXPECT_EQ(EncryptString(QStringLiteral("A"), QString()), QStringLiteral("51FF"));
+    // Byte 0 after any other pair is read back as 255 (not valid text on its own).
+    EXPECT_EQ(DecryptString(QStringLiteral("002C59"), QString()), QStringLiteral("A\uFFFD"));
+}
+
+TEST(StringCipher, BadInputRaisesTheConversionError)
+{
+    const struct { const char *cipher; const char *message; } cases[] = {
+        {"00", "'$' is not a valid integer value"},
+        {"0", "'$' is not a valid integer value"},
+        {"00G1", "'$G1' is not a valid integer value"},
+        {"ZZ31", "'$ZZ' is not a valid integer value"},
+    };
+    for (const auto &c : cases) {
+        try {
+            DecryptString(QLatin1String(c.cipher), QStringLiteral("parvimexdun"));
+            ADD_FAILURE() << "no error for " << c.cipher;
+        } catch (const CipherFormatError &e) {
+            EXPECT_EQ(e.message(), QLatin1String(c.message));
+        }
+    }
+    // A last pair of one digit is read as that digit.
+    EXPECT_NO_THROW(DecryptString(QStringLiteral("003"), QStringLiteral("parvimexdun")));
+}
