@@ -1,0 +1,64 @@
+#include "core/privatefile.h"
+
+#include "core/fileerror.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace bilu {
+namespace {
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(strerror(error));
+}
+
+} // namespace
+
+PrivateSaveFile::PrivateSaveFile(QString target) : m_target(std::move(target))
+{
+    const QFileInfo info(m_target);
+    QByteArray pattern = QFile::encodeName(info.absolutePath() + QLatin1String("/.")
+                                           + info.fileName() + QLatin1String(".XXXXXX"));
+    // mkostemp creates the file with mode 0600 whatever the umask.
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw FileCreateError(m_target, systemError(errno));
+    m_tempPath = QFile::decodeName(pattern);
+    m_fd = fd;
+    if (!m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
+        ::close(fd);
+        ::unlink(pattern.constData());
+        throw FileCreateError(m_target, m_file.errorString());
+    }
+}
+
+PrivateSaveFile::~PrivateSaveFile()
+{
+    m_file.close();
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_committed)
+        ::unlink(QFile::encodeName(m_tempPath).constData());
+}
+
+void PrivateSaveFile::commit()
+{
+    m_file.close();
+    // Closing reports a failed write that the file system deferred.
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0)
+        throw StreamError::write();
+    if (::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_target).constData()) != 0)
+        throw FileCreateError(m_target, systemError(errno));
+    m_committed = true;
+}
+
+} // namespace bilu
