@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPointer>
+
+#include <utility>
+
+namespace bilu {
+
+// Opens the one instance of a screen: made when the pointer is empty (never opened, or
+// closed and freed since), shown and brought to the front.
+template <class Form, class... Args>
+Form *ShowSingleForm(QPointer<Form> &instance, Args &&...args)
+{
+    if (!instance)
+        instance = new Form(std::forward<Args>(args)...);
+    instance->show();
+    instance->raise();
+    instance->activateWindow();
+    return instance;
+}
+
+} // namespace bilu
