@@ -111,7 +111,8 @@ QColor transparent(QColor colour)
 
 SkinWindow::SkinWindow(Style style, QWidget *parent) : QDialog(parent), m_style(style)
 {
-    setWindowFlag(Qt::FramelessWindowHint);
+    // The login and main windows are the program's own windows, not dialogs of another.
+    setWindowFlags((style == Style::Main ? Qt::Window : Qt::Dialog) | Qt::FramelessWindowHint);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent); // the frame image covers every pixel
     setContentsMargins(1, captionBand(style), 1, 1);
