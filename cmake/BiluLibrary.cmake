@@ -17,7 +17,9 @@ function(bilu_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} bilu_test_main)
-  set(_props ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BILU_TEST_MARIADB_DIR=${PROJECT_BINARY_DIR}/test-mariadb")
+  # One environment entry only: a list value would be split into separate properties on
+  # its way through gtest_discover_tests. The test main sets QT_QPA_PLATFORM itself.
+  set(_props ENVIRONMENT "BILU_TEST_MARIADB_DIR=${PROJECT_BINARY_DIR}/test-mariadb")
   if(ARG_MARIADB)
     list(APPEND _props FIXTURES_REQUIRED mariadb)
   endif()
