@@ -1,0 +1,207 @@
+#include "platform/db/schema.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/sql.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QSet>
+#include <QSqlRecord>
+
+namespace bilu::schema {
+namespace {
+
+const QString metaTable = QStringLiteral("bilu_schema");
+
+bool included(In in, EditionKind edition)
+{
+    return in == In::Both || (in == In::Network) == (edition == EditionKind::Network);
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('`') + name + QLatin1Char('`');
+}
+
+QString columnType(const Column &c, Engine engine, bool forAlter)
+{
+    const bool maria = engine == Engine::MariaDb;
+    QString sql;
+    switch (c.type) {
+    case Type::Id:
+        return maria ? QStringLiteral("INT NOT NULL AUTO_INCREMENT PRIMARY KEY")
+                     : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case Type::Text:
+        sql = maria ? QStringLiteral("VARCHAR(%1)").arg(c.length > 0 ? c.length : 100)
+                    : QStringLiteral("TEXT COLLATE NOCASE");
+        break;
+    case Type::LongText: sql = maria ? QStringLiteral("LONGTEXT") : QStringLiteral("TEXT"); break;
+    case Type::Integer: sql = QStringLiteral("INTEGER"); break;
+    case Type::Real: sql = maria ? QStringLiteral("DOUBLE") : QStringLiteral("REAL"); break;
+    case Type::Date: sql = maria ? QStringLiteral("DATE") : QStringLiteral("TEXT"); break;
+    case Type::DateTime: sql = maria ? QStringLiteral("DATETIME") : QStringLiteral("TEXT"); break;
+    case Type::ChangeTime:
+        if (maria)
+            return QStringLiteral("DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP");
+        // SQLite cannot add a column with a computed default; the triggers fill it then.
+        return forAlter ? QStringLiteral("TEXT") : QStringLiteral("TEXT DEFAULT (datetime('now','localtime'))");
+    case Type::Blob: sql = maria ? QStringLiteral("LONGBLOB") : QStringLiteral("BLOB"); break;
+    }
+    if (!c.defaultValue.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + c.defaultValue;
+    return sql;
+}
+
+QString indexName(const Table &t, const Index &i)
+{
+    return QStringLiteral("ix_%1_%2").arg(t.name.toLower(), i.columns.join(QLatin1Char('_')).toLower());
+}
+
+QString indexStatement(const Table &t, const Index &i)
+{
+    QStringList cols;
+    for (const QString &c : i.columns)
+        cols << quoted(c);
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(indexName(t, i)), quoted(t.name),
+             cols.join(QLatin1Char(',')));
+}
+
+// SQLite has no ON UPDATE: a trigger stamps the row unless the update set the column.
+QStringList changeTimeTriggers(const Table &t, Engine engine, EditionKind edition)
+{
+    QStringList out;
+    if (engine != Engine::Sqlite)
+        return out;
+    for (const Column &c : t.columns) {
+        if (c.type != Type::ChangeTime || !included(c.in, edition))
+            continue;
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE ON %2 FOR EACH ROW "
+                              "WHEN NEW.%3 IS OLD.%3 BEGIN UPDATE %2 SET %3=datetime('now','localtime') "
+                              "WHERE rowid=NEW.rowid; END")
+                   .arg(quoted(QStringLiteral("trg_%1_%2").arg(t.name.toLower(), c.name.toLower())),
+                        quoted(t.name), quoted(c.name));
+        out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 FOR EACH ROW "
+                              "WHEN NEW.%3 IS NULL BEGIN UPDATE %2 SET %3=datetime('now','localtime') "
+                              "WHERE rowid=NEW.rowid; END")
+                   .arg(quoted(QStringLiteral("trg_%1_%2_new").arg(t.name.toLower(), c.name.toLower())),
+                        quoted(t.name), quoted(c.name));
+    }
+    return out;
+}
+
+QString fingerprint(EditionKind edition, Engine engine)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const Table &t : tables()) {
+        if (!included(t.in, edition))
+            continue;
+        for (const QString &s : createStatements(t, engine, edition))
+            hash.addData(s.toUtf8());
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// Existing tables and their columns, names lower-cased for SQLite (whose names ignore case).
+QHash<QString, QSet<QString>> existingColumns(const QSqlDatabase &db, Engine engine)
+{
+    QHash<QString, QSet<QString>> out;
+    if (engine == Engine::MariaDb) {
+        QSqlQuery q = execSql(db, QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
+                                                 "WHERE TABLE_SCHEMA = DATABASE()"));
+        while (q.next())
+            out[q.value(0).toString()].insert(q.value(1).toString().toLower());
+        return out;
+    }
+    QStringList names;
+    QSqlQuery q = execSql(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    while (q.next())
+        names << q.value(0).toString();
+    for (const QString &name : names) {
+        QSqlQuery info = execSql(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(name)));
+        QSet<QString> &cols = out[name.toLower()];
+        while (info.next())
+            cols.insert(info.value(1).toString().toLower());
+    }
+    return out;
+}
+
+} // namespace
+
+bool Table::has(const QString &column) const
+{
+    for (const Column &c : columns) {
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+const Table *findTable(const QString &name)
+{
+    for (const Table &t : tables()) {
+        if (t.name == name)
+            return &t;
+    }
+    return nullptr;
+}
+
+QStringList createStatements(const Table &table, Engine engine, EditionKind edition)
+{
+    QStringList defs;
+    for (const Column &c : table.columns) {
+        if (included(c.in, edition))
+            defs << quoted(c.name) + QLatin1Char(' ') + columnType(c, engine, false);
+    }
+    QString create = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(quoted(table.name), defs.join(QStringLiteral(", ")));
+    if (engine == Engine::MariaDb)
+        create += QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
+    QStringList out{create};
+    for (const Index &i : table.indexes)
+        out << indexStatement(table, i);
+    out << changeTimeTriggers(table, engine, edition);
+    return out;
+}
+
+Outcome ensure(const QSqlDatabase &db, EditionKind edition)
+{
+    const Engine engine = engineOf(db);
+    const bool maria = engine == Engine::MariaDb;
+    const QString print = fingerprint(edition, engine);
+    Outcome outcome;
+
+    execSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 %3 PRIMARY KEY, %4 %3)")
+                    .arg(quoted(metaTable), quoted(QStringLiteral("name")),
+                         maria ? QStringLiteral("VARCHAR(50)") : QStringLiteral("TEXT"), quoted(QStringLiteral("value"))));
+    const QVariant recorded = selectValue(db, QStringLiteral("SELECT `value` FROM `bilu_schema` WHERE `name` = 'fingerprint'"));
+    if (recorded.toString() == print)
+        return outcome;
+
+    const QHash<QString, QSet<QString>> existing = existingColumns(db, engine);
+    for (const Table &t : tables()) {
+        if (!included(t.in, edition))
+            continue;
+        const QString key = maria ? t.name : t.name.toLower();
+        const auto found = existing.constFind(key);
+        if (found == existing.cend()) {
+            for (const QString &s : createStatements(t, engine, edition))
+                execSql(db, s);
+            outcome.createdTables << t.name;
+            continue;
+        }
+        for (const Column &c : t.columns) {
+            if (!included(c.in, edition) || found->contains(c.name.toLower()))
+                continue;
+            execSql(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                            .arg(quoted(t.name), quoted(c.name), columnType(c, engine, true)));
+            outcome.addedColumns << t.name + QLatin1Char('.') + c.name;
+        }
+        for (const QString &s : createStatements(t, engine, edition).mid(1))
+            execSql(db, s);
+    }
+    execSql(db, QStringLiteral("DELETE FROM `bilu_schema` WHERE `name` = 'fingerprint'"));
+    execSql(db, QStringLiteral("INSERT INTO `bilu_schema` (`name`, `value`) VALUES ('fingerprint', ?)"), {print});
+    return outcome;
+}
+
+} // namespace bilu::schema

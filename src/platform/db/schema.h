@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/db/dialect.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace bilu {
+
+// Bilu's schema, one source for both engines. Table names are spelled as the screen that
+// owns the table spells them (YHXX, xtyhcs, ...): MariaDB compares table names by case
+// on Linux, so every statement must use exactly these spellings.
+namespace schema {
+
+enum class Type {
+    Id,         // auto-number row key
+    Text,       // short text (length = characters)
+    LongText,   // unlimited text
+    Integer,
+    Real,
+    Date,       // stored as "yyyy-MM-dd" in SQLite
+    DateTime,   // stored as "yyyy-MM-dd hh:mm:ss" in SQLite
+    ChangeTime, // last change, kept by the database on every insert and update
+    Blob,
+};
+
+// Which databases hold a table or a column.
+enum class In { Both, Network, Standalone };
+
+struct Column
+{
+    Column(QString name_, Type type_ = Type::Text, int length_ = 0, QString defaultValue_ = QString(), In in_ = In::Both)
+        : name(std::move(name_)), type(type_), length(length_), defaultValue(std::move(defaultValue_)), in(in_)
+    {
+    }
+
+    QString name;
+    Type type = Type::Text;
+    int length = 0;
+    QString defaultValue; // an SQL literal ('1', '''') or empty for none
+    In in = In::Both;
+};
+
+struct Index
+{
+    QStringList columns;
+    bool unique = false;
+};
+
+struct Table
+{
+    Table(QString name_, QList<Column> columns_, QList<Index> indexes_ = {}, In in_ = In::Both)
+        : name(std::move(name_)), columns(std::move(columns_)), indexes(std::move(indexes_)), in(in_)
+    {
+    }
+
+    QString name;
+    QList<Column> columns;
+    QList<Index> indexes;
+    In in = In::Both;
+
+    bool has(const QString &column) const;
+};
+
+// Every table of the program.
+const QList<Table> &tables();
+const Table *findTable(const QString &name);
+
+// The statements that create a table with its indexes (and, in SQLite, its change-time
+// triggers) for an edition.
+QStringList createStatements(const Table &table, Engine engine, EditionKind edition);
+
+struct Outcome
+{
+    QStringList createdTables;
+    QStringList addedColumns; // "table.column"
+};
+
+// Creates the missing tables, columns and indexes of the edition's schema. A database
+// whose recorded schema fingerprint matches is left untouched without further checks.
+// Must run outside any transaction (MariaDB commits DDL at once). Raises DbError.
+Outcome ensure(const QSqlDatabase &db, EditionKind edition);
+
+} // namespace schema
+} // namespace bilu

@@ -1,0 +1,197 @@
+// The tables of the program. Each table belongs to the screen or service that writes it;
+// later subsystems add theirs here in the same way.
+#include "platform/db/schema.h"
+
+namespace bilu::schema {
+namespace {
+
+Column id() { return {QStringLiteral("id"), Type::Id}; }
+Column text(const char *name, int length = 100, const char *def = nullptr)
+{
+    return {QString::fromLatin1(name), Type::Text, length, def ? QString::fromLatin1(def) : QString()};
+}
+Column longText(const char *name) { return {QString::fromLatin1(name), Type::LongText}; }
+Column integer(const char *name, const char *def = nullptr)
+{
+    return {QString::fromLatin1(name), Type::Integer, 0, def ? QString::fromLatin1(def) : QString()};
+}
+Column date(const char *name) { return {QString::fromLatin1(name), Type::Date}; }
+Column dateTime(const char *name) { return {QString::fromLatin1(name), Type::DateTime}; }
+Column changeTime() { return {QStringLiteral("GXSJ"), Type::ChangeTime}; }
+Column blob(const char *name) { return {QString::fromLatin1(name), Type::Blob}; }
+Column only(Column c, In in)
+{
+    c.in = in;
+    return c;
+}
+Index unique(std::initializer_list<const char *> columns)
+{
+    Index i;
+    for (const char *c : columns)
+        i.columns << QString::fromLatin1(c);
+    i.unique = true;
+    return i;
+}
+Index plain(std::initializer_list<const char *> columns)
+{
+    Index i = unique(columns);
+    i.unique = false;
+    return i;
+}
+
+// The columns every record kind shares: header, officers, interviewee, content, owner.
+QList<Column> recordColumns()
+{
+    QList<Column> c = {id(), text("BLBH", 40), text("BLMC", 200), text("BLLB", 50), text("AJMC", 200),
+                       text("RYLX", 50), text("THCS", 20), dateTime("THKSSJ"), dateTime("THJSSJ"), text("THDD", 200)};
+    for (const char *who : {"THR", "THR1", "JLR"}) {
+        const QByteArray w(who);
+        c << Column{QString::fromLatin1(w), Type::Text, 50} << Column{QString::fromLatin1(w + "_ZJHM"), Type::Text, 50}
+          << Column{QString::fromLatin1(w + "_DW"), Type::Text, 200} << Column{QString::fromLatin1(w + "_ZW"), Type::Text, 100};
+    }
+    c << text("QTCYRY", 200) << text("thdx_xm", 50) << text("thdx_cym", 50) << text("thdx_xb", 20)
+      << date("thdx_csrq") << text("thdx_nl", 20) << text("thdx_xl", 50) << text("thdx_mz", 50)
+      << text("thdx_zzmm", 50) << text("thdx_jg", 100) << text("thdx_gj", 50) << text("thdx_hyzk", 50)
+      << text("thdx_jkzk", 50) << text("thdx_sfzm", 50) << text("thdx_zjlx", 50) << text("thdx_dw", 250)
+      << text("thdx_zw", 250) << text("thdx_hjdz", 250) << text("thdx_jtzz", 250) << text("thdx_lxfs", 250)
+      << text("thdx_yb", 250) << text("YHBH", 20) << text("BMBH", 20) << dateTime("CJSJ") << longText("THNR")
+      << integer("SFJM", "0") << text("yyhbh", 20)
+      << text("thlx", 50) << integer("SFYX", "1") << text("THDX_GZDW", 200) << text("THDX_ZJ", 100)
+      << text("THDX_RDSJ", 50) << text("THDX_GZSJ", 50) << text("THDX_GZLL", 250) << text("THDX_RDDB", 100);
+    return c;
+}
+
+// Print layout keys kept as columns of dysz, besides owner, category and the two lists.
+// Unlimited text: ninety short columns would pass MariaDB's in-row size limit.
+QList<Column> layoutColumns()
+{
+    QList<Column> c;
+    for (const char *name :
+         {"pagewidth", "pageheight", "leftmargin", "topmargin", "rightmargin", "bottommargin", "dwmc_align",
+          "dwmc_left", "dwmc_top", "dwmc_jj", "dwmc1_align", "dwmc1_left", "dwmc1_top", "dwmc1_jj", "dwmc_font",
+          "dwmc_size", "dwmc_bold", "dwmc1_font", "dwmc1_size", "dwmc1_bold", "blmc_", "blmc_align", "blmc_left",
+          "blmc_top", "blmc_font", "blmc_size", "blmc_bold", "blmc_jj", "blmc_topline", "blmc_topline_top",
+          "blmc_topline_top_d", "thcs_style", "thcs_left", "thcs_top", "thcs_font", "thcs_size", "thcs_bold",
+          "thcs_align", "thcs_jj", "gdnr_pagewidth", "gdnr_pageheight", "gdnr_left", "gdnr_top", "gdnr_font",
+          "gdnr_size", "gdnr_bold", "gdnr_linespace", "gdnr_topline", "gdnr_topline_top", "gdnr_align",
+          "gdnr_blsy_hs", "thnr_qm", "thnr_font", "thnr_size", "thnr_bold", "thnr_gs", "thnr_sj", "thnr_qm_wz",
+          "thnr_hs", "thnr_linespace", "header_left", "header_top", "header_font", "header_size", "header_bold",
+          "header_align", "header_syxs", "footer_blqm_left", "footer_blqm_top", "footer_blqm_font",
+          "footer_blqm_size", "footer_blqm_bold", "footer_blqm_align", "footer_ym", "footer_ym_font",
+          "footer_ym_size", "footer_ym_bold", "footer_ym_wz", "footer_ym_gs", "footer_ym_left", "footer_ym_top",
+          "footer_height", "footer_fgx", "dcthnrqz", "dwmc", "dwmc1", "blmc", "header", "footer_blqmmc", "dyqmts",
+          "gdnr", "thnr_qm_nr"})
+        c << longText(name);
+    return c;
+}
+
+QList<Table> build()
+{
+    QList<Table> t;
+
+    // Accounts (user management); the standalone file uses the first six columns.
+    t << Table{QStringLiteral("YHXX"),
+               {id(), text("YHBH", 20), text("YHMC", 50), text("YHMM", 200), text("BZ", 200), integer("SFYX", "1"),
+                text("BMBH", 20), text("BMMC", 100), text("ZJHM", 50), text("GZDW", 100), text("ZW", 50),
+                dateTime("CJSJ")},
+               {unique({"YHBH"})}};
+
+    // Departments (department management).
+    t << Table{QStringLiteral("BMXX"),
+               {id(), text("BMBH", 20), text("DWMC", 100), text("DWMC1", 100), text("SJBMBH", 20),
+                text("SJBMMC", 100), text("SJBMMC1", 100), text("XWDD", 200), text("XZQH", 20), integer("WSDW", "0"),
+                integer("SFYX", "1"), dateTime("CJSJ"), text("DWJC", 100), text("WHJC", 50), text("DWTT", 100)},
+               {unique({"BMBH"})},
+               In::Network};
+
+    // Menu items that can be granted, and the grants (permissions).
+    t << Table{QStringLiteral("CDXX"), {id(), text("CDBH", 20), text("CDMC", 50), integer("SFYX", "1")},
+               {unique({"CDBH"})}, In::Network};
+    t << Table{QStringLiteral("YHQX"), {id(), text("YHBH", 20), text("CDBH", 20)}, {plain({"YHBH"})}, In::Network};
+
+    // Login log (login window).
+    t << Table{QStringLiteral("DLRZ"),
+               {id(), text("YHBH", 20), dateTime("dlrq"), text("YHMC", 50), text("DLIP", 50)},
+               {plain({"YHBH"})}};
+
+    // Per-user parameters with the synchronisation stamps, and print layouts.
+    t << Table{QStringLiteral("xtyhcs"),
+               {id(), text("yhbh", 20), text("fontName", 50), text("fontsize", 20), text("underline", 10),
+                text("colorsplit", 10), text("reask", 10), text("longDatetime", 10), text("g_thqzkg", 50),
+                text("sfzh_jc", 10), text("print_ys", 10), text("print_zwhyys", 10), text("print_line_zs", 10),
+                text("SJSC", 10), dateTime("xtcs_ver"), dateTime("dysz_ver"), dateTime("zdxx_ver"),
+                dateTime("thmb_ver"), dateTime("cbmb_ver"), dateTime("dcmb_ver"), dateTime("flfg_ver"),
+                dateTime("cjsj")},
+               {unique({"yhbh"})},
+               In::Network};
+    Table dysz{QStringLiteral("dysz"), {id(), text("yhbh", 20), text("lb", 50)}, {plain({"yhbh", "lb"})}, In::Network};
+    dysz.columns << layoutColumns() << changeTime();
+    t << dysz;
+
+    // Dictionary kinds and items (dictionary management).
+    t << Table{QStringLiteral("zdlb"), {id(), text("zdbh", 50), text("zdmc", 50), integer("sfyx", "1")},
+               {unique({"zdbh"})}, In::Network};
+    t << Table{QStringLiteral("zdxx"),
+               {id(), text("zdbh", 50), text("lbbh", 50), text("lbmc", 200), text("yhbh", 20), integer("sfyx", "1"),
+                dateTime("cjsj"), changeTime()},
+               {plain({"zdbh", "yhbh"})},
+               In::Network};
+
+    // Question templates and their shares (template management).
+    t << Table{QStringLiteral("thmb"),
+               {id(), text("LBBH", 50), text("MBBH", 40), text("MBMC", 200), longText("MBNR"), text("YHBH", 20),
+                integer("SFYX", "1"), integer("MRBJ", "0"), integer("SFGK", "0"), dateTime("cjsj"), changeTime()},
+               {unique({"MBBH"})},
+               In::Network};
+    t << Table{QStringLiteral("thmb_fxgx"),
+               {id(), text("mbbh", 40), longText("fxfw"), date("yxkssj"), date("yxjssj"), dateTime("fxsj"),
+                text("yhbh", 20), integer("sfyx", "1"), dateTime("cjsj")},
+               {plain({"mbbh"})},
+               In::Network};
+
+    // Export and submission templates (template administration).
+    for (const char *name : {"dcmb", "cbmb"}) {
+        t << Table{QString::fromLatin1(name),
+                   {id(), text("MBBH", 40), text("MBMC", 200), text("WJMC", 200), blob("wdnr"), integer("SFYX", "1"),
+                    integer("SFGK", "0"), text("YHBH", 20), dateTime("CJSJ"), changeTime()},
+                   {unique({"MBBH"})},
+                   In::Network};
+    }
+
+    // Laws (law maintenance).
+    t << Table{QStringLiteral("FLFG"),
+               {id(), text("FGBH", 40), text("FGMC", 200), longText("FGNR"), text("LBBH", 50), text("YHBH", 20),
+                integer("SFYX", "1"), integer("SFGK", "0"), dateTime("cjsj"), changeTime()},
+               {unique({"FGBH"})},
+               In::Network};
+
+    // Person register.
+    t << Table{QStringLiteral("RYXX"),
+               {id(), text("RYBH", 40), text("RYLX", 50), text("thdx_xm", 50), text("thdx_cym", 50),
+                text("thdx_xb", 20), date("thdx_csrq"), text("thdx_nl", 20), text("thdx_xl", 50), text("thdx_mz", 50),
+                text("thdx_zzmm", 50), text("thdx_jg", 100), text("thdx_gj", 50), text("thdx_sfzm", 50),
+                text("thdx_ZJLB", 50), text("thdx_HYZK", 50), text("thdx_JKZK", 50), text("thdx_dw", 250),
+                text("thdx_zw", 250), text("thdx_HJDZ", 250), text("thdx_jtzz", 250), text("thdx_lxfs", 250),
+                text("thdx_YB", 250), dateTime("GXSJ")},
+               {unique({"RYBH"}), plain({"thdx_sfzm"})}};
+
+    // Inquiry and statement-and-defence records (record editors).
+    Table blxx{QStringLiteral("BLXX"), recordColumns(), {unique({"BLBH"}), plain({"YHBH"})}};
+    blxx.columns << only(integer("SCBJ", "0"), In::Standalone); // uploaded to the server
+    t << blxx;
+    Table csbl{QStringLiteral("BLXX_CSBL"), recordColumns(), {unique({"BLBH"}), plain({"YHBH"})}};
+    csbl.columns << text("CSWH", 100);
+    t << csbl;
+
+    return t;
+}
+
+} // namespace
+
+const QList<Table> &tables()
+{
+    static const QList<Table> all = build();
+    return all;
+}
+
+} // namespace bilu::schema

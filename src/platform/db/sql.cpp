@@ -1,0 +1,99 @@
+#include "platform/db/sql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+
+namespace bilu {
+namespace {
+
+// Text stays text, also when empty; dates travel in the one text form both engines
+// compare correctly ("yyyy-MM-dd hh:mm:ss"), not in the driver's ISO form.
+QVariant bindable(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isNull() ? QVariant(QString::fromLatin1("")) : value;
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    default:
+        return value;
+    }
+}
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    if (text.isEmpty())
+        text = error.text();
+    return text;
+}
+
+} // namespace
+
+QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    if (!db.isValid() || !db.isOpen())
+        throw DbError(QStringLiteral("数据库未连接"));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError(errorText(query.lastError()));
+    for (const QVariant &v : values)
+        query.addBindValue(bindable(v));
+    if (!query.exec())
+        throw DbError(errorText(query.lastError()));
+    return query;
+}
+
+int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    return execSql(db, sql, values).numRowsAffected();
+}
+
+QVariant selectValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = execSql(db, sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+std::optional<QSqlRecord> selectRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = execSql(db, sql, values);
+    if (!query.next())
+        return std::nullopt;
+    return query.record();
+}
+
+QList<QSqlRecord> selectRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = execSql(db, sql, values);
+    QList<QSqlRecord> rows;
+    while (query.next())
+        rows.append(query.record());
+    return rows;
+}
+
+QString fieldText(const QSqlRecord &record, const QString &name)
+{
+    const int index = record.indexOf(name);
+    if (index < 0 || record.isNull(index))
+        return {};
+    const QVariant v = record.value(index);
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace bilu
