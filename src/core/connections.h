@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace bilu {
+
+// The two shared connections, made once per run and reconnected on demand. On first use
+// each connection also creates or upgrades the schema of its database. A failure shows
+// the getter's own message and returns an invalid QSqlDatabase; the caller's next
+// statement then fails in its own error handling.
+QSqlDatabase GetServerConnection(); // MariaDB/MySQL at SystemInfo's server address
+QSqlDatabase GetLocalConnection();  // SQLite file <data root>/data/local.db, never created here
+
+// The local database file.
+QString LocalDatabaseFile();
+
+// Closes and forgets both connections (the state at process start).
+void CloseConnections();
+
+// The connection-string texts of the original drivers, for display and tests only;
+// nothing connects with them.
+QString FormatJetConnStr(const QString &dataSource, const QString &password);
+QString FormatMySqlConnStr(const QString &server, const QString &database, const QString &user,
+                           const QString &password);
+
+} // namespace bilu
