@@ -1,0 +1,89 @@
+#include "app/datasetup.h"
+
+#include "core/connections.h"
+#include "core/installation.h"
+#include "core/paths.h"
+#include "core/shippedfiles.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace bilu {
+namespace {
+
+bool copyIfMissing(const QString &from, const QString &to)
+{
+    return QFileInfo::exists(to) || QFile::copy(from, to);
+}
+
+bool createLocalDatabase(const QString &file, QString *error)
+{
+    const QString part = file + QStringLiteral(".part");
+    const QString name = QStringLiteral("bilu_setup");
+    QFile::remove(part);
+    bool ok = openFileConnection(name, part, true, error);
+    if (ok) {
+        try {
+            PrepareDatabase(QSqlDatabase::database(name, false), EditionKind::Standalone);
+        } catch (const DbError &e) {
+            *error = e.message();
+            ok = false;
+        }
+        QSqlDatabase::database(name, false).close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (ok && !QFile::rename(part, file)) {
+        *error = QStringLiteral("无法写入数据库文件 %1").arg(file);
+        ok = false;
+    }
+    if (!ok)
+        QFile::remove(part);
+    return ok;
+}
+
+bool setUpNewRoot(const QString &root, QString *error)
+{
+    const QString local = root + QStringLiteral("local");
+    bool ok = InstallShippedFolder(QStringLiteral("sys"), root + QStringLiteral("sys"), false)
+              && InstallShippedFolder(QStringLiteral("local"), local, false);
+    const QString lists = root + QStringLiteral("sys/zdxx_mr.ini");
+    ok = ok && copyIfMissing(lists, root + QStringLiteral("sys/zdxx.ini"))
+         && copyIfMissing(lists, local + QStringLiteral("/sys/zdxx.ini"));
+    for (const QString &folder :
+         {QStringLiteral("local/sys"), QStringLiteral("local/呈报模板"), QStringLiteral("local/导出模板"),
+          QStringLiteral("local/提问模板"), QStringLiteral("local/导出文件"), QStringLiteral("local/视频照片"),
+          QStringLiteral("local/temp"), QStringLiteral("法律法规"), QStringLiteral("类案指导")})
+        ok = ok && QDir().mkpath(root + folder);
+    // "data" comes last: its existence marks a data root as set up.
+    if (!ok || !QDir().mkpath(root + QStringLiteral("data"))) {
+        *error = QStringLiteral("无法建立数据目录 %1").arg(root);
+        return false;
+    }
+    if (createLocalDatabase(LocalDatabaseFile(), error))
+        return true;
+    QDir(root).rmdir(QStringLiteral("data"));
+    return false;
+}
+
+} // namespace
+
+bool IsNewDataRoot()
+{
+    return !QFileInfo::exists(ProgramFolder() + QStringLiteral("data"));
+}
+
+bool PrepareDataRoot(QString *error)
+{
+    const QString root = ProgramFolder();
+    if (IsNewDataRoot())
+        return setUpNewRoot(root, error);
+    // Files added to "sys" by a newer version; a failure here only leaves them missing.
+    InstallShippedFolder(QStringLiteral("sys"), root + QStringLiteral("sys"), false);
+    return true;
+}
+
+} // namespace bilu

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace bilu {
+
+// True when the data root has never been set up (it has no folder "data").
+bool IsNewDataRoot();
+
+// Readies the data root at start. A new data root is set up once: the shipped "sys"
+// files, the administrator's folder "local" with its settings, lists and templates, the
+// shared law and case folders, and data/local.db with its schema and installation rows
+// (made under a temporary name and renamed, so no half-made database is left). An
+// existing data root only receives shipped "sys" files it lacks. The local database is
+// never made at any other time. Returns false with the reason in error.
+bool PrepareDataRoot(QString *error);
+
+} // namespace bilu

@@ -1,0 +1,35 @@
+#include "app/startup.h"
+
+#include "app/datasetup.h"
+#include "core/datamodule.h"
+#include "core/session.h"
+#include "core/showmsg.h"
+#include "core/systeminfo.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace bilu {
+
+int RunProgram(QApplication &app, StartupWindows &windows)
+{
+    LoadSystemInfo();
+    QApplication::setApplicationDisplayName(QStringLiteral("执法笔录系统"));
+
+    QString error;
+    if (!PrepareDataRoot(&error)) {
+        ShowMsg(26, error);
+        return 1;
+    }
+
+    dm_share = new Tdm_share(&app);
+
+    if (!windows.runLogin())
+        return 0;
+    QWidget *main = windows.createMainWindow(Session().LoginType == QLatin1String("1"));
+    if (!main)
+        return 0;
+    return app.exec();
+}
+
+} // namespace bilu

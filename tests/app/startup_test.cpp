@@ -1,0 +1,151 @@
+#include "app/datasetup.h"
+#include "app/startup.h"
+
+#include "core/connections.h"
+#include "core/inifile.h"
+#include "core/password.h"
+#include "core/session.h"
+
+#include "platform/db/sql.h"
+
+#include "support/clean_state.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace bilu;
+
+namespace {
+
+// Login and main windows as a test scripts them.
+class ScriptedWindows : public StartupWindows
+{
+public:
+    bool loginSucceeds = false;
+    QString loginTypeAfterLogin;
+
+    int logins = 0;
+    QString loginTypeAtLogin;
+    std::optional<bool> mainWindowNetwork;
+
+    bool runLogin() override
+    {
+        ++logins;
+        loginTypeAtLogin = Session().LoginType;
+        if (loginSucceeds)
+            Session().LoginType = loginTypeAfterLogin;
+        return loginSucceeds;
+    }
+    QWidget *createMainWindow(bool network) override
+    {
+        mainWindowNetwork = network;
+        m_main = std::make_unique<QWidget>();
+        m_main->show();
+        QTimer::singleShot(0, m_main.get(), &QWidget::close);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return m_main.get();
+    }
+
+private:
+    std::unique_ptr<QWidget> m_main;
+};
+
+int run(ScriptedWindows &windows)
+{
+    return RunProgram(*qobject_cast<QApplication *>(QCoreApplication::instance()), windows);
+}
+
+} // namespace
+
+TEST(Startup, FirstStartSetsUpTheDataRootAndWaitsAtTheLogin)
+{
+    test::CleanState state;
+    ScriptedWindows windows;
+    EXPECT_EQ(run(windows), 0);
+    EXPECT_EQ(windows.logins, 1);
+    EXPECT_EQ(windows.loginTypeAtLogin, QStringLiteral("0"));
+    EXPECT_FALSE(windows.mainWindowNetwork.has_value());
+    EXPECT_TRUE(state.messages.shown().isEmpty());
+
+    const QString root = state.root.path();
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("bilu.ini")));
+    for (const char *folder : {"法律法规", "类案指导", "local/sys", "local/呈报模板", "local/导出模板", "local/提问模板",
+                               "local/导出文件", "local/视频照片", "local/temp"}) {
+        EXPECT_TRUE(QFileInfo(root + QString::fromUtf8(folder)).isDir()) << folder;
+    }
+    // Shipped files arrive byte for byte (GBK), the lists also as the admin's and the program's list file.
+    EXPECT_EQ(ReadIniString(root + QStringLiteral("local/sys/dwsz.ini"), QStringLiteral("UnitInfo"), QStringLiteral("UnitName")),
+              QStringLiteral("XX市应急管理局"));
+    EXPECT_EQ(ReadIniString(root + QStringLiteral("local/提问模板/zdxx.ini"), QStringLiteral("笔录类别"), QStringLiteral("01")),
+              QStringLiteral("调查询问笔录"));
+    for (const char *lists : {"sys/zdxx.ini", "local/sys/zdxx.ini"}) {
+        EXPECT_EQ(state.root.readBytes(QString::fromLatin1(lists)), state.root.readBytes(QStringLiteral("sys/zdxx_mr.ini")));
+        EXPECT_EQ(ReadIniString(root + QString::fromLatin1(lists), QStringLiteral("性别代码"), QStringLiteral("1")),
+                  QStringLiteral("男"));
+    }
+
+    // The standalone database with its schema and administrator.
+    const QSqlDatabase db = GetLocalConnection();
+    ASSERT_TRUE(db.isOpen());
+    const QSqlRecord admin = *selectRow(db, QStringLiteral("SELECT * FROM YHXX WHERE YHBH = 'admin'"));
+    EXPECT_EQ(VerifyPassword(QStringLiteral("804317"), fieldText(admin, QStringLiteral("YHMM"))), PasswordCheck::Right);
+    EXPECT_FALSE(QFileInfo::exists(LocalDatabaseFile() + QStringLiteral(".part")));
+}
+
+TEST(Startup, OnlyLoginTypeOneOpensTheNetworkMainWindow)
+{
+    struct Case
+    {
+        bool loginSucceeds;
+        const char *loginType;
+        std::optional<bool> network;
+    };
+    for (const Case &c : {Case{true, "1", true}, Case{true, "0", false}, Case{true, "1 ", false},
+                          Case{false, "1", std::nullopt}}) {
+        SCOPED_TRACE(c.loginType);
+        test::CleanState state;
+        ScriptedWindows windows;
+        windows.loginSucceeds = c.loginSucceeds;
+        windows.loginTypeAfterLogin = QString::fromLatin1(c.loginType);
+        EXPECT_EQ(run(windows), 0);
+        EXPECT_EQ(windows.mainWindowNetwork, c.network);
+    }
+}
+
+TEST(Startup, LaterStartsKeepTheDataAndNeverRemakeTheDatabase)
+{
+    test::CleanState state;
+    {
+        ScriptedWindows first;
+        run(first);
+    }
+    execSql(GetLocalConnection(), QStringLiteral("INSERT INTO YHXX (YHBH, YHMC, SFYX) VALUES ('0101', '李四', 1)"));
+    CloseConnections();
+    state.root.writeBytes(QStringLiteral("local/sys/dwsz.ini"), "[UnitInfo]\r\nUnitName=changed\r\n");
+    QFile::remove(state.root.file(QStringLiteral("sys/zdxx_mr.ini"))); // as if a newer version shipped it
+
+    EXPECT_FALSE(IsNewDataRoot());
+    ScriptedWindows second;
+    run(second);
+    EXPECT_EQ(selectValue(GetLocalConnection(), QStringLiteral("SELECT YHMC FROM YHXX WHERE YHBH = '0101'")).toString(),
+              QStringLiteral("李四"));
+    EXPECT_EQ(state.root.readBytes(QStringLiteral("local/sys/dwsz.ini")), QByteArray("[UnitInfo]\r\nUnitName=changed\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(state.root.file(QStringLiteral("sys/zdxx_mr.ini"))));
+
+    // A database file lost later is reported, never silently replaced by an empty one.
+    CloseConnections();
+    QFile::remove(LocalDatabaseFile());
+    ScriptedWindows third;
+    run(third);
+    EXPECT_FALSE(QFileInfo::exists(LocalDatabaseFile()));
+    EXPECT_FALSE(GetLocalConnection().isValid());
+    EXPECT_EQ(state.messages.lastText(), QStringLiteral("连接数据库服务器:出错，确认服务器上是否正确安装了数据库！"));
+}
