@@ -1,12 +1,8 @@
 #include "app/datasetup.h"
 
 #include "core/connections.h"
-#include "core/installation.h"
 #include "core/paths.h"
 #include "core/shippedfiles.h"
-
-#include "platform/db/connection.h"
-#include "platform/db/sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,31 +14,6 @@ namespace {
 bool copyIfMissing(const QString &from, const QString &to)
 {
     return QFileInfo::exists(to) || QFile::copy(from, to);
-}
-
-bool createLocalDatabase(const QString &file, QString *error)
-{
-    const QString part = file + QStringLiteral(".part");
-    const QString name = QStringLiteral("bilu_setup");
-    QFile::remove(part);
-    bool ok = openFileConnection(name, part, true, error);
-    if (ok) {
-        try {
-            PrepareDatabase(QSqlDatabase::database(name, false), EditionKind::Standalone);
-        } catch (const DbError &e) {
-            *error = e.message();
-            ok = false;
-        }
-        QSqlDatabase::database(name, false).close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (ok && !QFile::rename(part, file)) {
-        *error = QStringLiteral("无法写入数据库文件 %1").arg(file);
-        ok = false;
-    }
-    if (!ok)
-        QFile::remove(part);
-    return ok;
 }
 
 bool setUpNewRoot(const QString &root, QString *error)
@@ -63,7 +34,7 @@ bool setUpNewRoot(const QString &root, QString *error)
         *error = QStringLiteral("无法建立数据目录 %1").arg(root);
         return false;
     }
-    if (createLocalDatabase(LocalDatabaseFile(), error))
+    if (CreateLocalDatabase(error))
         return true;
     QDir(root).rmdir(QStringLiteral("data"));
     return false;

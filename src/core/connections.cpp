@@ -10,6 +10,7 @@
 #include "platform/db/sql.h"
 
 #include <QDebug>
+#include <QFile>
 
 namespace bilu {
 namespace {
@@ -61,6 +62,32 @@ QSqlDatabase connect(const QString &name, EditionKind edition, const std::functi
 QString LocalDatabaseFile()
 {
     return ProgramFolder() + QStringLiteral("data/local.db");
+}
+
+bool CreateLocalDatabase(QString *error)
+{
+    const QString file = LocalDatabaseFile();
+    const QString part = file + QStringLiteral(".part");
+    const QString name = QStringLiteral("bilu_setup");
+    QFile::remove(part);
+    bool ok = openFileConnection(name, part, true, error);
+    if (ok) {
+        try {
+            PrepareDatabase(QSqlDatabase::database(name, false), EditionKind::Standalone);
+        } catch (const DbError &e) {
+            *error = e.message();
+            ok = false;
+        }
+        QSqlDatabase::database(name, false).close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (ok && !QFile::rename(part, file)) {
+        *error = QStringLiteral("无法写入数据库文件 %1").arg(file);
+        ok = false;
+    }
+    if (!ok)
+        QFile::remove(part);
+    return ok;
 }
 
 QSqlDatabase GetServerConnection()

@@ -15,6 +15,11 @@ QSqlDatabase GetLocalConnection();  // SQLite file <data root>/data/local.db, ne
 // The local database file.
 QString LocalDatabaseFile();
 
+// Makes the local database file with its schema and installation rows, under a
+// temporary name renamed at the end, so no half-made file is left. Only the first-start
+// setup of the data root calls it. Returns false with the reason in error.
+bool CreateLocalDatabase(QString *error);
+
 // Closes and forgets both connections (the state at process start).
 void CloseConnections();
 

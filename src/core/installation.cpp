@@ -35,21 +35,17 @@ QStringList shippedSectionValues(const QString &file, const QString &section)
     return values;
 }
 
-struct Unit
+// The administrator's unit as shipped; its division code numbers the top department.
+UnitInfo shippedUnit()
 {
-    QString no, name, shortName, place, fileShort, fileUnit;
-};
-
-Unit shippedUnit()
-{
-    const QString s = QStringLiteral("UnitInfo");
-    return {shippedValue(unitFile, s, QStringLiteral("AdminNo")), shippedValue(unitFile, s, QStringLiteral("UnitName")),
-            shippedValue(unitFile, s, QStringLiteral("UnitShortName")),
-            shippedValue(unitFile, s, QStringLiteral("AskAddress")), shippedValue(unitFile, s, QStringLiteral("FileShort")),
-            shippedValue(unitFile, s, QStringLiteral("FileUnit"))};
+    const IniFile ini(ShippedPath(unitFile));
+    UnitInfo unit;
+    for (const UnitInfoKey &k : unitInfoKeys())
+        unit.*k.member = ini.value(QStringLiteral("UnitInfo"), k.key, QString());
+    return unit;
 }
 
-void insertAdmin(const QSqlDatabase &db, const Dialect &dialect, EditionKind edition, const Unit &unit)
+void insertAdmin(const QSqlDatabase &db, const Dialect &dialect, EditionKind edition, const UnitInfo &unit)
 {
     const QString password = HashPassword(SystemInfo().InitialPassword);
     if (edition == EditionKind::Standalone) {
@@ -61,16 +57,16 @@ void insertAdmin(const QSqlDatabase &db, const Dialect &dialect, EditionKind edi
             QStringLiteral("INSERT INTO YHXX (YHBH, YHMC, YHMM, BZ, SFYX, BMBH, BMMC, ZJHM, GZDW, ZW, CJSJ) "
                            "VALUES ('admin', ?, ?, '', 1, ?, ?, '', ?, ?, %1)")
                 .arg(dialect.now()),
-            {QStringLiteral("系统管理员"), password, unit.no, unit.name, unit.name, QStringLiteral("系统管理员")});
+            {QStringLiteral("系统管理员"), password, unit.AdminNo, unit.UnitName, unit.UnitName, QStringLiteral("系统管理员")});
 }
 
-void insertDepartment(const QSqlDatabase &db, const Dialect &dialect, const Unit &unit)
+void insertDepartment(const QSqlDatabase &db, const Dialect &dialect, const UnitInfo &unit)
 {
     execSql(db,
             QStringLiteral("INSERT INTO BMXX (BMBH, DWMC, DWMC1, SJBMBH, SJBMMC, SJBMMC1, XWDD, XZQH, WSDW, SFYX, CJSJ, "
                            "DWJC, WHJC, DWTT) VALUES (?, ?, '', '000000', '', '', ?, ?, 0, 1, %1, ?, ?, ?)")
                 .arg(dialect.now()),
-            {unit.no, unit.name, unit.place, unit.no, unit.shortName, unit.fileShort, unit.fileUnit});
+            {unit.AdminNo, unit.UnitName, unit.AskAddress, unit.AdminNo, unit.UnitShortName, unit.FileShort, unit.FileUnit});
 }
 
 void insertAdminParameters(const QSqlDatabase &db, const Dialect &dialect)
@@ -174,7 +170,7 @@ void PrepareDatabase(const QSqlDatabase &db, EditionKind edition)
     if (outcome.createdTables.isEmpty())
         return;
     const Dialect dialect(engineOf(db));
-    const Unit unit = shippedUnit();
+    const UnitInfo unit = shippedUnit();
     auto created = [&outcome](const char *table) { return outcome.createdTables.contains(QLatin1String(table)); };
 
     Transaction tx(db);

@@ -148,6 +148,16 @@ const QList<LayoutKey> &layoutKeys()
     return keys;
 }
 
+const QList<UnitInfoKey> &unitInfoKeys()
+{
+    static const QList<UnitInfoKey> keys = {
+        {QStringLiteral("UnitName"), &UnitInfo::UnitName},     {QStringLiteral("UnitShortName"), &UnitInfo::UnitShortName},
+        {QStringLiteral("AskAddress"), &UnitInfo::AskAddress}, {QStringLiteral("FileShort"), &UnitInfo::FileShort},
+        {QStringLiteral("FileUnit"), &UnitInfo::FileUnit},     {QStringLiteral("AdminNo"), &UnitInfo::AdminNo},
+    };
+    return keys;
+}
+
 const QList<MarginKey> &marginKeys()
 {
     static const QList<MarginKey> keys = {

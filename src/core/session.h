@@ -161,6 +161,14 @@ struct LayoutKey
 // In file order, section by section; blmc is included (it has no fixed default).
 const QList<LayoutKey> &layoutKeys();
 
+// The UnitInfo texts kept in section "UnitInfo" of the user's sys/dwsz.ini.
+struct UnitInfoKey
+{
+    QString key;
+    QString UnitInfo::*member;
+};
+const QList<UnitInfoKey> &unitInfoKeys();
+
 struct MarginKey
 {
     QString key;

@@ -120,13 +120,8 @@ TEST(LocalConnection, OpensAPreparedFile)
 {
     test::CleanState state;
     state.root.writeBytes(QStringLiteral("data/.keep"), {});
-    {
-        QString error;
-        ASSERT_TRUE(openFileConnection(QStringLiteral("make"), LocalDatabaseFile(), true, &error));
-        PrepareDatabase(QSqlDatabase::database(QStringLiteral("make"), false), EditionKind::Standalone);
-        QSqlDatabase::database(QStringLiteral("make"), false).close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    QString error;
+    ASSERT_TRUE(CreateLocalDatabase(&error)) << error.toStdString();
 
     const QSqlDatabase db = GetLocalConnection();
     ASSERT_TRUE(db.isOpen());

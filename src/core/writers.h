@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace bilu {
+
+// The shared writers. Each runs its statements in one transaction, or inside the
+// caller's transaction when one is open on the connection (then as a savepoint, so a
+// failure undoes only the writer's own statements). None shows a message: a failure
+// rolls back and returns false.
+
+// A row of the login log DLRZ of the server, resp. the local database.
+bool LogLoginServer();
+bool LogLoginLocal();
+
+// Writes parameter columns of the current user's xtyhcs row and moves its xtcs_ver.
+// Only the editor switches fontName, fontsize, underline and colorsplit can be written
+// (names compare without case); any other column refuses the whole call unchanged.
+bool UpdateUserParams(const QList<std::pair<QString, QString>> &assignments);
+
+// Stores a dictionary item of the current user, replacing his identical item; an empty
+// item code adds the text under the next free code (AddDictItem).
+bool SaveDictItem(const QString &code, const QString &item, const QString &text);
+
+// Stores a text as a new item of the current user under the next item code of the list:
+// "01" for the first, then one more than the highest numeric code of any owner ("2"
+// after "01", "10" after "9"). The user's items of the same text are replaced.
+bool AddDictItem(const QString &code, const QString &text);
+
+} // namespace bilu
