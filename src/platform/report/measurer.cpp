@@ -1,0 +1,106 @@
+#include "platform/report/measurer.h"
+
+#include "core/fontnames.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHashFunctions>
+#include <QImage>
+
+#include <optional>
+
+namespace bilu::report {
+
+size_t qHash(const FontSpec &font, size_t seed)
+{
+    return qHashMulti(seed, font.name, font.pointSize, font.bold);
+}
+
+int TextMeasurer::height(const FontSpec &font) const
+{
+    return qRound(font.emUnits());
+}
+
+int TextMeasurer::averageCharWidth(const FontSpec &font) const
+{
+    return height(font) / 2;
+}
+
+qreal TextMeasurer::cellAdvance(const FontSpec &font, QStringView character) const
+{
+    if (character == u" ")
+        return font.emUnits() / 2;
+    return width(font, character);
+}
+
+QFont qtFont(const FontSpec &spec)
+{
+    QFont font(fontFamilyForName(spec.name));
+    font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 1);
+    font.setBold(spec.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+struct QtTextMeasurer::Private
+{
+    // Metrics are taken on a 96-dpi image, whatever the screen says.
+    QImage device{1, 1, QImage::Format_RGB32};
+
+    struct Entry
+    {
+        QFontMetricsF metrics;
+        QHash<char32_t, qreal> advances;
+    };
+    QHash<FontSpec, std::shared_ptr<Entry>> fonts;
+
+    Private()
+    {
+        const int dotsPerMeter = qRound(UnitsPerInch / 0.0254);
+        device.setDotsPerMeterX(dotsPerMeter);
+        device.setDotsPerMeterY(dotsPerMeter);
+    }
+
+    Entry &entry(const FontSpec &spec)
+    {
+        auto it = fonts.find(spec);
+        if (it == fonts.end())
+            it = fonts.insert(spec, std::make_shared<Entry>(Entry{QFontMetricsF(qtFont(spec), &device), {}}));
+        return **it;
+    }
+};
+
+QtTextMeasurer::QtTextMeasurer() : d(std::make_unique<Private>()) {}
+QtTextMeasurer::~QtTextMeasurer() = default;
+
+qreal QtTextMeasurer::width(const FontSpec &font, QStringView text) const
+{
+    Private::Entry &e = d->entry(font);
+    // Single characters are what the layouts ask for most; they are cached.
+    if (text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate())) {
+        const char32_t code = text.toUcs4().value(0);
+        auto it = e.advances.constFind(code);
+        if (it != e.advances.constEnd())
+            return *it;
+        const qreal w = e.metrics.horizontalAdvance(text.toString());
+        e.advances.insert(code, w);
+        return w;
+    }
+    return e.metrics.horizontalAdvance(text.toString());
+}
+
+qreal FixedWidthMeasurer::width(const FontSpec &font, QStringView text) const
+{
+    const qreal cell = height(font);
+    qreal w = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        w += c.unicode() < 0x80 ? cell / 2 : cell;
+    }
+    return w;
+}
+
+} // namespace bilu::report

@@ -1,0 +1,304 @@
+#include "platform/report/renderer.h"
+
+#include "core/error.h"
+
+#include <QGlyphRun>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRawFont>
+#include <QSaveFile>
+
+#include <numeric>
+
+namespace bilu::report {
+namespace {
+
+const TextMeasurer &measurer()
+{
+    static const QtTextMeasurer m;
+    return m;
+}
+
+// A font sized in report units on whatever device the painter draws on.
+QFont deviceFont(const FontSpec &spec, const QPainter &painter)
+{
+    QFont font = qtFont(spec);
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    font.setPointSizeF(std::max<qreal>(spec.pointSize, 0.1) * UnitsPerInch / (dpi > 0 ? dpi : 96));
+    return font;
+}
+
+// Raw fonts draw a line's glyphs at computed places in one call. A face without a bold
+// style of its own is left to QPainter, which embolden it.
+const QRawFont *rawFont(const FontSpec &spec)
+{
+    static QHash<FontSpec, QRawFont> fonts;
+    auto it = fonts.find(spec);
+    if (it == fonts.end()) {
+        QRawFont raw = QRawFont::fromFont(qtFont(spec));
+        if (raw.isValid()) {
+            raw.setPixelSize(spec.emUnits());
+            if (spec.bold && raw.weight() < QFont::DemiBold)
+                raw = QRawFont();
+        }
+        it = fonts.insert(spec, raw);
+    }
+    return it->isValid() ? &*it : nullptr;
+}
+
+struct CharRun
+{
+    QList<QString> chars;
+    QList<qreal> xs;
+};
+
+QList<QString> splitChars(const QString &text)
+{
+    QList<QString> chars;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype step = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        chars.append(text.mid(i, step));
+        i += step;
+    }
+    return chars;
+}
+
+// Draws characters with their cells' top at y, each at its own x.
+void drawChars(QPainter &painter, const FontSpec &spec, const QList<QString> &chars, const QList<qreal> &xs, qreal top)
+{
+    const qreal baseline = top + CellAscent * spec.emUnits();
+    const QRawFont *raw = rawFont(spec);
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    QList<qsizetype> fallback;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const QString &c = chars[i];
+        if (c == u" ")
+            continue;
+        const char32_t code = c.toUcs4().value(0);
+        if (raw && raw->supportsCharacter(code)) {
+            quint32 glyph = 0;
+            int n = 1;
+            if (raw->glyphIndexesForChars(c.constData(), int(c.size()), &glyph, &n) && n == 1) {
+                glyphs.append(glyph);
+                positions.append(QPointF(xs[i], baseline));
+                continue;
+            }
+        }
+        fallback.append(i);
+    }
+    if (!glyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(*raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    if (!fallback.isEmpty()) {
+        painter.setFont(deviceFont(spec, painter));
+        for (qsizetype i : fallback)
+            painter.drawText(QPointF(xs[i], baseline), chars[i]);
+    }
+}
+
+void drawTextItem(QPainter &painter, const DisplayItem &item)
+{
+    if (item.whiteFill)
+        painter.fillRect(item.rect, Qt::white);
+    const qreal em = item.font.emUnits();
+    const qreal lineHeight = item.lineHeight > 0 ? item.lineHeight : measurer().height(item.font);
+    const qreal total = item.lines.size() * lineHeight;
+    qreal y = item.rect.top() + item.gapY;
+    if (item.vAlign == VAlign::Center)
+        y = item.rect.center().y() - total / 2;
+    else if (item.vAlign == VAlign::Bottom)
+        y = item.rect.bottom() - item.gapY - total;
+    const qreal left = item.rect.left() + item.gapX;
+    const qreal right = item.rect.right() - item.gapX;
+    for (qsizetype n = 0; n < item.lines.size(); ++n, y += lineHeight) {
+        const QList<QString> chars = splitChars(item.lines[n]);
+        QList<qreal> advances;
+        for (const QString &c : chars)
+            advances.append(measurer().width(item.font, c));
+        const qreal natural = std::accumulate(advances.cbegin(), advances.cend(), qreal(0));
+        qreal x = left;
+        qreal gap = 0;
+        if (item.hAlign == HAlign::Center)
+            x = (left + right - natural) / 2;
+        else if (item.hAlign == HAlign::Right)
+            x = right - natural;
+        else if (item.hAlign == HAlign::Justify && n + 1 < item.lines.size() && chars.size() > 1)
+            gap = (right - left - natural) / (chars.size() - 1);
+        QList<qreal> xs;
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            xs.append(x);
+            x += advances[i] + gap;
+        }
+        // Within a taller line the text sits on the line's foot.
+        drawChars(painter, item.font, chars, xs, y + lineHeight - em);
+    }
+}
+
+void drawBodyText(QPainter &painter, const DisplayItem &item)
+{
+    const QList<QString> chars = splitChars(item.text);
+    if (chars.isEmpty())
+        return;
+    QList<qreal> advances;
+    for (const QString &c : chars)
+        advances.append(measurer().cellAdvance(item.font, c));
+    const qreal natural = std::accumulate(advances.cbegin(), advances.cend(), qreal(0));
+    const qreal extra = item.rect.width() - natural;
+    const int weights = std::accumulate(item.fillers.cbegin(), item.fillers.cend(), 0);
+    QList<qreal> xs;
+    qreal x = item.rect.left();
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        xs.append(x);
+        x += advances[i];
+        if (weights > 0 && i < item.fillers.size())
+            x += extra * item.fillers[i] / weights;
+        else if (weights <= 0 && extra < 0 && chars.size() > 1)
+            x += extra / (chars.size() - 1);   // never wider than the line
+    }
+    const qreal top = item.rect.bottom() - LinePictureHeight + LinePictureTextTop;
+    drawChars(painter, item.font, chars, xs, top);
+}
+
+void drawBodyPicture(QPainter &painter, const DisplayItem &item)
+{
+    painter.fillRect(item.rect, Qt::white);
+    const qreal top = item.rect.top() + LinePictureTextTop;
+    const qreal cellHeight = measurer().height(item.font);
+    for (const PlacedChar &c : item.placed) {
+        const qreal x = item.rect.left() + c.x;
+        painter.fillRect(QRectF(x, top, c.cellWidth, cellHeight), Qt::white);
+        drawChars(painter, item.font, {c.character}, {x}, top);
+    }
+    if (item.rule) {
+        QPen pen(Qt::black, 1);
+        if (item.penStyle == PenStyle::Dash)
+            pen.setDashPattern({3, 3});
+        painter.setPen(pen);
+        const qreal y = item.rect.top() + LinePictureRuleY + 0.5;
+        painter.drawLine(QPointF(item.rect.left() + 1, y), QPointF(item.rect.left() + item.rect.width(), y));
+    }
+}
+
+void drawRule(QPainter &painter, const DisplayItem &item)
+{
+    QPen pen(Qt::black, std::max<qreal>(item.penWidth, 0.5));
+    pen.setCapStyle(Qt::FlatCap);
+    if (item.penStyle == PenStyle::Dash)
+        pen.setStyle(Qt::DashLine);
+    painter.setPen(pen);
+    painter.drawLine(item.rect.topLeft(), QPointF(item.rect.right(), item.rect.top()));
+}
+
+} // namespace
+
+void renderPage(QPainter &painter, const DisplayPage &page, RenderTarget target)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::black);
+    const bool background = target == RenderTarget::Preview ? page.backgroundVisible : page.backgroundPrintable;
+    if (background && !page.background.isNull())
+        painter.drawImage(QRectF(page.backgroundPos, QSizeF(page.background.size())), page.background);
+    for (const DisplayItem &item : page.items) {
+        painter.setPen(Qt::black);
+        switch (item.kind) {
+        case DisplayItem::Kind::Text:
+            drawTextItem(painter, item);
+            break;
+        case DisplayItem::Kind::Rule:
+            drawRule(painter, item);
+            break;
+        case DisplayItem::Kind::Picture:
+            painter.drawImage(item.rect, item.image);
+            break;
+        case DisplayItem::Kind::BodyText:
+            drawBodyText(painter, item);
+            break;
+        case DisplayItem::Kind::BodyPicture:
+            drawBodyPicture(painter, item);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage renderPageImage(const DisplayPage &page, qreal dotsPerInch, RenderTarget target)
+{
+    const qreal scale = dotsPerInch / UnitsPerInch;
+    QImage image((page.paperSize * scale).toSize(), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dotsPerInch / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    renderPage(painter, page, target);
+    return image;
+}
+
+void writePdf(const QString &path, const QList<DisplayPage> &pages, const QString &title)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("无法写入文件%1：%2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Bilu"));
+        writer.setTitle(title);
+        writer.setResolution(1200);
+        const QSizeF paper = pages.isEmpty() ? QSizeF(210, 297) : pages.first().paperSize / UnitsPerMm;
+        writer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw Error(QStringLiteral("无法写入文件%1").arg(path));
+        const qreal scale = writer.resolution() / UnitsPerInch;
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            painter.save();
+            painter.scale(scale, scale);
+            renderPage(painter, pages[i], RenderTarget::Print);
+            painter.restore();
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        throw Error(QStringLiteral("无法写入文件%1：%2").arg(path, file.errorString()));
+}
+
+void printPages(QPrinter &printer, const QList<DisplayPage> &pages, int from, int to)
+{
+    if (pages.isEmpty())
+        return;
+    from = from <= 0 ? 1 : from;
+    to = (to <= 0 || to > pages.size()) ? int(pages.size()) : to;
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(pages.first().paperSize / UnitsPerMm, QPageSize::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QStringLiteral("打印机无法开始打印"));
+    const qreal scale = printer.logicalDpiX() / UnitsPerInch;
+    for (int n = from; n <= to; ++n) {
+        if (n > from)
+            printer.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        renderPage(painter, pages[n - 1], RenderTarget::Print);
+        painter.restore();
+    }
+    painter.end();
+}
+
+} // namespace bilu::report
