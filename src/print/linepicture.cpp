@@ -91,7 +91,6 @@ report::BodyLine RenderLinePicture(const QString &s, PictureVariant variant, con
     const auto code = [&](int i) { return text.charCode(i); };
     const auto inZfh1 = [&](int i) { return marks.openBrackets.contains(code(i)); };
 
-    const int nSpace = CountSpacingChars(s, marks);
     const int nPunct = CountPunctuation(s, marks);
     const int nDiv = fixed ? nPunct : CountInnerPunctuation(s, marks);
     const int nPlain = CountPlainChars(s, marks);
@@ -122,9 +121,18 @@ report::BodyLine RenderLinePicture(const QString &s, PictureVariant variant, con
         }
     }
 
-    // What is left is spread over the counted characters.
+    // What is left goes to the counted characters. A spread goes to exactly the characters
+    // that take it (the stretching ones after the head of a hanging line), so the line ends
+    // at the picture's edge and never runs past it.
     const bool hanging = in.indent == Indent::Hanging;
-    const int divisor = (squeezed ? nPlain : nSpace) - (hanging ? 4 : 0);
+    const auto takesSpread = [&](int i) {
+        const bool counted = text.charBytes(i) == 1 || (!marks.noStretch.contains(code(i)) && !inZfh1(i));
+        return counted && !(hanging && i < 4);
+    };
+    int takers = 0;
+    for (int i = 0; i < m; ++i)
+        takers += takesSpread(i);
+    const int divisor = squeezed ? nPlain - (hanging ? 4 : 0) : takers;
     int base = 0;
     int rem = 0;
     if (slack != 0 && divisor > 0) {
@@ -142,6 +150,8 @@ report::BodyLine RenderLinePicture(const QString &s, PictureVariant variant, con
                 return -half;
             return r > 0 ? -q - 1 : -q;
         }
+        if (!squeezed && !takesSpread(i))
+            return 0;
         if (hanging && i < 4)
             return base;
         --rem;
