@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 
+#include <QBuffer>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPageLayout>
@@ -198,6 +199,74 @@ void drawRule(QPainter &painter, const DisplayItem &item)
     painter.drawLine(item.rect.topLeft(), QPointF(item.rect.right(), item.rect.top()));
 }
 
+// A PDF's text is extracted through the ToUnicode map of each embedded font, which Qt
+// builds by looking the glyphs up in the font from the lowest code point up. The CJK fonts
+// draw a radical and its ideograph with one glyph (⻋ and 车, ⽣ and 生), so copied or searched
+// text would come out in radicals. This table gives, per family, the ideograph each such
+// radical shares its glyph with.
+const QHash<char32_t, char32_t> &radicalIdeographs(const QString &family)
+{
+    static QHash<QString, QHash<char32_t, char32_t>> tables;
+    auto it = tables.find(family);
+    if (it != tables.end())
+        return *it;
+    QHash<char32_t, char32_t> table;
+    QFont font(family);
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (raw.isValid()) {
+        QString ideographs;
+        for (char32_t c = 0x4E00; c <= 0x9FFF; ++c)
+            ideographs += QChar(char16_t(c));
+        const QList<quint32> glyphs = raw.glyphIndexesForString(ideographs);
+        QHash<quint32, char32_t> byGlyph;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (glyphs[i] != 0 && !byGlyph.contains(glyphs[i]))
+                byGlyph.insert(glyphs[i], char32_t(0x4E00 + i));
+        }
+        QString radicals;
+        for (char32_t c = 0x2E80; c <= 0x2FDF; ++c)
+            radicals += QChar(char16_t(c));
+        const QList<quint32> radicalGlyphs = raw.glyphIndexesForString(radicals);
+        for (qsizetype i = 0; i < radicalGlyphs.size(); ++i) {
+            const auto ideograph = byGlyph.constFind(radicalGlyphs[i]);
+            if (radicalGlyphs[i] != 0 && ideograph != byGlyph.constEnd())
+                table.insert(char32_t(0x2E80 + i), *ideograph);
+        }
+    }
+    return *tables.insert(family, table);
+}
+
+// Rewrites radicals to their ideographs inside the ToUnicode maps of the PDF. Every code
+// keeps its four hex digits, so no offset of the file changes.
+void mapRadicalsToIdeographs(QByteArray &pdf, const QStringList &families)
+{
+    QHash<char32_t, char32_t> table;
+    for (const QString &family : families) {
+        const QHash<char32_t, char32_t> &t = radicalIdeographs(family);
+        for (auto it = t.cbegin(); it != t.cend(); ++it) {
+            if (!table.contains(it.key()))
+                table.insert(it.key(), it.value());
+        }
+    }
+    if (table.isEmpty())
+        return;
+    for (qsizetype begin = pdf.indexOf("begincmap"); begin >= 0; begin = pdf.indexOf("begincmap", begin)) {
+        const qsizetype end = pdf.indexOf("endcmap", begin);
+        if (end < 0)
+            break;
+        for (qsizetype i = pdf.indexOf('<', begin); i >= 0 && i + 5 < end; i = pdf.indexOf('<', i + 1)) {
+            if (pdf[i + 5] != '>')
+                continue;
+            bool ok = false;
+            const uint code = QByteArray::fromRawData(pdf.constData() + i + 1, 4).toUInt(&ok, 16);
+            const auto ideograph = ok ? table.constFind(char32_t(code)) : table.constEnd();
+            if (ideograph != table.constEnd())
+                pdf.replace(i + 1, 4, QByteArray::number(uint(*ideograph), 16).toUpper().rightJustified(4, '0'));
+        }
+        begin = end;
+    }
+}
+
 } // namespace
 
 void renderPage(QPainter &painter, const DisplayPage &page, RenderTarget target)
@@ -250,11 +319,11 @@ QImage renderPageImage(const DisplayPage &page, qreal dotsPerInch, RenderTarget 
 
 void writePdf(const QString &path, const QList<DisplayPage> &pages, const QString &title)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("无法写入文件%1：%2").arg(path, file.errorString()));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QStringList families;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("Bilu"));
         writer.setTitle(title);
         writer.setResolution(1200);
@@ -271,10 +340,19 @@ void writePdf(const QString &path, const QList<DisplayPage> &pages, const QStrin
             painter.scale(scale, scale);
             renderPage(painter, pages[i], RenderTarget::Print);
             painter.restore();
+            for (const DisplayItem &item : pages[i].items) {
+                const QString family = qtFont(item.font).family();
+                if (!families.contains(family))
+                    families.append(family);
+            }
         }
         painter.end();
     }
-    if (!file.commit())
+    QByteArray pdf = buffer.data();
+    mapRadicalsToIdeographs(pdf, families);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         throw Error(QStringLiteral("无法写入文件%1：%2").arg(path, file.errorString()));
 }
 
