@@ -1,6 +1,7 @@
 #include "print/bodylayout.h"
 
 #include "core/error.h"
+#include "core/session.h"
 #include "print/fontsize.h"
 #include "print/justify.h"
 #include "print/linebreak.h"
@@ -126,6 +127,22 @@ void finish(BodyLayout &out, const BodySettings &s)
 }
 
 } // namespace
+
+BodySettings BodySettings::fromLayout(const PrintLayout &layout)
+{
+    BodySettings s;
+    bool ok = false;
+    const int width = layout.pagewidth.trimmed().toInt(&ok);
+    if (ok)
+        s.pageWidth = width;
+    s.fontName = layout.thnr_font;
+    s.sizeName = layout.thnr_size;
+    s.bold = layout.thnr_bold;
+    s.indent = layout.thnr_sj;
+    s.signaturePlace = layout.thnr_qm_wz;
+    s.marks = PrintMarks::fromLayout(layout);
+    return s;
+}
 
 int LastPageFill(int bodyLines, int firstPageLines, int laterPageLines, int signatureLines)
 {

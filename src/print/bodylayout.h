@@ -15,6 +15,8 @@
 // in one of three styles: justified (2), line pictures (1) and plain (0).
 namespace bilu {
 
+struct PrintLayout;
+
 struct BodySettings
 {
     int charsPerLine = 28;                          // CharsPerLine
@@ -28,6 +30,11 @@ struct BodySettings
     int firstPageLines = 20;   // body lines on the first page (gdnr_blsy_hs less the fixed-content lines)
     int laterPageLines = 22;   // body lines a later page holds, as the paginator computes them
     QStringList signatureLines;
+
+    // The body keys of a print layout (thnr_*, pagewidth, the mark sets); the caller sets
+    // the characters per line, the page line counts and the signature lines. A pagewidth
+    // that is not a number keeps 604.
+    static BodySettings fromLayout(const PrintLayout &layout);
 };
 
 struct BodyLayoutFailure

@@ -1,6 +1,7 @@
 #include "print/layouterrorlog.h"
 
 #include "core/clock.h"
+#include "core/fileutils.h"
 #include "core/gbk.h"
 #include "core/paths.h"
 
@@ -24,11 +25,13 @@ QString LayoutErrorLog::fileFor(const QDate &day) const
 void LayoutErrorLog::append(int paragraphIndex, const QString &rest, const QString &message) const
 {
     const QDateTime now = currentDateTime();
-    const QByteArray path = QFile::encodeName(fileFor(now.date()));
+    const QString file = fileFor(now.date());
+    if (IsFileInUse(file))
+        return;
     QDir().mkpath(m_folder);
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        return;   // read-only or unwritable: treated as in use
+        return;
     ::fchmod(fd, 0600);
     // Another writer holding the file: skip the line rather than wait.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {

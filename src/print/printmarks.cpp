@@ -1,31 +1,8 @@
 #include "print/printmarks.h"
 
+#include "core/session.h"
+
 namespace bilu {
-
-QString defaultClosingMarks()
-{
-    return QStringLiteral("!%),.:;>?]}?¨°’”?、。〉》」】』〕〗！＇），：；］｝．·？");
-}
-
-QString defaultOpeningMarks()
-{
-    return QStringLiteral("$([{‘“〈《「『【〔〖〝﹙﹛﹝＄（［｛￡￥");
-}
-
-QString defaultNoStretchMarks()
-{
-    return QStringLiteral("¨°·ˇˉ―‖’”…‰′″?℃∶、。〃〉》」』】〕〗〞︶︺︾﹀﹄﹚﹜﹞！＂％＇），．：；？］｀｜｝～￠");
-}
-
-QString defaultPictureMarks()
-{
-    return QStringLiteral("·‘“＄．￡￥");
-}
-
-QString defaultOpenBrackets()
-{
-    return QStringLiteral("〈《「『【〔〖〝﹙﹛﹝（［｛");
-}
 
 PrintMarks PrintMarks::fromTexts(const QString &bdfh, const QString &bdfh_, const QString &yfh, const QString &zfh,
                                  const QString &zfh1)
@@ -33,10 +10,16 @@ PrintMarks PrintMarks::fromTexts(const QString &bdfh, const QString &bdfh_, cons
     return {MarkSet(bdfh), MarkSet(bdfh_), MarkSet(yfh), MarkSet(zfh), MarkSet(zfh1)};
 }
 
+PrintMarks PrintMarks::fromLayout(const PrintLayout &layout)
+{
+    return fromTexts(layout.print_bdfh, layout.print_bdfh_, layout.print_yfh, layout.print_zfh, layout.print_zfh1);
+}
+
 PrintMarks PrintMarks::defaults()
 {
-    return fromTexts(defaultClosingMarks(), defaultOpeningMarks(), defaultNoStretchMarks(), defaultPictureMarks(),
-                     defaultOpenBrackets());
+    PrintLayout layout;
+    ApplyDefaults(layout);
+    return fromLayout(layout);
 }
 
 } // namespace bilu

@@ -6,6 +6,8 @@
 
 namespace bilu {
 
+struct PrintLayout;
+
 // The punctuation sets of the print layout that line breaking and justification follow.
 struct PrintMarks
 {
@@ -17,15 +19,9 @@ struct PrintMarks
 
     static PrintMarks fromTexts(const QString &bdfh, const QString &bdfh_, const QString &yfh, const QString &zfh,
                                 const QString &zfh1);
-    // The sets a layout without settings of its own uses.
+    static PrintMarks fromLayout(const PrintLayout &layout);
+    // The sets of a layout that leaves them to their defaults.
     static PrintMarks defaults();
 };
-
-// The default texts of the sets ("?" is the ASCII question mark, as stored).
-QString defaultClosingMarks();
-QString defaultOpeningMarks();
-QString defaultNoStretchMarks();
-QString defaultPictureMarks();
-QString defaultOpenBrackets();
 
 } // namespace bilu

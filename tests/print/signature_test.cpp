@@ -139,6 +139,11 @@ TEST(LayoutErrorLog, AFailureEndsTheBodyAndIsLoggedPrivately)
     ::close(fd);
     EXPECT_EQ(QFile(file).size(), f.size());
 
+    // A read-only file is in use too.
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0400), 0);
+    LayoutBodyAsPictures(paragraphs, s, measurer, &log);
+    EXPECT_EQ(QFile(file).size(), f.size());
+
     // A folder that cannot be made loses the line and nothing else.
     const LayoutErrorLog nowhere(QStringLiteral("/proc/bilu-none"));
     EXPECT_TRUE(LayoutBodyAsPictures(paragraphs, s, measurer, &nowhere).failure.has_value());
