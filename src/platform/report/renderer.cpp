@@ -267,6 +267,24 @@ void mapRadicalsToIdeographs(QByteArray &pdf, const QStringList &families)
     }
 }
 
+// Paints pages first..last (0-based) onto a printer or PDF writer, one sheet each.
+bool paintPages(QPagedPaintDevice &device, int dotsPerInch, const QList<DisplayPage> &pages, int first, int last)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const qreal scale = dotsPerInch / UnitsPerInch;
+    for (int i = first; i <= last; ++i) {
+        if (i > first)
+            device.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        renderPage(painter, pages[i], RenderTarget::Print);
+        painter.restore();
+    }
+    return painter.end();
+}
+
 } // namespace
 
 void renderPage(QPainter &painter, const DisplayPage &page, RenderTarget target)
@@ -329,24 +347,15 @@ void writePdf(const QString &path, const QList<DisplayPage> &pages, const QStrin
         writer.setResolution(1200);
         const QSizeF paper = pages.isEmpty() ? QSizeF(210, 297) : pages.first().paperSize / UnitsPerMm;
         writer.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter;
-        if (!painter.begin(&writer))
+        if (!paintPages(writer, writer.resolution(), pages, 0, int(pages.size()) - 1))
             throw Error(QStringLiteral("无法写入文件%1").arg(path));
-        const qreal scale = writer.resolution() / UnitsPerInch;
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            painter.save();
-            painter.scale(scale, scale);
-            renderPage(painter, pages[i], RenderTarget::Print);
-            painter.restore();
-            for (const DisplayItem &item : pages[i].items) {
+        for (const DisplayPage &page : pages) {
+            for (const DisplayItem &item : page.items) {
                 const QString family = qtFont(item.font).family();
                 if (!families.contains(family))
                     families.append(family);
             }
         }
-        painter.end();
     }
     QByteArray pdf = buffer.data();
     mapRadicalsToIdeographs(pdf, families);
@@ -364,19 +373,8 @@ void printPages(QPrinter &printer, const QList<DisplayPage> &pages, int from, in
     to = (to <= 0 || to > pages.size()) ? int(pages.size()) : to;
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(pages.first().paperSize / UnitsPerMm, QPageSize::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&printer))
+    if (!paintPages(printer, printer.logicalDpiX(), pages, from - 1, to - 1))
         throw Error(QStringLiteral("打印机无法开始打印"));
-    const qreal scale = printer.logicalDpiX() / UnitsPerInch;
-    for (int n = from; n <= to; ++n) {
-        if (n > from)
-            printer.newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        renderPage(painter, pages[n - 1], RenderTarget::Print);
-        painter.restore();
-    }
-    painter.end();
 }
 
 } // namespace bilu::report
