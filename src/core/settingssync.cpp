@@ -3,6 +3,7 @@
 #include "core/gbk.h"
 #include "core/inifile.h"
 #include "core/paths.h"
+#include "core/printlayoutfiles.h"
 #include "core/safenames.h"
 #include "core/session.h"
 #include "core/settings_p.h"
@@ -112,8 +113,6 @@ void writeUnitSettings()
 
 void copyLayouts(Sync &sync)
 {
-    const QString itemsSection = QStringLiteral("笔录规定内容文字显示设置");
-    const QString signatureSection = QStringLiteral("谈话内容签名内容设置");
     const auto rows = selectRows(sync.db(), QStringLiteral("SELECT * FROM dysz WHERE yhbh = ? AND GXSJ > ? ORDER BY id"),
                                  {sync.user(), since(Session().LocalStamps.dysz)});
     for (const QSqlRecord &row : rows) {
@@ -124,13 +123,15 @@ void copyLayouts(Sync &sync)
         layout.lb = fieldText(row, QStringLiteral("lb")).trimmed();
         ApplyDefaults(layout);
 
-        const QString suffix = layout.lb.isEmpty() ? QString() : QLatin1Char('_') + layout.lb;
-        if (!IsSafeFileName(QStringLiteral("dysz") + suffix + QStringLiteral("_thnrqm.ini"))) {
+        QString suffix;
+        try {
+            if (!layout.lb.isEmpty())
+                suffix = CategoryFileSuffix(layout.lb);
+        } catch (const Error &) {
             sync.refuse(layout.lb);
             continue;
         }
-        const QString base = UserFolderPath(QStringLiteral("sys/dysz") + suffix);
-        IniFile file(base + QStringLiteral(".ini"));
+        IniFile file(LayoutFilePath(suffix));
         for (const MarginKey &k : marginKeys())
             file.setValue(PageSection, k.key, FormatMargin(layout.*k.member));
         for (const LayoutKey &k : layoutKeys()) {
@@ -146,8 +147,8 @@ void copyLayouts(Sync &sync)
                 list.setValue(section, QString::number(i), lines[i]);
             saveIni(list);
         };
-        writeList(base + QStringLiteral("_thnrqm.ini"), signatureSection, layout.thnr_qm_nr);
-        writeList(base + QStringLiteral("_gdnr.ini"), itemsSection, layout.gdnr);
+        writeList(SignatureFilePath(suffix), SignatureSection, layout.thnr_qm_nr);
+        writeList(ItemFilePath(suffix), ItemSection, layout.gdnr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/connections.h"
 #include "core/inifile.h"
 #include "core/paths.h"
+#include "core/printlayoutfiles.h"
 #include "core/safenames.h"
 #include "core/session.h"
 #include "core/settings_p.h"
@@ -124,11 +125,8 @@ void LoadLocalSettings(const QString &userNo)
         s.PrintLayout.*k.member = unit.value(unitInfo, k.key, QString());
 
     PrintLayout &p = s.PrintLayout;
-    QString suffix;
-    if (s.UserParams.print_ys == QLatin1String("1") && IsSafeFileName(QStringLiteral("dysz_") + p.lb + QStringLiteral(".ini"))
-        && QFileInfo::exists(UserFolderPath(QStringLiteral("sys/dysz_") + p.lb + QStringLiteral(".ini"))))
-        suffix = QLatin1Char('_') + p.lb;
-    const IniFile layout(UserFolderPath(QStringLiteral("sys/dysz") + suffix + QStringLiteral(".ini")));
+    const QString suffix = CategorySuffix();
+    const IniFile layout(LayoutFilePath(suffix));
     for (const LayoutKey &k : layoutKeys())
         p.*k.member = layout.value(k.section, k.key, QString());
     for (const MarginKey &k : marginKeys())

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHashFunctions>
 #include <QImage>
+#include <QRawFont>
 
 #include <optional>
 
@@ -50,7 +51,8 @@ struct QtTextMeasurer::Private
 
     struct Entry
     {
-        QFontMetricsF metrics;
+        QRawFont raw;              // design metrics of the face at the exact size
+        QFontMetricsF metrics;     // for characters the face lacks (drawn from a fallback font)
         QHash<char32_t, qreal> advances;
     };
     QHash<FontSpec, std::shared_ptr<Entry>> fonts;
@@ -65,9 +67,36 @@ struct QtTextMeasurer::Private
     Entry &entry(const FontSpec &spec)
     {
         auto it = fonts.find(spec);
-        if (it == fonts.end())
-            it = fonts.insert(spec, std::make_shared<Entry>(Entry{QFontMetricsF(qtFont(spec), &device), {}}));
+        if (it == fonts.end()) {
+            const QFont font = qtFont(spec);
+            QRawFont raw = QRawFont::fromFont(font);
+            if (raw.isValid())
+                raw.setPixelSize(spec.emUnits());
+            it = fonts.insert(spec, std::make_shared<Entry>(Entry{raw, QFontMetricsF(font, &device), {}}));
+        }
         return **it;
+    }
+
+    qreal advance(Entry &e, char32_t code)
+    {
+        auto it = e.advances.constFind(code);
+        if (it != e.advances.constEnd())
+            return *it;
+        qreal w = -1;
+        if (e.raw.isValid() && e.raw.supportsCharacter(code)) {
+            const QString text = QString::fromUcs4(&code, 1);
+            quint32 glyph = 0;
+            int n = 1;
+            if (e.raw.glyphIndexesForChars(text.constData(), int(text.size()), &glyph, &n) && n == 1) {
+                QPointF adv;
+                if (e.raw.advancesForGlyphIndexes(&glyph, &adv, 1, QRawFont::UseDesignMetrics))
+                    w = adv.x();
+            }
+        }
+        if (w < 0)
+            w = e.metrics.horizontalAdvance(QString::fromUcs4(&code, 1));
+        e.advances.insert(code, w);
+        return w;
     }
 };
 
@@ -77,17 +106,10 @@ QtTextMeasurer::~QtTextMeasurer() = default;
 qreal QtTextMeasurer::width(const FontSpec &font, QStringView text) const
 {
     Private::Entry &e = d->entry(font);
-    // Single characters are what the layouts ask for most; they are cached.
-    if (text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate())) {
-        const char32_t code = text.toUcs4().value(0);
-        auto it = e.advances.constFind(code);
-        if (it != e.advances.constEnd())
-            return *it;
-        const qreal w = e.metrics.horizontalAdvance(text.toString());
-        e.advances.insert(code, w);
-        return w;
-    }
-    return e.metrics.horizontalAdvance(text.toString());
+    qreal w = 0;
+    for (const char32_t code : text.toUcs4())
+        w += d->advance(e, code);
+    return w;
 }
 
 qreal FixedWidthMeasurer::width(const FontSpec &font, QStringView text) const

@@ -3,6 +3,8 @@
 #include "platform/report/renderer.h"
 
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -284,4 +286,54 @@ TEST(Report, PdfIsWrittenWholeOrNotAtAll)
     EXPECT_TRUE(file.readAll().startsWith("%PDF"));
     EXPECT_THROW(writePdf(dir.filePath(QStringLiteral("missing/b.pdf")), {page}), bilu::Error);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.pdf")});
+}
+
+TEST(Report, PrinterGetsThePagesAskedFor)
+{
+    // No printer here: the printer's own PDF output stands for paper.
+    QTemporaryDir dir;
+    DisplayPage page;
+    page.paperSize = QSizeF(210, 297) * UnitsPerMm;
+    page.printableRect = QRectF(QPointF(), page.paperSize);
+    QList<DisplayPage> pages(5, page);
+    for (int i = 0; i < 5; ++i) {
+        DisplayItem text;
+        text.kind = DisplayItem::Kind::Text;
+        text.rect = QRectF(100, 100, 300, 30);
+        text.font = FontSpec{QStringLiteral("宋体"), 16, false};
+        text.lines = {QStringLiteral("page %1").arg(i + 1)};
+        pages[i].items = {text};
+    }
+    const struct
+    {
+        int from, to;
+        QString text;
+    } rows[] = {{2, 3, QStringLiteral("page 2\fpage 3\f")},
+                {0, 0, QStringLiteral("page 1\fpage 2\fpage 3\fpage 4\fpage 5\f")},
+                {4, 9, QStringLiteral("page 4\fpage 5\f")}};
+    for (const auto &row : rows) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = dir.filePath(QStringLiteral("printed.pdf"));
+        printer.setOutputFileName(path);
+        printPages(printer, pages, row.from, row.to);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).remove(u'\n'), row.text);
+    }
+}
+
+TEST(Report, QtMeasurerUsesTheMappedFamiliesAtNinetySixDpi)
+{
+    const QtTextMeasurer m;
+    const FontSpec fangsong{QStringLiteral("仿宋"), 16, false};
+    EXPECT_NEAR(m.width(fangsong, QStringLiteral("中国")), 2 * fangsong.emUnits(), 0.5);
+    EXPECT_EQ(m.height(fangsong), 21);
+    EXPECT_EQ(m.averageCharWidth(fangsong), 10);
+    EXPECT_NEAR(m.cellAdvance(fangsong, u" "), fangsong.emUnits() / 2, 0.01);
+    EXPECT_LT(m.width(fangsong, QStringLiteral("abc")), m.width(fangsong, QStringLiteral("中国人")));
+    // Twice the size, twice the width.
+    const FontSpec big{QStringLiteral("黑体"), 32, true};
+    EXPECT_NEAR(m.width(big, QStringLiteral("中")), 2 * m.width(FontSpec{QStringLiteral("黑体"), 16, true}, QStringLiteral("中")), 0.5);
 }
