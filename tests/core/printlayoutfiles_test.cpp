@@ -1,5 +1,4 @@
 #include "core/error.h"
-#include "core/gbk.h"
 #include "core/printlayoutfiles.h"
 #include "core/session.h"
 #include "core/usersettings.h"
@@ -10,30 +9,21 @@
 
 using namespace bilu;
 
-namespace {
-
-void writeGbk(test::TempDataRoot &root, const QString &relative, const QString &text)
-{
-    root.writeBytes(relative, Gbk::encode(text).replace("\n", "\r\n"));
-}
-
-} // namespace
-
 // One rule picks the layout, item and signature files of a print, through the loader
 // and for the previews alike.
 TEST(PrintLayoutFiles, TheCategoryChoosesOneFamilyOfFiles)
 {
     test::CleanState state;
     // Names in another letter case read the same; items come in file order, not key order.
-    writeGbk(state.root, QStringLiteral("0101/sys/dysz.ini"), QStringLiteral("[单位名称设置]\nDWMC=通用\n[笔录名称设置]\nblmc=\n"));
-    writeGbk(state.root, QStringLiteral("0101/sys/dysz_gdnr.ini"),
+    state.root.writeGbkText(QStringLiteral("0101/sys/dysz.ini"), QStringLiteral("[单位名称设置]\nDWMC=通用\n[笔录名称设置]\nblmc=\n"));
+    state.root.writeGbkText(QStringLiteral("0101/sys/dysz_gdnr.ini"),
              QStringLiteral("[笔录规定内容文字显示设置]\n1=S被询问人:{[xm]}-200\n0=SL询问地点:{[thdd]}-400\n"));
-    writeGbk(state.root, QStringLiteral("0101/sys/dysz_thnrqm.ini"), QStringLiteral("[谈话内容签名内容设置]\n0=被询问人：\n1=询问人：\n"));
+    state.root.writeGbkText(QStringLiteral("0101/sys/dysz_thnrqm.ini"), QStringLiteral("[谈话内容签名内容设置]\n0=被询问人：\n1=询问人：\n"));
     // A category with a layout of its own but no item or signature file.
-    writeGbk(state.root, QStringLiteral("0101/sys/dysz_调查询问笔录.ini"), QStringLiteral("[单位名称设置]\ndwmc=询问专用\n"));
+    state.root.writeGbkText(QStringLiteral("0101/sys/dysz_调查询问笔录.ini"), QStringLiteral("[单位名称设置]\ndwmc=询问专用\n"));
     // Files a category naming another place would reach.
-    writeGbk(state.root, QStringLiteral("0101/sys/dysz_../x.ini"), QStringLiteral("[单位名称设置]\ndwmc=别处\n"));
-    writeGbk(state.root, QStringLiteral("0101/sys/dysz_a\tb.ini"), QStringLiteral("[单位名称设置]\ndwmc=别处\n"));
+    state.root.writeGbkText(QStringLiteral("0101/sys/dysz_../x.ini"), QStringLiteral("[单位名称设置]\ndwmc=别处\n"));
+    state.root.writeGbkText(QStringLiteral("0101/sys/dysz_a\tb.ini"), QStringLiteral("[单位名称设置]\ndwmc=别处\n"));
 
     const QStringList uniformItems{QStringLiteral("S被询问人:{[xm]}-200"), QStringLiteral("SL询问地点:{[thdd]}-400")};
     const QStringList uniformSignatures{QStringLiteral("被询问人："), QStringLiteral("询问人：")};
@@ -53,7 +43,7 @@ TEST(PrintLayoutFiles, TheCategoryChoosesOneFamilyOfFiles)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.lb.toStdString() + " print_ys " + row.printYs);
-        writeGbk(state.root, QStringLiteral("0101/sys/dwsz.ini"), QStringLiteral("[UnitInfo]\nprint_ys=") + QLatin1String(row.printYs));
+        state.root.writeGbkText(QStringLiteral("0101/sys/dwsz.ini"), QStringLiteral("[UnitInfo]\nprint_ys=") + QLatin1String(row.printYs));
         Session().PrintLayout.lb = row.lb;
         LoadLocalSettings(QStringLiteral("0101"));
         EXPECT_EQ(CategorySuffix(), row.suffix);

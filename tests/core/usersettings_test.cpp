@@ -89,24 +89,15 @@ TEST_F(LoadUserSettingsTest, AnUnreachableServerLeavesTheSessionAsItWas)
     EXPECT_EQ(Session().UserFolder, QString());
 }
 
-namespace {
-
-void writeGbk(test::TempDataRoot &root, const QString &relative, const QString &text)
-{
-    root.writeBytes(relative, Gbk::encode(text).replace("\n", "\r\n"));
-}
-
-} // namespace
-
 TEST(LoadLocalSettings, ReadsTheUsersFilesAndTheLayoutOfTheCategory)
 {
     test::CleanState state;
-    writeGbk(state.root, QStringLiteral("0101/sys/dwsz.ini"),
+    state.root.writeGbkText(QStringLiteral("0101/sys/dwsz.ini"),
              QStringLiteral("[docInfo]\nfontName=楷体\nfontSize=\n[UnitInfo]\nUnitName=某某区应急管理局\nprint_ys=1\n"
                             "update=1\nver=单机版\nprint_hg=0,30,60\n"));
-    writeGbk(state.root, QStringLiteral("0101/sys/dysz.ini"),
+    state.root.writeGbkText(QStringLiteral("0101/sys/dysz.ini"),
              QStringLiteral("[页面设置]\nleftmargin=2.5\n[笔录名称设置]\nblmc=\n[单位名称设置]\ndwmc=通用\n"));
-    writeGbk(state.root, QStringLiteral("0101/sys/dysz_调查询问笔录.ini"),
+    state.root.writeGbkText(QStringLiteral("0101/sys/dysz_调查询问笔录.ini"),
              QStringLiteral("[页面设置]\nleftmargin=abc\ntopmargin=0.0\npageheight=900\n[单位名称设置]\ndwmc=询问专用\n"));
 
     struct Case

@@ -81,6 +81,8 @@ TEST(BreakSelection, AlwaysKeepsAWholeCharacter)
         {u"中文", 0, u"中", u"中"},
         {u"abcdefgh", 1, u"a", u"a"},
         {u"a中文", 2, u"a", u"a中"},            // the width ends inside 中
+        // A character GBK lacks takes two bytes like any Chinese one: here it crosses the width.
+        {u"一二三四五六七八九a😀乙", 20, u"一二三四五六七八九a", u"一二三四五六七八九a😀"},
     };
     for (const auto &row : rows) {
         const GbkText r(QString::fromUtf16(row.paragraph));

@@ -1,5 +1,7 @@
 #include "support/temp_data_root.h"
 
+#include "core/gbk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +43,11 @@ void TempDataRoot::writeBytes(const QString &relative, const QByteArray &bytes) 
     QFile f(target);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write test file");
+}
+
+void TempDataRoot::writeGbkText(const QString &relative, const QString &text) const
+{
+    writeBytes(relative, Gbk::encode(text).replace("\n", "\r\n"));
 }
 
 QByteArray TempDataRoot::readBytes(const QString &relative) const

@@ -19,6 +19,8 @@ public:
     QString file(const QString &relative) const;
     // Writes raw bytes to a file under the root, creating folders.
     void writeBytes(const QString &relative, const QByteArray &bytes) const;
+    // Writes text as a Windows program writes an INI file: GBK bytes, CRLF line ends.
+    void writeGbkText(const QString &relative, const QString &text) const;
     QByteArray readBytes(const QString &relative) const;
 
 private:
