@@ -1,0 +1,43 @@
+#include "shell/screenregistry.h"
+
+#include <QHash>
+
+namespace bilu {
+namespace {
+
+QHash<QString, ScreenFactory> &factories()
+{
+    static QHash<QString, ScreenFactory> all;
+    return all;
+}
+
+} // namespace
+
+void RegisterScreen(const QString &name, ScreenFactory factory)
+{
+    factories().insert(name, std::move(factory));
+}
+
+void RegisterScreenTwins(const QString &name, const std::function<QWidget *(const Edition &)> &factory)
+{
+    RegisterScreen(name, [factory] { return factory(Edition::network()); });
+    RegisterScreen(name + QStringLiteral("_bd"), [factory] { return factory(Edition::standalone()); });
+}
+
+void UnregisterScreen(const QString &name)
+{
+    factories().remove(name);
+}
+
+bool IsScreenRegistered(const QString &name)
+{
+    return factories().contains(name);
+}
+
+QWidget *CreateScreen(const QString &name)
+{
+    const auto it = factories().constFind(name);
+    return it == factories().cend() ? nullptr : (*it)();
+}
+
+} // namespace bilu
