@@ -3,8 +3,10 @@
 //   bilu_drawskins <resources folder>
 //
 // writes skin/bkimage18.png (1920x1080), skin/bkimage191.png (662x383), skin/bilu.png
-// (the program icon) and toolbar/<index>.png. The sizes of the two skin pictures matter:
-// windows smaller than a picture show its top-right part, larger ones stretch it.
+// (the program icon), the main windows' icon buttons skin/mmxg.png, skin/xtsd.png and
+// skin/xtbz.png, toolbar/<index>.png, and the main windows' background pictures
+// sys/newbg0.jpg .. sys/newbg3.jpg. The sizes of the two skin pictures matter: windows
+// smaller than a picture show its top-right part, larger ones stretch it.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -285,6 +287,198 @@ QImage excelIcon()
     return image;
 }
 
+
+// The icon buttons under the main windows' menu, drawn on a 20-unit grid at 48 pixels.
+constexpr int ButtonIconSize = 48;
+
+void buttonCanvas(QPainter &p, QImage &image)
+{
+    image = canvas(ButtonIconSize, ButtonIconSize);
+    p.begin(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(ButtonIconSize / 20.0, ButtonIconSize / 20.0);
+    // A round blue plate under every sign.
+    QRadialGradient plate(QPointF(8, 7), 12);
+    plate.setColorAt(0, QColor(110, 170, 235));
+    plate.setColorAt(1, QColor(34, 100, 180));
+    p.setPen(QPen(QColor(24, 70, 130), 0.6));
+    p.setBrush(plate);
+    p.drawEllipse(QRectF(0.8, 0.8, 18.4, 18.4));
+}
+
+QImage passwordIcon()
+{
+    QImage image;
+    QPainter p;
+    buttonCanvas(p, image);
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(4.5, 5, 5.5, 5.5));
+    p.drawLine(QPointF(9.2, 9.6), QPointF(15, 15.4));
+    p.drawLine(QPointF(12.6, 13), QPointF(14.2, 11.4));
+    p.drawLine(QPointF(14.2, 14.6), QPointF(15.6, 13.2));
+    p.end();
+    return image;
+}
+
+QImage lockIcon()
+{
+    QImage image;
+    QPainter p;
+    buttonCanvas(p, image);
+    p.setPen(QPen(Qt::white, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(6.5, 4, 7, 8), 0, 180 * 16);
+    p.drawLine(QPointF(6.5, 8), QPointF(6.5, 9.5));
+    p.drawLine(QPointF(13.5, 8), QPointF(13.5, 9.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(5, 9, 10, 7), 1.2, 1.2);
+    p.setBrush(QColor(34, 100, 180));
+    p.drawEllipse(QRectF(9, 11, 2, 2));
+    p.drawRect(QRectF(9.6, 12.4, 0.8, 2));
+    p.end();
+    return image;
+}
+
+QImage helpIcon()
+{
+    QImage image;
+    QPainter p;
+    buttonCanvas(p, image);
+    p.setPen(QPen(Qt::white, 1.9, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath mark;
+    mark.moveTo(7, 7.5);
+    mark.cubicTo(QPointF(7, 4), QPointF(13, 4), QPointF(13, 7.5));
+    mark.cubicTo(QPointF(13, 9.5), QPointF(10, 9.8), QPointF(10, 12));
+    p.drawPath(mark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(9, 14, 2, 2));
+    p.end();
+    return image;
+}
+
+// The backgrounds of the main windows' work area: quiet pictures in the program's blues,
+// one motif each (a shield, ruled record sheets, a balance, a city skyline).
+void backgroundBase(QPainter &p, QImage &image, const QColor &top, const QColor &bottom)
+{
+    const int w = 1280, h = 760;
+    image = QImage(w, h, QImage::Format_RGB32);
+    p.begin(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient ground(0, 0, w * 0.3, h);
+    ground.setColorAt(0, top);
+    ground.setColorAt(1, bottom);
+    p.fillRect(0, 0, w, h, ground);
+    drawWaves(p, QRectF(0, h * 0.62, w, h * 0.38), 3, QColor(120, 170, 225, 55));
+}
+
+QImage shieldBackground()
+{
+    QImage image;
+    QPainter p;
+    backgroundBase(p, image, QColor(243, 248, 253), QColor(214, 230, 247));
+    const QPointF c(640, 330);
+    QPainterPath shield;
+    shield.moveTo(c + QPointF(0, -190));
+    shield.cubicTo(c + QPointF(90, -150), c + QPointF(150, -150), c + QPointF(170, -160));
+    shield.cubicTo(c + QPointF(175, 20), c + QPointF(110, 140), c + QPointF(0, 200));
+    shield.cubicTo(c + QPointF(-110, 140), c + QPointF(-175, 20), c + QPointF(-170, -160));
+    shield.cubicTo(c + QPointF(-150, -150), c + QPointF(-90, -150), c + QPointF(0, -190));
+    QLinearGradient fill(c + QPointF(0, -190), c + QPointF(0, 200));
+    fill.setColorAt(0, QColor(70, 140, 215, 70));
+    fill.setColorAt(1, QColor(30, 90, 170, 40));
+    p.setBrush(fill);
+    p.setPen(QPen(QColor(40, 100, 180, 90), 6));
+    p.drawPath(shield);
+    p.setPen(QPen(QColor(255, 255, 255, 170), 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({c + QPointF(-70, 0), c + QPointF(-15, 60), c + QPointF(85, -60)}));
+    p.end();
+    return image;
+}
+
+QImage recordsBackground()
+{
+    QImage image;
+    QPainter p;
+    backgroundBase(p, image, QColor(246, 249, 253), QColor(220, 233, 246));
+    for (int i = 0; i < 3; ++i) {
+        p.save();
+        p.translate(560 + i * 70, 170 + i * 20);
+        p.rotate(-8 + i * 7);
+        p.setPen(QPen(QColor(90, 130, 180, 110), 2));
+        p.setBrush(QColor(255, 255, 255, 200));
+        p.drawRect(QRectF(-130, -20, 260, 340));
+        p.setPen(QPen(QColor(120, 160, 210, 120), 2));
+        for (int y = 30; y < 300; y += 26)
+            p.drawLine(QPointF(-105, y), QPointF(105, y));
+        p.restore();
+    }
+    QPainterPath pen;
+    pen.moveTo(880, 190);
+    pen.lineTo(910, 220);
+    pen.lineTo(760, 370);
+    pen.lineTo(720, 385);
+    pen.lineTo(735, 345);
+    pen.closeSubpath();
+    p.setPen(QPen(QColor(120, 50, 30, 160), 2));
+    p.setBrush(QColor(210, 80, 50, 150));
+    p.drawPath(pen);
+    p.end();
+    return image;
+}
+
+QImage balanceBackground()
+{
+    QImage image;
+    QPainter p;
+    backgroundBase(p, image, QColor(242, 247, 252), QColor(210, 226, 244));
+    const QColor metal(50, 105, 175, 120);
+    p.setPen(QPen(metal, 10, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(640, 150), QPointF(640, 520));
+    p.drawLine(QPointF(470, 210), QPointF(810, 210));
+    p.drawLine(QPointF(560, 530), QPointF(720, 530));
+    p.setPen(QPen(metal, 3));
+    for (double x : {470.0, 810.0}) {
+        p.drawLine(QPointF(x, 210), QPointF(x - 60, 360));
+        p.drawLine(QPointF(x, 210), QPointF(x + 60, 360));
+        p.setBrush(QColor(70, 130, 200, 70));
+        p.drawChord(QRectF(x - 75, 320, 150, 80), 180 * 16, 180 * 16);
+    }
+    p.setBrush(metal);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(640, 145), 18, 18);
+    p.end();
+    return image;
+}
+
+QImage skylineBackground()
+{
+    QImage image;
+    QPainter p;
+    backgroundBase(p, image, QColor(236, 244, 252), QColor(204, 222, 243));
+    QRadialGradient sun(QPointF(900, 200), 120);
+    sun.setColorAt(0, QColor(255, 255, 255, 230));
+    sun.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sun);
+    p.drawEllipse(QPointF(900, 200), 120, 120);
+    const struct { int x, w, h; } towers[] = {{300, 70, 180}, {380, 90, 260}, {480, 60, 200}, {550, 110, 320},
+                                               {670, 80, 230}, {760, 100, 290}, {870, 70, 170}, {950, 90, 240}};
+    for (const auto &t : towers) {
+        p.setBrush(QColor(60, 110, 175, 90));
+        p.drawRect(QRectF(t.x, 560 - t.h, t.w, t.h));
+        p.setBrush(QColor(255, 255, 255, 90));
+        for (int y = 560 - t.h + 16; y < 545; y += 22)
+            for (int x = t.x + 10; x < t.x + t.w - 12; x += 18)
+                p.drawRect(QRectF(x, y, 8, 10));
+    }
+    p.end();
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -298,9 +492,21 @@ int main(int argc, char **argv)
     const QDir root(QString::fromLocal8Bit(argv[1]));
     root.mkpath(QStringLiteral("skin"));
     root.mkpath(QStringLiteral("toolbar"));
+    root.mkpath(QStringLiteral("sys"));
     bool ok = save(mainSkin(), root.filePath(QStringLiteral("skin/bkimage18.png")))
         && save(loginSkin(), root.filePath(QStringLiteral("skin/bkimage191.png")))
-        && save(programIcon(), root.filePath(QStringLiteral("skin/bilu.png")));
+        && save(programIcon(), root.filePath(QStringLiteral("skin/bilu.png")))
+        && save(passwordIcon(), root.filePath(QStringLiteral("skin/mmxg.png")))
+        && save(lockIcon(), root.filePath(QStringLiteral("skin/xtsd.png")))
+        && save(helpIcon(), root.filePath(QStringLiteral("skin/xtbz.png")));
+    QImage (*const backgrounds[])() = {shieldBackground, recordsBackground, balanceBackground, skylineBackground};
+    for (int n = 0; n < 4; ++n) {
+        const QString path = root.filePath(QStringLiteral("sys/newbg%1.jpg").arg(n));
+        if (!backgrounds[n]().save(path, "JPG", 85)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ok = false;
+        }
+    }
     // Toolbar images by their index in the list forms' image list.
     const struct { int index; QImage (*draw)(); } toolbar[] = {
         {0, addIcon}, {1, saveIcon}, {2, deleteIcon}, {3, editIcon}, {6, printIcon},
