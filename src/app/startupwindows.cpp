@@ -1,23 +1,20 @@
 #include "app/startupwindows.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "app/screens.h"
+
+#include "shell/loginwindow.h"
+#include "shell/mainwindow.h"
 
 namespace bilu {
 
+ProgramWindows::ProgramWindows()
+{
+    RegisterProgramScreens();
+}
+
 QDialog *ProgramWindows::createLoginWindow()
 {
-    auto *dialog = new QDialog;
-    dialog->setObjectName(QStringLiteral("frmXTDL"));
-    dialog->setWindowTitle(QStringLiteral("登录"));
-    auto *layout = new QVBoxLayout(dialog);
-    layout->addWidget(new QLabel(QStringLiteral("登录窗口尚未完成。"), dialog));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return dialog;
+    return new TfrmXTDL;
 }
 
 bool ProgramWindows::runLogin()
@@ -28,9 +25,12 @@ bool ProgramWindows::runLogin()
     return ok;
 }
 
-QWidget *ProgramWindows::createMainWindow(bool /*network*/)
+QWidget *ProgramWindows::createMainWindow(bool network)
 {
-    return nullptr;
+    MainWindow *main = network ? static_cast<MainWindow *>(new TfrmMainNew) : new TfrmMainNew_bd;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    return main;
 }
 
 } // namespace bilu

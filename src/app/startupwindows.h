@@ -6,11 +6,13 @@ class QDialog;
 
 namespace bilu {
 
-// The program's own login and main windows. Until the login window is built, the login
-// step shows a stand-in window that can only be closed, so the program ends there.
+// The program's own login window (TfrmXTDL) and main windows (TfrmMainNew,
+// TfrmMainNew_bd). Making it registers the program's screens.
 class ProgramWindows : public StartupWindows
 {
 public:
+    ProgramWindows();
+
     bool runLogin() override;
     QWidget *createMainWindow(bool network) override;
 

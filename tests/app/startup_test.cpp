@@ -1,10 +1,16 @@
 #include "app/datasetup.h"
 #include "app/startup.h"
+#include "app/startupwindows.h"
+
+#include "shell/loginwindow.h"
+#include "shell/mainwindow.h"
 
 #include "core/connections.h"
 #include "core/inifile.h"
 #include "core/password.h"
 #include "core/session.h"
+#include "core/stringcipher.h"
+#include "core/systeminfo.h"
 
 #include "platform/db/sql.h"
 
@@ -13,6 +19,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QWidget>
@@ -148,4 +156,61 @@ TEST(Startup, LaterStartsKeepTheDataAndNeverRemakeTheDatabase)
     EXPECT_FALSE(QFileInfo::exists(LocalDatabaseFile()));
     EXPECT_FALSE(GetLocalConnection().isValid());
     EXPECT_EQ(state.messages.lastText(), QStringLiteral("连接数据库服务器:出错，确认服务器上是否正确安装了数据库！"));
+}
+
+// The program's own windows, driven as an officer would: admin logs in with the initial
+// password and reaches the main window of the edition set up in bilu.ini.
+TEST(Startup, AnOfficerLogsInAndReachesTheMainWindowOfTheEdition)
+{
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network);
+        test::CleanState state;
+        std::optional<test::TestDatabase> server;
+        if (network) {
+            server.emplace();
+            const QString ini = state.root.file(QStringLiteral("bilu.ini"));
+            const auto enciphered = [&ini](const char *key, const QString &value) {
+                WriteIniString(ini, QStringLiteral("ServerParams"), QString::fromLatin1(key), EncryptString(value, fixedCipherKey()));
+            };
+            enciphered("ServerIP", server->socket());
+            enciphered("DBName", server->name());
+            enciphered("DBUser", test::TestDatabase::user());
+            WriteIniString(ini, QStringLiteral("ServerParams"), QStringLiteral("DBUserPass"), QString());
+            WriteIniString(ini, QStringLiteral("Login"), QStringLiteral("type"), QStringLiteral("1"));
+        }
+
+        QString mainWindowClass;
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (auto *login = qobject_cast<TfrmXTDL *>(QApplication::activeModalWidget())) {
+                login->edtUserNo->setText(QStringLiteral("admin"));
+                login->edtPass->setText(QStringLiteral("804317"));
+                login->btnLogin->click();
+                return;
+            }
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *main = qobject_cast<MainWindow *>(w); main && main->isVisible()) {
+                    mainWindowClass = QString::fromLatin1(main->metaObject()->className());
+                    main->close(); // the exit question is answered OK
+                }
+            }
+        });
+        driver.start();
+        QTimer guard; // a stuck window fails the test, never hangs it
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(30000);
+        ProgramWindows windows;
+        EXPECT_EQ(RunProgram(*qobject_cast<QApplication *>(QCoreApplication::instance()), windows), 0);
+        driver.stop();
+
+        EXPECT_EQ(mainWindowClass, network ? QStringLiteral("bilu::TfrmMainNew") : QStringLiteral("bilu::TfrmMainNew_bd"));
+        EXPECT_EQ(Session().CurrentUserNo, QStringLiteral("admin"));
+        EXPECT_EQ(Session().UserFolder, QStringLiteral("local"));
+        EXPECT_EQ(ReadIniString(ProgramIniFile(), QStringLiteral("Login"), QStringLiteral("type")),
+                  network ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(state.messages.texts(), QStringList{QStringLiteral("您确定要退出本系统吗？")});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
