@@ -146,6 +146,7 @@ MainWindow::MainWindow(EditionKind edition, QWidget *parent) : TSkinForm(parent)
     Image2 = new QLabel(RzPanel7);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setAlignment(Qt::AlignCenter);
+    Image2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored); // a picture never widens the window
     Image2->setStyleSheet(QStringLiteral("QLabel { background: #f3f7fc; }"));
     Image2->installEventFilter(this);
     RzPanel7->addWidget(Image2);

@@ -310,6 +310,7 @@ TEST_F(MainWindowTest, TheLoginAndMainWindowsShowTheirChineseCaptions)
             main->screenButton(QStringLiteral("TfrmBLXX_CX"))->click();
         main->groupButton(0)->click();
         QCoreApplication::processEvents();
+        EXPECT_EQ(main->size(), QSize(1280, 800)); // nothing in it asks for more room
         checkAll(main.get());
         check(main->RzPageControl1, main->RzPageControl1->tabText(0));
         const QString file = folder + (network ? QStringLiteral("/TfrmMainNew.png") : QStringLiteral("/TfrmMainNew_bd.png"));
