@@ -180,13 +180,8 @@ bool TfrmXTDL::eventFilter(QObject *watched, QEvent *event)
 // Each click opens a new window of its own.
 void TfrmXTDL::openFromLabel(const QString &screen)
 {
-    QWidget *window = CreateScreen(screen);
-    if (!window)
-        return;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    QPointer<QWidget> window;
+    ShowScreenWindow(window, screen);
 }
 
 } // namespace bilu

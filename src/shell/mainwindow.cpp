@@ -341,30 +341,18 @@ void MainWindow::openItem(const MainMenuItem &item)
 void MainWindow::openDocked(const MainMenuItem &item)
 {
     RzPageControl1->setTabText(0, item.pageTitle);
-    QPointer<QWidget> &instance = m_instances[item.screen];
-    if (!instance) {
-        instance = CreateScreen(item.screen);
-        if (!instance)
-            return;
-        instance->setAttribute(Qt::WA_DeleteOnClose);
-        RzPanel7->addWidget(instance); // becomes a child that fills the work area
-    }
-    RzPanel7->setCurrentWidget(instance);
-    instance->show();
+    QWidget *screen = ScreenInstance(m_instances[item.screen], item.screen);
+    if (!screen)
+        return;
+    if (RzPanel7->indexOf(screen) < 0)
+        RzPanel7->addWidget(screen); // becomes a child that fills the work area
+    RzPanel7->setCurrentWidget(screen);
+    screen->show();
 }
 
 void MainWindow::openWindow(const QString &screen)
 {
-    QPointer<QWidget> &instance = m_instances[screen];
-    if (!instance) {
-        instance = CreateScreen(screen);
-        if (!instance)
-            return;
-        instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    instance->show();
-    instance->raise();
-    instance->activateWindow();
+    ShowScreenWindow(m_instances[screen], screen);
 }
 
 // Menu dialogs keep their one instance while open; the icon buttons make a new one at
@@ -372,21 +360,17 @@ void MainWindow::openWindow(const QString &screen)
 void MainWindow::openModal(const QString &screen, bool reuse)
 {
     QPointer<QWidget> fresh;
-    QPointer<QWidget> &instance = reuse ? m_instances[screen] : fresh;
-    if (!instance) {
-        instance = CreateScreen(screen);
-        if (!instance)
-            return;
-        instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    if (auto *dialog = qobject_cast<QDialog *>(instance.data())) {
-        const QPointer<QWidget> shown = instance;
+    QWidget *window = ScreenInstance(reuse ? m_instances[screen] : fresh, screen);
+    if (!window)
+        return;
+    if (auto *dialog = qobject_cast<QDialog *>(window)) {
+        const QPointer<QWidget> shown = window;
         dialog->exec();
         if (shown)
             shown->deleteLater(); // also when it was only hidden
     } else {
-        instance->setWindowModality(Qt::ApplicationModal);
-        instance->show();
+        window->setWindowModality(Qt::ApplicationModal);
+        window->show();
     }
 }
 

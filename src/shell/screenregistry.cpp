@@ -1,6 +1,7 @@
 #include "shell/screenregistry.h"
 
 #include <QHash>
+#include <QWidget>
 
 namespace bilu {
 namespace {
@@ -38,6 +39,27 @@ QWidget *CreateScreen(const QString &name)
 {
     const auto it = factories().constFind(name);
     return it == factories().cend() ? nullptr : (*it)();
+}
+
+QWidget *ScreenInstance(QPointer<QWidget> &instance, const QString &name)
+{
+    if (!instance) {
+        instance = CreateScreen(name);
+        if (instance)
+            instance->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return instance;
+}
+
+QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name)
+{
+    QWidget *window = ScreenInstance(instance, name);
+    if (window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    return window;
 }
 
 } // namespace bilu

@@ -2,6 +2,7 @@
 
 #include "core/edition.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -27,5 +28,12 @@ void UnregisterScreen(const QString &name);
 bool IsScreenRegistered(const QString &name);
 // A new instance of the screen, without parent; null when it is not registered.
 QWidget *CreateScreen(const QString &name);
+
+// The one instance of a screen kept in `instance`: made when the pointer is empty (never
+// opened, or closed since: a screen made here frees itself when it is closed). Null when
+// the screen is not registered.
+QWidget *ScreenInstance(QPointer<QWidget> &instance, const QString &name);
+// The same instance shown as a window of its own and brought to the front.
+QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name);
 
 } // namespace bilu
