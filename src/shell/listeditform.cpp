@@ -1,6 +1,7 @@
 #include "shell/listeditform.h"
 
 #include "core/controllook.h"
+#include "platform/grid/gridexport.h"
 #include "platform/grid/gridlook.h"
 
 #include <QFile>
@@ -113,6 +114,7 @@ ListEditForm::ListEditForm(Variant variant, QWidget *parent) : TSkinFormmin(pare
     connect(TbtnEdit, &QToolButton::clicked, this, &ListEditForm::onEditOrSave);
     connect(TbtnDelete, &QToolButton::clicked, this, &ListEditForm::onDelete);
     connect(TbtnCancel, &QToolButton::clicked, this, &ListEditForm::showCurrentRow);
+    connect(TbtnExcel, &QToolButton::clicked, this, [this] { ExportGridToExcel(DBGrid); });
     connect(TbtnExit, &QToolButton::clicked, this, &QWidget::close);
 }
 

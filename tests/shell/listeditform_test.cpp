@@ -2,6 +2,10 @@
 // SQLite file.
 #include "shell/listeditform.h"
 #include "shell/singleform.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_messages.h"
+#include "support/temp_data_root.h"
+#include "support/xlsx_cells.h"
 
 #include <QApplication>
 #include <QDir>
@@ -309,6 +313,23 @@ TEST_F(ListEditForms, TheThreeBasesDifferInFilterBarAndWidth)
         EXPECT_EQ(c.form->SkinControlArray().front().id, int(TSkinControl::Close)) << c.what;
         EXPECT_TRUE(c.form->testAttribute(Qt::WA_DeleteOnClose)) << c.what;
     }
+}
+
+TEST_F(ListEditForms, ExcelSavesTheGrid)
+{
+    test::TempDataRoot root;
+    test::ScriptedMessages messages;
+    test::ScriptedFileDialogs dialogs;
+    DeptScreen form;
+    form.show();
+    const QString path = root.file(QStringLiteral("Exports/部门.xlsx"));
+    dialogs.choose(path);
+    form.TbtnExcel->click();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("成功导出到") + path);
+    EXPECT_EQ(test::readXlsxCells(path),
+              (QList<QStringList>{{QStringLiteral("部门编号"), QStringLiteral("部门名称")},
+                                  {QStringLiteral("001"), QStringLiteral("执法一科")},
+                                  {QStringLiteral("002"), QStringLiteral("执法二科")}}));
 }
 
 TEST_F(ListEditForms, ScreenshotOfAListScreen)
