@@ -1,10 +1,9 @@
 // Code/name drop-down lists filled from a real SQLite query.
 #include "core/combohelpers.h"
+#include "support/sqlite_file.h"
 
 #include <QComboBox>
-#include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,29 +16,13 @@ class ComboHelpers : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-            db.setDatabaseName(m_dir.filePath(QStringLiteral("lists.db")));
-            ASSERT_TRUE(db.open());
-        }
-        QSqlQuery q(db());
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE zdxx (lbbh TEXT, lbmc TEXT)")));
-        ASSERT_TRUE(q.exec(QStringLiteral(
-            "INSERT INTO zdxx VALUES ('01', '现场检查'), ('02', '询问调查'), ('03', ' 听证 ')")));
+        sqlite.exec(QStringLiteral("CREATE TABLE zdxx (lbbh TEXT, lbmc TEXT)"));
+        sqlite.exec(QStringLiteral("INSERT INTO zdxx VALUES ('01', '现场检查'), ('02', '询问调查'), ('03', ' 听证 ')"));
     }
-
-    void TearDown() override
-    {
-        QSqlDatabase::database(m_connection).close();
-        QSqlDatabase::removeDatabase(m_connection);
-    }
-
-    QSqlDatabase db() const { return QSqlDatabase::database(m_connection); }
 
     QSqlQuery select(const QString &where = QString()) const
     {
-        QSqlQuery q(db());
+        QSqlQuery q(sqlite.db());
         q.exec(QStringLiteral("SELECT lbbh, lbmc FROM zdxx %1 ORDER BY lbbh").arg(where));
         return q;
     }
@@ -52,8 +35,7 @@ protected:
         return result;
     }
 
-    QTemporaryDir m_dir;
-    QString m_connection = QStringLiteral("combo_helpers");
+    test::SqliteFile sqlite;
 };
 
 TEST_F(ComboHelpers, FillShowsNamesCarriesCodesAndSelectsTheFirst)

@@ -4,6 +4,7 @@
 #include "shell/singleform.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/sqlite_file.h"
 #include "support/temp_data_root.h"
 #include "support/xlsx_cells.h"
 
@@ -14,11 +15,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -29,12 +28,10 @@ using namespace bilu;
 
 namespace {
 
-const QString Connection = QStringLiteral("list_edit_form");
-
 class DeptScreen : public TfrmBDic
 {
 public:
-    DeptScreen()
+    explicit DeptScreen(QSqlDatabase db) : m_db(db)
     {
         setWindowTitle(QStringLiteral("部门管理"));
         auto *layout = new QFormLayout(editArea);
@@ -78,7 +75,7 @@ protected:
     {
         if (name->text().trimmed().isEmpty())
             return false;
-        QSqlQuery q(QSqlDatabase::database(Connection));
+        QSqlQuery q(m_db);
         if (inserting) {
             q.prepare(QStringLiteral("INSERT INTO bm (bmbh, bmmc) VALUES (?, ?)"));
             q.addBindValue(code->text());
@@ -93,7 +90,7 @@ protected:
 
     bool deleteRecord(const QModelIndex &row) override
     {
-        QSqlQuery q(QSqlDatabase::database(Connection));
+        QSqlQuery q(m_db);
         q.prepare(QStringLiteral("DELETE FROM bm WHERE bmbh = ?"));
         q.addBindValue(model.data(row).toString());
         return q.exec();
@@ -102,10 +99,11 @@ protected:
     void reloadData() override
     {
         model.setQuery(QStringLiteral("SELECT bmbh AS 部门编号, bmmc AS 部门名称 FROM bm ORDER BY bmbh"),
-                       QSqlDatabase::database(Connection));
+                       m_db);
     }
 
 private:
+    QSqlDatabase m_db;
     QString m_original;
 };
 
@@ -114,32 +112,22 @@ class ListEditForms : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
-        db.setDatabaseName(m_dir.filePath(QStringLiteral("local.db")));
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE bm (bmbh TEXT PRIMARY KEY, bmmc TEXT)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO bm VALUES ('001', '执法一科'), ('002', '执法二科')")));
+        sqlite.exec(QStringLiteral("CREATE TABLE bm (bmbh TEXT PRIMARY KEY, bmmc TEXT)"));
+        sqlite.exec(QStringLiteral("INSERT INTO bm VALUES ('001', '执法一科'), ('002', '执法二科')"));
     }
 
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QSqlDatabase::database(Connection).close();
-        QSqlDatabase::removeDatabase(Connection);
-    }
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    static QStringList rows()
+    QStringList rows() const
     {
         QStringList result;
-        QSqlQuery q(QStringLiteral("SELECT bmbh || ' ' || bmmc FROM bm ORDER BY bmbh"), QSqlDatabase::database(Connection));
+        QSqlQuery q(QStringLiteral("SELECT bmbh || ' ' || bmmc FROM bm ORDER BY bmbh"), sqlite.db());
         while (q.next())
             result << q.value(0).toString();
         return result;
     }
 
-    QTemporaryDir m_dir;
+    test::SqliteFile sqlite;
 };
 
 // What the toolbar shows: enabled record commands and the edit button's caption.
@@ -172,7 +160,7 @@ QImage picture(const QIcon &icon)
 
 TEST_F(ListEditForms, TheRecordCycleDrivesTheToolbar)
 {
-    DeptScreen form;
+    DeptScreen form(sqlite.db());
     form.show();
 
     struct Step
@@ -216,7 +204,7 @@ TEST_F(ListEditForms, TheRecordCycleDrivesTheToolbar)
 
 TEST_F(ListEditForms, MovingToAnotherRowShowsIt)
 {
-    DeptScreen form;
+    DeptScreen form(sqlite.db());
     form.show();
     EXPECT_EQ(form.code->text(), QStringLiteral("001"));
     form.TbtnEdit->click();
@@ -228,7 +216,7 @@ TEST_F(ListEditForms, MovingToAnotherRowShowsIt)
 
 TEST_F(ListEditForms, ToolbarRuleForEveryState)
 {
-    DeptScreen form;
+    DeptScreen form(sqlite.db());
     struct Case { int state; Toolbar toolbar; bool printEnabled; };
     const Case cases[] = {
         {0, {false, false, false, false, Modify}, false},
@@ -250,8 +238,8 @@ TEST_F(ListEditForms, ToolbarRuleForEveryState)
 
 TEST_F(ListEditForms, AnEmptyTableKeepsTheToolbarAsCreated)
 {
-    QSqlQuery(QStringLiteral("DELETE FROM bm"), QSqlDatabase::database(Connection));
-    DeptScreen form;
+    sqlite.exec(QStringLiteral("DELETE FROM bm"));
+    DeptScreen form(sqlite.db());
     form.show();
     const Toolbar created{true, true, true, true, Modify};
     EXPECT_EQ(form.editState(), ListEditForm::EditNone);
@@ -280,13 +268,13 @@ TEST_F(ListEditForms, ClosingFreesTheFormAndReopeningMakesANewOne)
         {"close()", [](DeptScreen *f) { f->close(); }},
     };
     for (const auto &[what, close] : closeBy) {
-        DeptScreen *opened = ShowSingleForm(instance);
-        EXPECT_EQ(ShowSingleForm(instance), opened) << what << ": an open screen is reused";
+        DeptScreen *opened = ShowSingleForm(instance, sqlite.db());
+        EXPECT_EQ(ShowSingleForm(instance, sqlite.db()), opened) << what << ": an open screen is reused";
         close(opened);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(instance.isNull()) << what;
     }
-    DeptScreen *again = ShowSingleForm(instance);
+    DeptScreen *again = ShowSingleForm(instance, sqlite.db());
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
     delete again;
@@ -320,7 +308,7 @@ TEST_F(ListEditForms, ExcelSavesTheGrid)
     test::TempDataRoot root;
     test::ScriptedMessages messages;
     test::ScriptedFileDialogs dialogs;
-    DeptScreen form;
+    DeptScreen form(sqlite.db());
     form.show();
     const QString path = root.file(QStringLiteral("Exports/部门.xlsx"));
     dialogs.choose(path);
@@ -334,7 +322,7 @@ TEST_F(ListEditForms, ExcelSavesTheGrid)
 
 TEST_F(ListEditForms, ScreenshotOfAListScreen)
 {
-    DeptScreen form;
+    DeptScreen form(sqlite.db());
     form.show();
     const QImage shot = form.grab().toImage();
     ASSERT_EQ(shot.size(), QSize(629, 460));

@@ -3,6 +3,7 @@
 
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/sqlite_file.h"
 #include "support/temp_data_root.h"
 #include "support/xlsx_cells.h"
 
@@ -20,7 +21,6 @@ using namespace bilu;
 
 namespace {
 
-const QString Connection = QStringLiteral("grid_export");
 const QString Failure = QStringLiteral("连接服务器失败，错误原因：");
 
 class GridExport : public ::testing::Test
@@ -28,11 +28,9 @@ class GridExport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Connection);
-        db.setDatabaseName(root.file(QStringLiteral("local.db")));
-        ASSERT_TRUE(db.open());
+        QSqlDatabase db = sqlite.db();
+        sqlite.exec(QStringLiteral("CREATE TABLE ryxx (rybh TEXT, xm TEXT, nl INTEGER, bz TEXT)"));
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE ryxx (rybh TEXT, xm TEXT, nl INTEGER, bz TEXT)")));
         ASSERT_TRUE(db.transaction());
         q.prepare(QStringLiteral("INSERT INTO ryxx VALUES (?, ?, ?, ?)"));
         // More rows than a query model fetches at once.
@@ -52,8 +50,6 @@ protected:
     {
         grid.setModel(nullptr);
         model.clear();
-        QSqlDatabase::database(Connection).close();
-        QSqlDatabase::removeDatabase(Connection);
     }
 
     QString exports(const QString &name = QString()) const { return root.file(QStringLiteral("Exports/") + name); }
@@ -64,6 +60,7 @@ protected:
     }
 
     test::TempDataRoot root;
+    test::SqliteFile sqlite;
     test::ScriptedMessages messages;
     test::ScriptedFileDialogs dialogs;
     QSqlQueryModel model;
@@ -121,8 +118,8 @@ TEST_F(GridExport, TheChosenNameDecidesTheFile)
 
 TEST_F(GridExport, AnEmptyGridIsNotExported)
 {
-    QSqlQuery(QStringLiteral("DELETE FROM ryxx"), QSqlDatabase::database(Connection));
-    model.setQuery(QStringLiteral("SELECT * FROM ryxx"), QSqlDatabase::database(Connection));
+    sqlite.exec(QStringLiteral("DELETE FROM ryxx"));
+    model.setQuery(QStringLiteral("SELECT * FROM ryxx"), sqlite.db());
     ExportGridToExcel(&grid);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("数据为空不能导出！")});
 
