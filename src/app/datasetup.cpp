@@ -24,6 +24,10 @@ bool setUpNewRoot(const QString &root, QString *error)
     const QString lists = root + QStringLiteral("sys/zdxx_mr.ini");
     ok = ok && copyIfMissing(lists, root + QStringLiteral("sys/zdxx.ini"))
          && copyIfMissing(lists, local + QStringLiteral("/sys/zdxx.ini"));
+    // The administrator's print layout starts as the shipped default layout.
+    for (const QString &family : {QStringLiteral("dysz"), QStringLiteral("dysz_gdnr"), QStringLiteral("dysz_thnrqm")})
+        ok = ok && copyIfMissing(root + QStringLiteral("sys/") + family + QStringLiteral("_mr.ini"),
+                                 local + QStringLiteral("/sys/") + family + QStringLiteral(".ini"));
     for (const QString &folder :
          {QStringLiteral("local/sys"), QStringLiteral("local/呈报模板"), QStringLiteral("local/导出模板"),
           QStringLiteral("local/提问模板"), QStringLiteral("local/导出文件"), QStringLiteral("local/视频照片"),

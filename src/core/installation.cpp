@@ -17,9 +17,10 @@ namespace {
 
 // The administrator's shipped settings are the one source of the installation values.
 const QString unitFile = QStringLiteral("local/sys/dwsz.ini");
-const QString layoutFile = QStringLiteral("local/sys/dysz.ini");
-const QString itemsFile = QStringLiteral("local/sys/dysz_gdnr.ini");
-const QString signatureFile = QStringLiteral("local/sys/dysz_thnrqm.ini");
+// The default print layout, from which the administrator's layout files start as well.
+const QString layoutFile = QStringLiteral("sys/dysz_mr.ini");
+const QString itemsFile = QStringLiteral("sys/dysz_gdnr_mr.ini");
+const QString signatureFile = QStringLiteral("sys/dysz_thnrqm_mr.ini");
 const QString listsFile = QStringLiteral("sys/zdxx_mr.ini");
 
 QString shippedValue(const QString &file, const QString &section, const QString &key)

@@ -99,6 +99,13 @@ TEST(Startup, FirstStartSetsUpTheDataRootAndWaitsAtTheLogin)
         EXPECT_EQ(ReadIniString(root + QString::fromLatin1(lists), QStringLiteral("性别代码"), QStringLiteral("1")),
                   QStringLiteral("男"));
     }
+    // The administrator's print layout is the default layout.
+    for (const char *family : {"dysz", "dysz_gdnr", "dysz_thnrqm"}) {
+        const QString name = QString::fromLatin1(family);
+        EXPECT_EQ(state.root.readBytes(QStringLiteral("local/sys/") + name + QStringLiteral(".ini")),
+                  state.root.readBytes(QStringLiteral("sys/") + name + QStringLiteral("_mr.ini")))
+            << family;
+    }
 
     // The standalone database with its schema and administrator.
     const QSqlDatabase db = GetLocalConnection();

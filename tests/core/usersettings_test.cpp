@@ -30,7 +30,7 @@ TEST_F(LoadUserSettingsTest, AUserWithoutRowsGetsTheAdministratorsAndEveryDefaul
     EXPECT_DOUBLE_EQ(p.topmargin, 3.7);
     EXPECT_DOUBLE_EQ(p.rightmargin, 1.5);
     EXPECT_EQ(p.pageheight, QStringLiteral("854"));
-    EXPECT_EQ(p.dwmc_font, QStringLiteral("黑体"));
+    EXPECT_EQ(p.dwmc_font, QStringLiteral("宋体"));
     EXPECT_EQ(p.print_fgf, QStringLiteral("`"));
     EXPECT_TRUE(p.print_hg.startsWith(QStringLiteral("0,36,74,114,151,191,229,268,306,348,")));
     // The administrator's general row serves a category it was not made for: its title is not taken.

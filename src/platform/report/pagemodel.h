@@ -74,6 +74,7 @@ struct Band
 {
     qreal height = 0;
     bool stretch = false;          // grows to the bottom of its lowest object
+    bool whiteFill = false;        // its area is white under its objects, hiding the background
     QList<ReportObject> objects;   // in creation order
 };
 

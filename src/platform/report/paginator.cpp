@@ -129,13 +129,22 @@ DisplayItem Paginator::layMemo(const Memo &memo, qreal &stackRight, int page, in
     item.whiteFill = memo.whiteFill;
 
     qreal width = memo.width;
-    if (memo.autoWidth) {
-        width = memoTextWidth(m_measurer, memo, text);
-    } else if (memo.shrinkToFit) {
-        const QStringList parts = text.split(u'\n');
+    qreal left = memo.left;
+    const QStringList parts = text.split(u'\n');
+    if (memo.shrinkToFit) {
         while (item.font.pointSize - 1 >= memo.minPointSize
                && widestLine(m_measurer, item.font, parts) + 2 * memo.gapX > width)
             item.font.pointSize -= 1;
+    }
+    if (memo.autoWidth) {
+        // The text keeps its place: a centred memo keeps its centre, a right-aligned one
+        // its right edge.
+        const qreal needed = widestLine(m_measurer, item.font, parts) + 2 * memo.gapX;
+        if (memo.hAlign == HAlign::Center)
+            left += (width - needed) / 2;
+        else if (memo.hAlign == HAlign::Right)
+            left += width - needed;
+        width = needed;
     }
     item.lines = (memo.wordWrap && !memo.autoWidth) ? wrapText(m_measurer, item.font, text, width - 2 * memo.gapX)
                                                     : text.split(u'\n');
@@ -145,7 +154,6 @@ DisplayItem Paginator::layMemo(const Memo &memo, qreal &stackRight, int page, in
     if (memo.stretch && !text.isEmpty())
         height = std::max(height, item.lines.size() * item.lineHeight + 2 * memo.gapY);
 
-    qreal left = memo.left;
     if (memo.alignRight) {
         left = stackRight - width;
         stackRight = left;
@@ -179,6 +187,13 @@ Paginator::LaidBand Paginator::layBand(const Band &band, qreal bandWidth, int pa
         laid.items.append(std::move(item));
     }
     laid.height = band.stretch ? std::max(band.height, bottom) : band.height;
+    if (band.whiteFill && laid.height > 0) {
+        DisplayItem fill;
+        fill.kind = DisplayItem::Kind::Text;
+        fill.rect = QRectF(0, 0, bandWidth, laid.height);
+        fill.whiteFill = true;
+        laid.items.prepend(std::move(fill));
+    }
     return laid;
 }
 

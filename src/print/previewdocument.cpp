@@ -1,0 +1,136 @@
+#include "print/previewdocument.h"
+
+#include "core/clock.h"
+#include "core/datepattern.h"
+#include "core/inifile.h"
+#include "core/printlayoutfiles.h"
+#include "core/safenames.h"
+#include "core/session.h"
+#include "core/usersettings.h"
+#include "platform/report/paginator.h"
+#include "platform/report/renderer.h"
+#include "print/layouterrorlog.h"
+#include "print/reportvalues.h"
+#include "print/textrules_p.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace bilu {
+
+PreviewDocument::PreviewDocument(const PreviewProfile &profile, PrintRecordReader reader,
+                                 const report::TextMeasurer &measurer)
+    : m_profile(profile), m_reader(std::move(reader)), m_measurer(measurer)
+{
+}
+
+void PreviewDocument::open()
+{
+    SessionState &session = Session();
+    m_state.FixedLineCount = 1;
+    LoadLocalSettings(session.CurrentUserNo);
+    const QString chars = session.UserParams.print_line_zs;
+    if (chars.isEmpty()) {
+        m_state.CharsPerLine = 28;
+    } else {
+        bool ok = false;
+        m_state.CharsPerLine = chars.trimmed().toInt(&ok);
+        if (!ok)
+            throw LayoutValueError(QStringLiteral("print_line_zs"), chars);
+    }
+    m_state.SnapOffset = 0;
+    compose();
+}
+
+void PreviewDocument::settingsClosed(bool saved)
+{
+    LoadLocalSettings(Session().CurrentUserNo);
+    m_state.SnapOffset = 0;
+    m_state.SnapLine = 0;
+    if (saved)
+        compose();
+}
+
+void PreviewDocument::compose()
+{
+    SessionState &session = Session();
+    const PrintRecord record = m_reader ? m_reader() : PrintRecord();
+    const ReportValues values(*m_profile.values, record, OverrideFilePath());
+    const report::ValueProvider provider = [&values](const QString &name) { return values.value(name); };
+    const LayoutErrorLog log(UserFolderPath());
+
+    // The layout's write-backs and the state change only with a composition that succeeds.
+    PrintLayout layout = session.PrintLayout;
+    PreviewState state = m_state;
+    ReportComposer composer(m_profile, m_measurer, layout, session.UserParams, state);
+    report::PageModel model = composer.Compose({record.bodyLines, provider, &log});
+    QList<report::DisplayPage> pages = report::Paginator(m_measurer, provider).paginate(model);
+
+    session.PrintLayout = layout;
+    m_state = state;
+    m_model = std::move(model);
+    m_pages = std::move(pages);
+}
+
+QString PreviewDocument::signatureSentence() const
+{
+    const QString sentence = Session().PrintLayout.dyqmts;
+    return sentence.isEmpty() ? QStringLiteral("以上笔录我已看过，与我所说的相符。") : sentence;
+}
+
+QString PreviewDocument::signatureDate() const
+{
+    const PrintRecord record = m_reader ? m_reader() : PrintRecord();
+    QString date = FormatDatePattern(QStringLiteral("yyyy年M月d日"), record.moment(m_profile.signatureDateControl));
+    if (date.isEmpty())
+        date = FormatDatePattern(QStringLiteral("yyyy年M月d日"), currentDateTime());
+    return date + QStringLiteral("  ");
+}
+
+void PreviewDocument::saveSignatureSentence(const QString &text)
+{
+    const QString file = LayoutFilePath(CategorySuffix());
+    if (!WriteIniString(file, QStringLiteral("其他设置"), QStringLiteral("dyqmts"), text))
+        throw Error(QStringLiteral("无法写入文件%1").arg(file));
+    Session().PrintLayout.dyqmts = text;
+}
+
+QString PreviewDocument::exportFolder() const
+{
+    return UserFolderPath(QStringLiteral("导出文件"));
+}
+
+QString PreviewDocument::suggestedExportName(const QString &extension) const
+{
+    const PrintRecord record = m_reader ? m_reader() : PrintRecord();
+    QString name = print_p::trimBlanks(record.text(m_profile.recordNameControl)) + QLatin1Char('-');
+    if (!m_profile.personNameControl.isEmpty())
+        name += print_p::trimBlanks(record.text(m_profile.personNameControl));
+    name += currentDateTime().toString(QStringLiteral("yyyyMMddHHmm")) + extension;
+    return IsSafeFileName(name) ? name : QString();
+}
+
+void PreviewDocument::exportPdf(const QString &path) const
+{
+    report::writePdf(path, m_pages);
+}
+
+QStringList PreviewDocument::exportJpeg(const QString &path) const
+{
+    const QFileInfo info(path);
+    QStringList written;
+    for (qsizetype i = 0; i < m_pages.size(); ++i) {
+        const QString file = i == 0 ? path
+                                    : info.dir().filePath(info.completeBaseName() + QStringLiteral("_%1.").arg(i + 1)
+                                                          + info.suffix());
+        const QImage image = report::renderPageImage(m_pages[i], JpegDotsPerInch, report::RenderTarget::Print);
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "JPEG", 90) || !out.commit())
+            throw Error(QStringLiteral("无法写入文件%1").arg(file));
+        written.append(file);
+    }
+    return written;
+}
+
+} // namespace bilu

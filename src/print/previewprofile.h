@@ -1,0 +1,24 @@
+#pragma once
+
+#include "print/reportvalues.h"
+
+#include <QString>
+
+namespace bilu {
+
+// What a record kind's preview has of its own; composition, window and exports are shared.
+struct PreviewProfile
+{
+    QString kindName;                 // "调查询问笔录"
+    QString printedFlags;             // fixed-content items printed: their first letter is one of these
+    QString plainFlags;               // of those, the ones printed without an underline
+    const ValueTable *values = nullptr;
+    QString recordNameControl;        // the export names: the record name
+    QString personNameControl;        // then "-" and the person's name; empty: no person
+    QString signatureDateControl;     // the date of the signature prompt
+};
+
+// The inquiry record (调查询问笔录).
+const PreviewProfile &InquiryPreviewProfile();
+
+} // namespace bilu

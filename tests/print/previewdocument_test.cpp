@@ -1,0 +1,155 @@
+#include "print/previewdocument.h"
+
+#include "core/clock.h"
+#include "core/error.h"
+#include "core/inifile.h"
+#include "core/session.h"
+#include "platform/report/measurer.h"
+#include "print/previewprofile.h"
+
+#include "print/previewtest_fixture.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace bilu;
+
+namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString normalized(QString text)
+{
+    text = text.normalized(QString::NormalizationForm_KC);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+struct ClockAt
+{
+    explicit ClockAt(const QDateTime &t) { setClock([t] { return t; }); }
+    ~ClockAt() { setClock({}); }
+};
+
+} // namespace
+
+// The interview printed with the installed fonts: three pages with the title block, the
+// values, the body and the page numbers in their text.
+TEST(PreviewDocument, ExportsThePagesAsPdf)
+{
+    test::PreviewFixture f;
+    const report::QtTextMeasurer measurer;
+    PreviewDocument document(InquiryPreviewProfile(), f.reader(), measurer);
+    document.open();
+    ASSERT_EQ(document.pages().size(), 3);
+
+    QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("BILU_KEEP_PDF")) {
+        dir.setAutoRemove(false);
+        qInfo("PDF kept in %s", qPrintable(dir.path()));
+    }
+    const QString pdf = dir.filePath(QStringLiteral("询问笔录.pdf"));
+    document.exportPdf(pdf);
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+    const QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
+                                  .split(u'\f');
+    ASSERT_GE(pages.size(), 3);
+    const QString first = normalized(pages[0]);
+    for (const char16_t *text : {u"XX市应急管理局", u"调查询问笔录", u"时间：2024年5月6日9时30分至2024年5月6日11时5分",
+                                 u"王强、李丽", u"320102198003150017", u"问：我们是XX市应急管理局的执法人员", u"第1页共3页",
+                                 u"被询问人签名："})
+        EXPECT_TRUE(first.contains(normalized(QString::fromUtf16(text)))) << QString::fromUtf16(text).toStdString();
+    EXPECT_TRUE(normalized(pages[2]).contains(normalized(QStringLiteral("记录人（签名）：年月日"))));
+    EXPECT_TRUE(normalized(pages[2]).contains(normalized(QStringLiteral("第3页共3页"))));
+
+    // A failed write leaves no file and says where.
+    const QString blocked = dir.filePath(QStringLiteral("no/such/folder/a.pdf"));
+    EXPECT_THROW(document.exportPdf(blocked), Error);
+    EXPECT_FALSE(QFileInfo::exists(blocked));
+}
+
+TEST(PreviewDocument, ExportsEveryPageAsJpeg)
+{
+    test::PreviewFixture f;
+    const report::FixedWidthMeasurer measurer;
+    PreviewDocument document(InquiryPreviewProfile(), f.reader(), measurer);
+    document.open();
+    QTemporaryDir dir;
+    const QStringList files = document.exportJpeg(dir.filePath(QStringLiteral("张伟询问笔录.jpg")));
+    EXPECT_EQ(files, QStringList({dir.filePath(QStringLiteral("张伟询问笔录.jpg")), dir.filePath(QStringLiteral("张伟询问笔录_2.jpg")),
+                                  dir.filePath(QStringLiteral("张伟询问笔录_3.jpg"))}));
+    for (const QString &file : files) {
+        QImageReader reader(file);
+        EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+        EXPECT_EQ(reader.size(), QSize(1240, 1754));   // A4 at 150 dots per inch
+    }
+}
+
+TEST(PreviewDocument, SuggestsExportNamesThatAreFileNames)
+{
+    test::PreviewFixture f;
+    const ClockAt clock(QDateTime(QDate(2024, 5, 6), QTime(11, 7, 30)));
+    const report::FixedWidthMeasurer measurer;
+    PreviewDocument document(InquiryPreviewProfile(), f.reader(), measurer);
+    document.open();
+    const struct
+    {
+        const char16_t *record, *person, *extension, *name;
+    } rows[] = {
+        {u" 张伟询问笔录 ", u"张伟", u".pdf", u"张伟询问笔录-张伟202405061107.pdf"},
+        {u"张伟询问笔录", u"", u".jpg", u"张伟询问笔录-202405061107.jpg"},   // no person: the hyphen stays
+        {u"事故/调查", u"张伟", u".pdf", u""},                              // a separator: the user types a name
+        {u"..", u"", u".pdf", u"..-202405061107.pdf"},
+    };
+    for (const auto &r : rows) {
+        f.record.texts[QStringLiteral("edtBLMC")] = QString::fromUtf16(r.record);
+        f.record.texts[QStringLiteral("edtXM")] = QString::fromUtf16(r.person);
+        EXPECT_EQ(document.suggestedExportName(QString::fromUtf16(r.extension)), QString::fromUtf16(r.name))
+            << QString::fromUtf16(r.record).toStdString();
+    }
+    EXPECT_EQ(document.exportFolder(), f.state.root.file(QStringLiteral("local/导出文件")));
+}
+
+TEST(PreviewDocument, SignaturePrompt)
+{
+    test::PreviewFixture f;
+    const report::FixedWidthMeasurer measurer;
+    PreviewDocument document(InquiryPreviewProfile(), f.reader(), measurer);
+    document.open();
+    EXPECT_EQ(document.signatureSentence(), QStringLiteral("以上笔录我看过（或向我宣读过），和我说的相符。"));
+    EXPECT_EQ(document.signatureDate(), QStringLiteral("2024年5月6日  "));
+
+    // Saved into the layout file in use, and shown by the next preview.
+    document.saveSignatureSentence(QStringLiteral("以上笔录我看过，和我说的相符。"));
+    EXPECT_EQ(ReadIniString(f.layoutFile(), QStringLiteral("其他设置"), QStringLiteral("dyqmts")),
+              QStringLiteral("以上笔录我看过，和我说的相符。"));
+    PreviewDocument next(InquiryPreviewProfile(), f.reader(), measurer);
+    next.open();
+    EXPECT_EQ(next.signatureSentence(), QStringLiteral("以上笔录我看过，和我说的相符。"));
+
+    // Without a sentence in the layout the usual one; without an end date today's date.
+    f.setLayout(QStringLiteral("其他设置"), QStringLiteral("dyqmts"), QString());
+    f.record.moments.remove(QStringLiteral("dtJSSJ"));
+    const ClockAt clock(QDateTime(QDate(2025, 1, 2), QTime(8, 0)));
+    next.open();
+    EXPECT_EQ(next.signatureSentence(), QStringLiteral("以上笔录我已看过，与我所说的相符。"));
+    EXPECT_EQ(next.signatureDate(), QStringLiteral("2025年1月2日  "));
+
+    // A file that cannot be written (a folder stands in its place): an error, and the
+    // sentence in use stays.
+    ASSERT_TRUE(QFile::remove(f.layoutFile()));
+    ASSERT_TRUE(QDir().mkdir(f.layoutFile()));
+    EXPECT_THROW(next.saveSignatureSentence(QStringLiteral("新的")), Error);
+    EXPECT_EQ(next.signatureSentence(), QStringLiteral("以上笔录我已看过，与我所说的相符。"));
+}
