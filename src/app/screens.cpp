@@ -4,8 +4,12 @@
 
 namespace bilu {
 
-// Screens are registered by the class names the menus use, docked, modeless or modal
-// as the menus say:
+// Each screen registers here under the class name its menu item, button or label uses
+// (shell/mainmenu.cpp for the main windows; "TfrmMMXG", "TfrmMMXG_bd" and "TfrmXTSD" for
+// the icon buttons; "TfrmSJLJSZ" and "TfrmXTGX" for the login window's labels). Its item
+// is enabled from then on. How it opens (docked in the work area, a modeless window, or a
+// modal dialog) is the menu's affair; the factory only makes a new instance, without
+// parent, and the opener keeps the one instance and frees it when it closes:
 //
 //   RegisterScreenTwins(QStringLiteral("TfrmBLXX_CX"),
 //                       [](const Edition &edition) { return new TfrmBLXX_CX(edition); });

@@ -2,6 +2,7 @@
 
 #include "core/connections.h"
 #include "core/dateformats.h"
+#include "core/edition.h"
 #include "core/session.h"
 #include "core/showmsg.h"
 
@@ -83,8 +84,9 @@ QString withoutTrailingBlanks(QString text)
 QString UploadOneRecord(const QSqlRecord &local)
 {
     const SessionState &s = Session();
-    const QSqlDatabase db = GetServerConnection();
-    const Dialect dialect(Engine::MariaDb);
+    const Edition server = Edition::network();
+    const QSqlDatabase db = server.connection();
+    const Dialect dialect = server.dialect();
 
     QStringList columns{QStringLiteral("bllb"), QStringLiteral("thcs")};
     QVariantList values{Category, QStringLiteral("1")};
