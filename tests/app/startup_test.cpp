@@ -217,6 +217,9 @@ TEST(Startup, AnOfficerLogsInAndReachesTheMainWindowOfTheEdition)
         EXPECT_EQ(Session().UserFolder, QStringLiteral("local"));
         EXPECT_EQ(ReadIniString(ProgramIniFile(), QStringLiteral("Login"), QStringLiteral("type")),
                   network ? QStringLiteral("1") : QStringLiteral("0"));
+        // "记住账号" was left unchecked.
+        const std::optional<QString> remembered = IniFile(ProgramIniFile()).value(QStringLiteral("Login"), QStringLiteral("UserNo"));
+        EXPECT_EQ(remembered, std::optional<QString>(QString()));
         EXPECT_EQ(state.messages.texts(), QStringList{QStringLiteral("您确定要退出本系统吗？")});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
