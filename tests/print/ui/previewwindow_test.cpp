@@ -1,0 +1,350 @@
+#include "print/ui/previewwindow.h"
+
+#include "core/desktop.h"
+#include "platform/report/printdialog.h"
+#include "print/previewprofile.h"
+#include "print/ui/pageview.h"
+
+#include "print/previewtest_fixture.h"
+#include "support/scripted_file_dialogs.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace bilu;
+
+namespace {
+
+class PreviewWindowTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<TfrmDYYL> open()
+    {
+        auto window = std::make_unique<TfrmDYYL_bd>(InquiryPreviewProfile(), f.reader());
+        window->resize(1000, 800);
+        window->show();
+        return window;
+    }
+    template <class T>
+    static T *child(const TfrmDYYL &window, const char *name)
+    {
+        T *widget = window.findChild<T *>(QLatin1String(name));
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    static QString status(const TfrmDYYL &window) { return child<QLabel>(window, "statusPage")->text(); }
+    static QString zoomText(const TfrmDYYL &window) { return child<QComboBox>(window, "ZoomCB")->currentText(); }
+
+    test::PreviewFixture f;
+};
+
+class RecordedDesktop final : public DesktopOpener
+{
+public:
+    RecordedDesktop() { setDesktopOpener(this); }
+    ~RecordedDesktop() override { setDesktopOpener(nullptr); }
+    bool openFile(const QString &path) override
+    {
+        opened.append(path);
+        return true;
+    }
+    QStringList opened;
+};
+
+// Prints to the printer the test set up, without a dialog.
+class NoDialog final : public report::PrinterChooser
+{
+public:
+    NoDialog() { report::setPrinterChooser(this); }
+    ~NoDialog() override { report::setPrinterChooser(nullptr); }
+    bool choose(QPrinter &, int pageCount, QWidget *) override
+    {
+        pages = pageCount;
+        return answer;
+    }
+    bool answer = true;
+    int pages = 0;
+};
+
+QList<QImage> rasterize(const QString &pdf, const QString &prefix)
+{
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix});
+    QList<QImage> pages;
+    for (int n = 1;; ++n) {
+        const QImage page(prefix + QStringLiteral("-%1.png").arg(n));
+        if (page.isNull())
+            break;
+        pages.append(page.convertToFormat(QImage::Format_RGB32));
+    }
+    return pages;
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qGray(p) - qGray(q)) > 64)
+                ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+TEST_F(PreviewWindowTest, ZoomStepsAndItsFloor)
+{
+    const auto window = open();
+    PageView *view = window->preview();
+    EXPECT_EQ(zoomText(*window), QStringLiteral("100%"));
+    for (const char16_t *expected : {u"75%", u"50%", u"25%", u"25%"}) {
+        window->ToolButton7Click();
+        EXPECT_EQ(zoomText(*window), QString::fromUtf16(expected));
+    }
+    view->setZoom(2);
+    window->ToolButton6Click();
+    EXPECT_EQ(zoomText(*window), QStringLiteral("225%"));   // no upper bound
+
+    // Typed percentages, blanks anywhere; an empty box shows the zoom again.
+    auto *box = child<QComboBox>(*window, "ZoomCB");
+    const struct
+    {
+        const char16_t *typed;
+        const char16_t *shown;
+    } rows[] = {{u"120", u"120%"}, {u"1 2 0 %", u"120%"}, {u"80%", u"80%"}, {u"", u"80%"}, {u"abc", u"80%"}, {u"10%", u"25%"}};
+    for (const auto &r : rows) {
+        box->setEditText(QString::fromUtf16(r.typed));
+        window->ZoomCBClick();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(zoomText(*window), QString::fromUtf16(r.shown)) << QString::fromUtf16(r.typed).toStdString();
+    }
+
+    // Page width fits the paper to the view's width; the box then shows that zoom.
+    box->setCurrentIndex(6);
+    window->ZoomCBClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->zoomMode(), PageView::ZoomMode::PageWidth);
+    const qreal widthZoom = (view->viewport()->width() - 20) / view->pages().first().paperSize.width();
+    EXPECT_NEAR(view->zoom(), widthZoom, 1e-9);
+    EXPECT_EQ(zoomText(*window), QString::number(std::lround(widthZoom * 100)) + u'%');
+    box->setCurrentIndex(7);
+    window->ZoomCBClick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->zoomMode(), PageView::ZoomMode::WholePage);
+    EXPECT_LT(view->zoom(), widthZoom);
+}
+
+TEST_F(PreviewWindowTest, NavigationPageBoxAndStatus)
+{
+    const auto window = open();
+    auto *box = child<QLineEdit>(*window, "cmbpage");
+    EXPECT_EQ(status(*window), QStringLiteral("页 1 / 3"));
+    EXPECT_EQ(child<QLabel>(*window, "labpagecount")->text(), QStringLiteral("/3"));
+
+    const struct
+    {
+        const char *button;
+        int page;
+    } steps[] = {{"ToolButton17", 2}, {"ToolButton17", 3}, {"ToolButton17", 3}, {"ToolButton16", 2},
+                 {"ToolButton15", 1}, {"ToolButton16", 1}, {"ToolButton18", 3}};
+    for (const auto &s : steps) {
+        child<QToolButton>(*window, s.button)->click();
+        EXPECT_EQ(window->preview()->currentPage(), s.page) << s.button;
+        EXPECT_EQ(box->text(), QString::number(s.page));
+        EXPECT_EQ(status(*window), QStringLiteral("页 %1 / 3").arg(s.page));
+    }
+
+    // The page box keeps to the pages: 0 shows the first, a larger number the last.
+    const struct
+    {
+        const char *typed;
+        int page;
+    } typed[] = {{"2", 2}, {"0", 1}, {"35", 3}, {"", 3}};
+    for (const auto &t : typed) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(t.typed));
+        if (*t.typed == 0)
+            box->clear();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(window->preview()->currentPage(), t.page) << t.typed;
+        EXPECT_EQ(box->text(), QString::number(t.page));
+    }
+    QTest::keyClicks(box, QStringLiteral(".x"));   // neither takes
+    EXPECT_EQ(box->text(), QStringLiteral("3"));
+
+    // The wheel scrolls 20 pixels a step, whatever the step's size.
+    window->preview()->first();
+    const int before = window->preview()->verticalScrollBar()->value();
+    QWheelEvent wheel(QPointF(50, 50), window->preview()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -480),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window->preview()->viewport(), &wheel);
+    EXPECT_EQ(window->preview()->verticalScrollBar()->value() - before, 20);
+}
+
+TEST_F(PreviewWindowTest, OnePageStaysOnItsPage)
+{
+    f.record.bodyLines = {QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。")};
+    f.setLayout(QStringLiteral("笔录内容设置"), QStringLiteral("thnr_qm_wz"), QStringLiteral("不显示"));
+    const auto window = open();
+    for (const char *button : {"ToolButton15", "ToolButton16", "ToolButton17", "ToolButton18"}) {
+        child<QToolButton>(*window, button)->click();
+        EXPECT_EQ(status(*window), QStringLiteral("页 1 / 1")) << button;
+    }
+}
+
+TEST_F(PreviewWindowTest, EscapeAndFullScreen)
+{
+    const auto window = open();
+    auto *toolBar = child<QToolBar>(*window, "ToolBar");
+    auto *statusBar = child<QStatusBar>(*window, "StatusBar");
+
+    // F11 twice: the tool bar hides and comes back; the status bar is left alone.
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_FALSE(toolBar->isVisible());
+    EXPECT_TRUE(statusBar->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_TRUE(toolBar->isVisible());
+
+    // Entered from the menu, left with F11: both bars come back.
+    window->ToolButton8Click();
+    EXPECT_FALSE(toolBar->isVisible());
+    EXPECT_FALSE(statusBar->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_F11);
+    EXPECT_TRUE(toolBar->isVisible());
+    EXPECT_TRUE(statusBar->isVisible());
+    EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
+
+    // Esc in the page box stays there; Esc to the window closes it, also in full screen.
+    QTest::keyClick(child<QLineEdit>(*window, "cmbpage"), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    window->ToolButton8Click();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(PreviewWindowTest, OutlineAndThumbnailsTakeTurns)
+{
+    const auto window = open();
+    auto *outline = child<QToolButton>(*window, "ToolButton13");
+    auto *thumbs = child<QToolButton>(*window, "ToolButton9");
+    auto *panel = window->findChild<QStackedWidget *>();
+    thumbs->click();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->currentWidget()->objectName(), QStringLiteral("thumbnails"));
+    outline->click();
+    EXPECT_FALSE(thumbs->isChecked());
+    EXPECT_EQ(panel->currentWidget()->objectName(), QStringLiteral("outline"));
+    outline->click();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+// The signature sentence is edited in the prompt, saved, and the next preview shows it.
+TEST_F(PreviewWindowTest, SignaturePromptSavedForTheNextPreview)
+{
+    {
+        const auto window = open();
+        auto *panel = child<QFrame>(*window, "plQM");
+        EXPECT_FALSE(panel->isVisible());
+        child<QToolButton>(*window, "ToolButton14")->click();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(child<QPlainTextEdit>(*window, "moSJ")->toPlainText(), QStringLiteral("2024年5月6日  "));
+        child<QPlainTextEdit>(*window, "moQM")->setPlainText(QStringLiteral("以上笔录我看过，和我说的相符。"));
+        window->lblQMSZClick();
+        EXPECT_EQ(f.state.messages.lastText(), QStringLiteral("保存成功"));
+        child<QToolButton>(*window, "ToolButton14")->click();
+        EXPECT_FALSE(panel->isVisible());
+    }
+    const auto next = open();
+    EXPECT_EQ(child<QPlainTextEdit>(*next, "moQM")->toPlainText(), QStringLiteral("以上笔录我看过，和我说的相符。"));
+}
+
+TEST_F(PreviewWindowTest, ExportsIntoTheUsersExportFolder)
+{
+    test::ScriptedFileDialogs dialogs;
+    RecordedDesktop desktop;
+    const auto window = open();
+    const QString folder = f.state.root.file(QStringLiteral("local/导出文件"));
+    QDir().mkpath(folder);
+
+    dialogs.choose(folder + QStringLiteral("/询问笔录.pdf"));
+    window->ToolButton11Click();
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests()[0].folder, folder);
+    EXPECT_TRUE(dialogs.requests()[0].fileName.startsWith(QStringLiteral("张伟询问笔录-张伟")));
+    EXPECT_TRUE(dialogs.requests()[0].fileName.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/询问笔录.pdf")).size() > 0);
+
+    dialogs.choose(folder + QStringLiteral("/询问笔录.jpg"));
+    window->ToolButton4Click();
+    for (const char *name : {"询问笔录.jpg", "询问笔录_2.jpg", "询问笔录_3.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(folder + u'/' + QString::fromUtf8(name))) << name;
+
+    // Cancelled: nothing written. A name the record cannot make is not proposed.
+    f.record.texts[QStringLiteral("edtBLMC")] = QStringLiteral("a/b");
+    window->ToolButton11Click();
+    EXPECT_EQ(dialogs.requests().last().fileName, QString());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);
+
+    window->ToolButton23Click();
+    EXPECT_EQ(desktop.opened, QStringList{folder});
+}
+
+// Printing onto a PDF printer gives the pages the PDF export gives.
+TEST_F(PreviewWindowTest, PrintingGivesThePagesOfThePdfExport)
+{
+    NoDialog chooser;
+    test::ScriptedFileDialogs dialogs;
+    const auto window = open();
+    QTemporaryDir dir;
+    dialogs.choose(dir.filePath(QStringLiteral("export.pdf")));
+    window->ToolButton11Click();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    window->printTo(printer);
+
+    const QList<QImage> exported = rasterize(dir.filePath(QStringLiteral("export.pdf")), dir.filePath(QStringLiteral("e")));
+    const QList<QImage> printed = rasterize(dir.filePath(QStringLiteral("printed.pdf")), dir.filePath(QStringLiteral("p")));
+    ASSERT_EQ(exported.size(), 3);
+    ASSERT_EQ(printed.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(differingPixels(exported[i], printed[i]), exported[i].width() * exported[i].height() / 1000) << i;
+
+    // The print button asks the chooser for the pages; cancelling prints nothing.
+    chooser.answer = false;
+    window->ToolButton1Click();
+    EXPECT_EQ(chooser.pages, 3);
+}
+
+TEST_F(PreviewWindowTest, ALayoutValueThatIsNoNumberShowsAMessage)
+{
+    f.setLayout(QStringLiteral("笔录规定内容设置"), QStringLiteral("gdnr_linespace"), QStringLiteral("40px"));
+    const auto window = open();
+    EXPECT_TRUE(f.state.messages.lastText().contains(QStringLiteral("gdnr_linespace")));
+    EXPECT_EQ(window->preview()->pageCount(), 0);
+    EXPECT_TRUE(window->isVisible());
+}
