@@ -422,6 +422,21 @@ void ReportComposer::composePageNumbers(Band &footer)
         return m;
     };
     auto ymTop = [&] { return number(QStringLiteral("footer_ym_top"), L.footer_ym_top); };
+    // A number 32 wide with its underline, then a word, at footer_ym_top.
+    auto numberAndWord = [&](const QString &variable, const QString &lineName, int lineGap, const QString &word,
+                             qreal wordWidth) {
+        Memo n = part(variable, 32);
+        n.hAlign = HAlign::Center;
+        n.top = ymTop();
+        s += n.width;
+        const Rule line{lineName, pageWidth - s - lineGap, ymTop() + n.height + 2, n.width, 1};
+        Memo w = part(word, wordWidth);
+        w.autoWidth = true;
+        w.vAlign = VAlign::Center;
+        w.top = ymTop();
+        footer.objects << n << line << w;
+        return w.width;
+    };
 
     if (style == u"2" || style == u"3") {
         Memo ye = part(QStringLiteral("页"), di + 2);
@@ -442,17 +457,8 @@ void ReportComposer::composePageNumbers(Band &footer)
         L.footer_ym_top = num(ye.top);
         ye.vAlign = VAlign::Center;
         s = ye.width;
-        Memo total = part(QStringLiteral("[TotalPages#]"), 32);
-        total.hAlign = HAlign::Center;
-        total.top = ymTop();
-        s += total.width;
-        const Rule line{QStringLiteral("footer_ym_l"), pageWidth - s - 4, ymTop() + total.height + 2, total.width, 1};
-        Memo gong = part(QStringLiteral(" 共"), spaceDi + 2);
-        gong.autoWidth = true;
-        gong.vAlign = VAlign::Center;
-        gong.top = ymTop();
-        s += gong.width;
-        footer.objects << ye << total << line << gong;
+        footer.objects << ye;
+        s += numberAndWord(QStringLiteral("[TotalPages#]"), QStringLiteral("footer_ym_l"), 4, QStringLiteral(" 共"), spaceDi + 2);
     }
     if (style == u"3" || style == u"1") {
         Memo ye = part(QStringLiteral("页"), textWidth(f, QStringLiteral("页")) + 2);
@@ -471,16 +477,8 @@ void ReportComposer::composePageNumbers(Band &footer)
         L.footer_ym_top = num(ye.top);
         ye.vAlign = VAlign::Center;
         s += ye.width;
-        Memo page = part(QStringLiteral("[Page#]"), 32);
-        page.hAlign = HAlign::Center;
-        page.top = ymTop();
-        s += page.width;
-        const Rule line{QStringLiteral("footer_ym_2"), pageWidth - s - 7, ymTop() + page.height + 2, page.width, 1};
-        Memo first = part(QStringLiteral("第"), di + 2);
-        first.autoWidth = true;
-        first.vAlign = VAlign::Center;
-        first.top = ymTop();
-        footer.objects << ye << page << line << first;
+        footer.objects << ye;
+        numberAndWord(QStringLiteral("[Page#]"), QStringLiteral("footer_ym_2"), 7, QStringLiteral("第"), di + 2);
     }
 }
 

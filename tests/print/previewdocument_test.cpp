@@ -138,6 +138,18 @@ TEST(PreviewDocument, SignaturePrompt)
     next.open();
     EXPECT_EQ(next.signatureSentence(), QStringLiteral("以上笔录我看过，和我说的相符。"));
 
+    // With one layout per category, the category's own file.
+    f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("1"));
+    const QString categoryFile = f.state.root.file(QStringLiteral("local/sys/dysz_调查询问笔录.ini"));
+    ASSERT_TRUE(QFile::copy(f.layoutFile(), categoryFile));
+    next.open();
+    next.saveSignatureSentence(QStringLiteral("本类别的签字提示"));
+    EXPECT_EQ(ReadIniString(categoryFile, QStringLiteral("其他设置"), QStringLiteral("dyqmts")), QStringLiteral("本类别的签字提示"));
+    EXPECT_EQ(ReadIniString(f.layoutFile(), QStringLiteral("其他设置"), QStringLiteral("dyqmts")),
+              QStringLiteral("以上笔录我看过，和我说的相符。"));
+    ASSERT_TRUE(QFile::remove(categoryFile));
+    f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("0"));
+
     // Without a sentence in the layout the usual one; without an end date today's date.
     f.setLayout(QStringLiteral("其他设置"), QStringLiteral("dyqmts"), QString());
     f.record.moments.remove(QStringLiteral("dtJSSJ"));
