@@ -33,7 +33,7 @@ public:
         case MsgButtons::RetryCancel: choices = {{QMessageBox::Retry, IdRetry}, {QMessageBox::Cancel, IdCancel}}; break;
         }
         for (const Choice &c : choices)
-            box.addButton(c.button);
+            box.addButton(c.button)->setText(buttonText(c.button));
         box.setDefaultButton(choices.front().button);
         const int pressed = box.exec();
         for (const Choice &c : choices) {
@@ -55,6 +55,19 @@ private:
         case MsgIcon::Stop: return QMessageBox::Critical;
         }
         return QMessageBox::NoIcon;
+    }
+
+    // The system's own captions; Qt's translations are not installed with the program.
+    static QString buttonText(QMessageBox::StandardButton button)
+    {
+        switch (button) {
+        case QMessageBox::Ok: return QStringLiteral("确定");
+        case QMessageBox::Cancel: return QStringLiteral("取消");
+        case QMessageBox::Yes: return QStringLiteral("是(&Y)");
+        case QMessageBox::No: return QStringLiteral("否(&N)");
+        case QMessageBox::Retry: return QStringLiteral("重试(&R)");
+        default: return QString();
+        }
     }
 
     static int defaultAnswer(MsgButtons buttons)
