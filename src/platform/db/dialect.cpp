@@ -39,6 +39,11 @@ QString Dialect::like(const QString &column) const
     return column + QStringLiteral(" LIKE ? ESCAPE '!'");
 }
 
+QString Dialect::equalsNoCase(const QString &column) const
+{
+    return m_engine == Engine::MariaDb ? column + QStringLiteral(" = ?") : column + QStringLiteral(" = ? COLLATE NOCASE");
+}
+
 QString Dialect::castInteger(const QString &expression) const
 {
     return m_engine == Engine::MariaDb ? QStringLiteral("CAST(%1 AS SIGNED)").arg(expression)

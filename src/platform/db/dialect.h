@@ -34,6 +34,9 @@ public:
     QString limit(int rows) const;
     // "<column> LIKE ? ESCAPE '!'": bind a pattern made by likeContains/likePrefix.
     QString like(const QString &column) const;
+    // "<column> = ?" comparing text without regard to letter case (MariaDB's collation
+    // already does; SQLite compares bytes unless told).
+    QString equalsNoCase(const QString &column) const;
     // An expression's value as a whole number.
     QString castInteger(const QString &expression) const;
     // True when the expression is a non-empty run of ASCII digits.
