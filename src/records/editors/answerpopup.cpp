@@ -73,11 +73,11 @@ void TfrmBLXX_DA::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void OpenAnswerPopup(QPointer<TfrmBLXX_DA> &slot, bool standalone, const QStringList &suggestions,
+void OpenAnswerPopup(QPointer<TfrmBLXX_DA> &slot, EditionKind edition, const QStringList &suggestions,
                      const QPoint &caret, const QSize &screen, ConversationEdit *target)
 {
     CloseAnswerPopup(slot);
-    if (standalone) {
+    if (edition == EditionKind::Standalone) {
         slot = new TfrmBLXX_DA_bd(suggestions, caret, screen, target);
         slot->setObjectName(QStringLiteral("frmBLXX_DA_bd"));
         slot->setWindowTitle(QStringLiteral("常见回答"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/dialect.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -51,7 +53,7 @@ public:
 };
 
 // Opens a popup into the slot after closing the one it holds (at most one per edition).
-void OpenAnswerPopup(QPointer<TfrmBLXX_DA> &slot, bool standalone, const QStringList &suggestions,
+void OpenAnswerPopup(QPointer<TfrmBLXX_DA> &slot, EditionKind edition, const QStringList &suggestions,
                      const QPoint &caret, const QSize &screen, ConversationEdit *target);
 // Hides and frees the popup of the slot, if any (CloseAnswerPopup).
 void CloseAnswerPopup(QPointer<TfrmBLXX_DA> &slot);

@@ -158,6 +158,10 @@ void ConversationEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // the text's own: it never reaches the window
+        return;
+    }
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
         const int column = textCursor().positionInBlock();
         insertAtCaret(QString(TabWidth - column % TabWidth, u' '));

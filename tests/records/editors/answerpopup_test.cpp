@@ -36,7 +36,7 @@ TEST(AnswerPopup, ChoosingInsertsAtTheCaretAndCloses)
     edit.setTextCursor(cursor);
 
     QPointer<TfrmBLXX_DA> slot;
-    OpenAnswerPopup(slot, false, {QStringLiteral("是。"), QStringLiteral("知道。")}, QPoint(10, 20),
+    OpenAnswerPopup(slot, EditionKind::Network, {QStringLiteral("是。"), QStringLiteral("知道。")}, QPoint(10, 20),
                     QSize(1366, 768), &edit);
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->pos(), QPoint(10, 25));
@@ -46,7 +46,7 @@ TEST(AnswerPopup, ChoosingInsertsAtTheCaretAndCloses)
 
     // A second popup replaces the first.
     QPointer<TfrmBLXX_DA> first = slot;
-    OpenAnswerPopup(slot, true, {QStringLiteral("是。"), QStringLiteral("知道。")}, QPoint(10, 20),
+    OpenAnswerPopup(slot, EditionKind::Standalone, {QStringLiteral("是。"), QStringLiteral("知道。")}, QPoint(10, 20),
                     QSize(1366, 768), &edit);
     EXPECT_FALSE(first);
     EXPECT_TRUE(qobject_cast<TfrmBLXX_DA_bd *>(slot.data()));
@@ -62,7 +62,7 @@ TEST(AnswerPopup, ChoosingInsertsAtTheCaretAndCloses)
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("答：不清楚"));
 
     // "X" closes without inserting; closing an empty slot does nothing.
-    OpenAnswerPopup(slot, false, {QStringLiteral("是。")}, QPoint(), QSize(1366, 768), &edit);
+    OpenAnswerPopup(slot, EditionKind::Network, {QStringLiteral("是。")}, QPoint(), QSize(1366, 768), &edit);
     QTest::mouseClick(slot->closeButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(slot);

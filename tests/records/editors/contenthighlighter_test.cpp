@@ -1,5 +1,7 @@
 #include "records/editors/contenthighlighter.h"
 
+#include "core/shippedfiles.h"
+
 #include "support/temp_data_root.h"
 
 #include <QFile>
@@ -29,7 +31,7 @@ QColor colourAt(QTextDocument &doc, int position)
 TEST(ContentHighlighter, ShippedRulesColourQuestionsAnswersAndRemarks)
 {
     ContentHighlighter highlighter;
-    ASSERT_TRUE(highlighter.loadRules(QStringLiteral(BILU_RESOURCES_DIR "/sys/ini.mdb")));
+    ASSERT_TRUE(highlighter.loadRules(ShippedPath(QStringLiteral("sys/ini.mdb"))));
     ASSERT_FALSE(highlighter.rules().isEmpty());
     const QColor question = highlighter.rules().at(0).format.foreground().color();
     const QColor answer = highlighter.rules().at(1).format.foreground().color();

@@ -1,0 +1,112 @@
+#include "records/editors/editorregistry.h"
+
+#include "records/editors/answerpopup.h"
+#include "records/editors/conversationedit.h"
+#include "records/editors/kindspec.h"
+#include "records/editors/recordeditorwindow.h"
+
+#include "core/edition.h"
+
+#include <map>
+
+namespace bilu {
+
+namespace {
+
+struct Registry
+{
+    // Node-based: the values keep their addresses (editors point at LastLinePrefix).
+    std::map<std::pair<QString, EditionKind>, EditorShared> shared;
+    QPointer<TfrmBLXX_DA> popups[2];
+    QPointer<ConversationEdit> targets[2];
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+int slot(EditionKind edition)
+{
+    return edition == EditionKind::Network ? 0 : 1;
+}
+
+} // namespace
+
+EditorShared &EditorRegistry::shared(const KindSpec &kind, EditionKind edition)
+{
+    return registry().shared[{kind.key, edition}];
+}
+
+void EditorRegistry::select(const KindSpec &kind, EditionKind edition, const QString &id, const QString &mode)
+{
+    EditorShared &values = shared(kind, edition);
+    values.SelectedId = id;
+    values.OpenMode = mode;
+}
+
+RecordEditorWindow *EditorRegistry::open(const KindSpec &kind, EditionKind edition)
+{
+    EditorShared &values = shared(kind, edition);
+    if (!values.window) {
+        RecordEditorWindow *window =
+            kind.makeWindow ? kind.makeWindow(Edition(edition)) : new RecordEditorWindow(kind, edition);
+        values.window = window;
+    }
+    values.window->show();
+    values.window->raise();
+    values.window->activateWindow();
+    return values.window;
+}
+
+RecordEditorWindow *EditorRegistry::open(const KindSpec &kind, EditionKind edition, const QString &id,
+                                         const QString &mode)
+{
+    select(kind, edition, id, mode);
+    return open(kind, edition);
+}
+
+RecordEditorWindow *EditorRegistry::window(const KindSpec &kind, EditionKind edition)
+{
+    return shared(kind, edition).window;
+}
+
+bool EditorRegistry::isShowing(const KindSpec &kind, EditionKind edition)
+{
+    const RecordEditorWindow *w = window(kind, edition);
+    return w && w->isVisible();
+}
+
+std::optional<RecordSnapshot> EditorRegistry::snapshot(const KindSpec &kind, EditionKind edition)
+{
+    if (const RecordEditorWindow *w = window(kind, edition))
+        return w->snapshot();
+    return std::nullopt;
+}
+
+QPointer<TfrmBLXX_DA> &EditorRegistry::answerPopup(EditionKind edition)
+{
+    return registry().popups[slot(edition)];
+}
+
+QPointer<ConversationEdit> &EditorRegistry::answerTarget(EditionKind edition)
+{
+    return registry().targets[slot(edition)];
+}
+
+void EditorRegistry::closeAnswerPopup(EditionKind edition)
+{
+    CloseAnswerPopup(answerPopup(edition));
+}
+
+void EditorRegistry::reset()
+{
+    registry().shared.clear();
+    for (int i = 0; i < 2; ++i) {
+        CloseAnswerPopup(registry().popups[i]);
+        registry().targets[i] = nullptr;
+    }
+}
+
+} // namespace bilu

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "platform/db/dialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace bilu {
+
+class Edition;
+class RecordEditorWindow;
+
+// A value that can differ between the network and the standalone edition.
+template <class T>
+struct PerEdition
+{
+    T network{};
+    T standalone{};
+
+    PerEdition() = default;
+    PerEdition(T both) : network(both), standalone(both) {}
+    PerEdition(T net, T alone) : network(std::move(net)), standalone(std::move(alone)) {}
+
+    const T &operator[](EditionKind edition) const
+    {
+        return edition == EditionKind::Network ? network : standalone;
+    }
+};
+
+// Where a drop-down list takes its entries when the editor opens.
+struct ListSource
+{
+    enum class From {
+        Form,          // the entries the control is designed with (FieldSpec::formItems)
+        Dictionary,    // the dictionary list `name` (zdbh): the user's items and admin's
+        UserLists,     // section `name` of the user's list file "sys/zdxx.ini"
+        TemplateIndex, // section `name` of the user's template index "提问模板/zdxx.ini"
+    };
+    From from = From::Form;
+    QString name;
+
+    static ListSource form() { return {}; }
+    static ListSource dictionary(const QString &code) { return {From::Dictionary, code}; }
+    static ListSource userLists(const QString &section) { return {From::UserLists, section}; }
+    static ListSource templateIndex(const QString &section) { return {From::TemplateIndex, section}; }
+};
+
+// One control of the information panel and the column it shows.
+struct FieldSpec
+{
+    enum class Control {
+        Edit,         // a one-line edit box
+        EditableList, // a drop-down list that also takes typed text
+        FixedList,    // a drop-down list to choose from only
+        DateTime,     // a date picker and a time picker holding one value
+        Date,         // a date picker
+        Memo,         // a multi-line edit box
+    };
+    // How the stored value is made from the control's text.
+    enum class Text {
+        Trim,             // leading and trailing blanks removed
+        TrimNoLineBreaks, // the same, and every CR LF pair removed
+    };
+    // What loading a stored record does with the column.
+    enum class Load {
+        Always,   // every open mode
+        EditOnly, // only in edit mode (times); other modes show the current moment
+        Never,    // the control keeps what the editor's creation put there
+    };
+    // What the first save (the insert) writes.
+    enum class Insert {
+        Value,    // the control's value
+        KindName, // the kind's name (the record category)
+    };
+    // A value the control takes when the editor opens, before a record is loaded.
+    enum class Initial { None, AskAddress };
+
+    QString objectName;          // the control's name; other screens and tests address it
+    QString column;              // the stored column; empty: not stored
+    QString label;               // the caption before the control; empty: none
+    QString suffix;              // a caption after the control ("（询问开始时间）")
+    QString timeObjectName;      // DateTime: the time picker's name
+    PerEdition<Control> control = Control::Edit;
+    PerEdition<int> maxBytes = 0; // input limit in GBK bytes; 0: none
+    PerEdition<bool> present = true;
+    PerEdition<QString> hint;
+    PerEdition<ListSource> list;
+    PerEdition<QString> preselect; // the entry chosen after the list is filled
+    QStringList formItems;        // entries the control is designed with
+    QString initialText;          // text the control is designed with
+    QString newRecordText;        // text of a new record (overrides initialText)
+    Initial initial = Initial::None;
+    PerEdition<QString> button;   // name of a ">" button beside the control; empty: none
+    QString buttonHint;
+    bool hidden = false;
+    bool digitsOnly = false;      // typing takes digits, Backspace and Enter only
+    bool redLabel = false;
+    Text text = Text::Trim;
+    Load load = Load::Always;
+    Insert insert = Insert::Value;
+
+    bool isStored() const { return !column.isEmpty(); }
+};
+
+// A band of the information panel: a heading over its fields.
+struct FieldGroup
+{
+    QString heading;
+    QList<FieldSpec> fields;
+};
+
+// A required field, checked before a save in this order.
+struct RequiredField
+{
+    QString objectName;
+    QString word;       // the field's name in message 1
+    bool focus = true;  // the field takes the focus
+};
+
+// An officer row of the header: a name with particulars. In the network edition the
+// particulars come from the user table by the hidden user number; in the standalone
+// edition from the history sections of the user's list file, by the exact name.
+struct OfficerSpec
+{
+    struct Detail
+    {
+        QString objectName;
+        QString userColumn;      // yhxx column (network)
+        QString historySection;  // section of "sys/zdxx.ini" (standalone)
+    };
+    QString nameObjectName;
+    QString numberObjectName;    // hidden user number (network); empty: none
+    QList<Detail> details;
+};
+
+// The person register (RYXX) behind the person block of a kind: the interviewee or party
+// whose fields are filled by the register and written back on save.
+struct PersonBlockSpec
+{
+    struct Column
+    {
+        QString registerColumn; // RYXX column
+        QString recordColumn;   // the record column whose value it holds
+        bool loaded = true;     // a register look-up fills the control
+    };
+    QString idObjectName;       // the ID number field: a change looks the person up
+    QString birthDateObjectName; // a change writes the age
+    QString ageObjectName;
+    QList<Column> columns;
+};
+
+// What a save remembers for the next record (after the record is stored).
+struct RememberRule
+{
+    enum class What {
+        DictionaryItem, // network: the field's text as an item of dictionary `target`
+        NewListItem,    // standalone: a text that is not an entry of its list, into section
+                        // `target` (key: the text followed by keySuffix, value: the text)
+        OfficerDetail,  // standalone: section `target`, key the officer's name, value the detail
+    };
+    What what = What::DictionaryItem;
+    EditionKind edition = EditionKind::Network;
+    QString target;
+    QStringList fields;          // DictionaryItem, NewListItem: the fields, in order
+    QList<std::pair<QString, QString>> officerDetails; // OfficerDetail: (name field, detail field)
+    QString keySuffix;
+};
+
+// What data cannot say: small per-kind steps the engine calls at fixed points. The
+// defaults do nothing.
+class KindHooks
+{
+public:
+    virtual ~KindHooks() = default;
+    // After the lists are filled and the new-record or loaded values are in place.
+    virtual void editorPrepared(RecordEditorWindow &) const {}
+    // A picker button that the engine does not handle itself was pressed.
+    virtual void pickerPressed(RecordEditorWindow &, const QString & /*button*/) const {}
+};
+
+// The description of one record kind: everything the engine needs to show, load and
+// save a record of the kind in either edition.
+struct KindSpec
+{
+    QString key;                  // unique among kinds (the table name)
+    QString table;                // "BLXX"
+    QString kindName;             // "调查询问笔录": category of a new record
+    QString caption;              // the window caption
+    QString viewerCaption;        // the content viewers' caption
+    PerEdition<QString> numberPrefix; // kind letters of the record number
+    PerEdition<int> serialWidth = {6, 3};
+    QList<FieldGroup> groups;
+    QList<RequiredField> required;
+    bool idCardCheck = false;     // the ID number is checked against birth date and sex
+    QString sexObjectName;
+    QList<OfficerSpec> officers;
+    bool hasPerson = false;
+    PersonBlockSpec person;
+    QList<RememberRule> remember;
+    QString emptyContentWord;     // the content's name in message 1 ("询问内容")
+    bool showClock = true;
+    QString infoPanelHint = QStringLiteral("隐藏/显示基本信息");
+    // Makes the editor window of an edition; empty: a plain RecordEditorWindow.
+    std::function<RecordEditorWindow *(const Edition &)> makeWindow;
+    std::shared_ptr<const KindHooks> hooks;
+
+    // Every field of every group, in panel order.
+    QList<const FieldSpec *> fields() const;
+    const FieldSpec *field(const QString &objectName) const;
+    const FieldSpec *fieldForColumn(const QString &column) const;
+    const KindHooks &kindHooks() const;
+};
+
+// The inquiry record (调查询问笔录, table BLXX).
+const KindSpec &InquiryKind();
+
+} // namespace bilu

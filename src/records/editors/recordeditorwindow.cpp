@@ -1,0 +1,1045 @@
+#include "records/editors/recordeditorwindow.h"
+
+#include "records/editors/answerpopup.h"
+#include "records/editors/contenthighlighter.h"
+#include "records/editors/conversationedit.h"
+#include "records/editors/personregister.h"
+#include "records/editors/recordform.h"
+#include "records/editors/recordstore.h"
+
+#include "core/clock.h"
+#include "core/combohelpers.h"
+#include "core/dictionaryitems.h"
+#include "core/edition.h"
+#include "core/fontnames.h"
+#include "core/idcard.h"
+#include "core/inifile.h"
+#include "core/messages.h"
+#include "core/session.h"
+#include "core/showmsg.h"
+#include "core/textutils.h"
+#include "core/writers.h"
+#include "platform/db/sql.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStringListModel>
+#include <QTextBlock>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace bilu {
+
+namespace {
+
+const QStringList FontSizeNames = {QStringLiteral("小五"), QStringLiteral("五号"), QStringLiteral("小四"),
+                                   QStringLiteral("四号"), QStringLiteral("小三"), QStringLiteral("三号"),
+                                   QStringLiteral("小二"), QStringLiteral("二号"), QStringLiteral("小一"),
+                                   QStringLiteral("一号"), QStringLiteral("小初"), QStringLiteral("初号")};
+const QList<int> FontSizePoints = {10, 11, 12, 14, 15, 16, 18, 22, 24, 26, 36, 42};
+
+const QString CloseQuestion = QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！");
+const QString MaskLine = QStringLiteral(
+    "********************************内容已加密**********************************************");
+
+constexpr int InfoPanelWidth = 337;
+constexpr int StripWidth = 10;
+constexpr int TemplatePanelWidth = 251;
+constexpr int TallTemplatePanelWidth = 287;
+
+QPushButton *strip(const QString &name, const QString &caption, const QString &hint, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setFlat(true);
+    button->setFixedWidth(StripWidth);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QPushButton *barButton(const QString &name, const QString &caption, QWidget *parent, bool enabled)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setEnabled(enabled);
+    return button;
+}
+
+// The clock switch's symbol: an hourglass.
+QIcon hourglass()
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(5, 3, 19, 3);
+    painter.drawLine(5, 21, 19, 21);
+    painter.setBrush(QColor(0xC0, 0x90, 0x40));
+    painter.drawPolygon(QPolygon({QPoint(7, 4), QPoint(17, 4), QPoint(12, 12), QPoint(17, 20), QPoint(7, 20), QPoint(12, 12)}));
+    return QIcon(picture);
+}
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+QString RecordEditorWindow::FontSizeOfName(const QString &name)
+{
+    const int index = FontSizeNames.indexOf(name);
+    return QString::number(index >= 0 ? FontSizePoints[index] : 16);
+}
+
+QString RecordEditorWindow::FontSizeNameOf(const QString &stored)
+{
+    const QString text = stored.trimmed();
+    if (FontSizeNames.contains(text))
+        return text;
+    bool ok = false;
+    const int points = text.toInt(&ok);
+    const int index = ok ? FontSizePoints.indexOf(points) : -1;
+    return index >= 0 ? FontSizeNames[index] : QString();
+}
+
+RecordEditorWindow::RecordEditorWindow(const KindSpec &kind, EditionKind edition, QWidget *parent)
+    : TSkinFormmin(parent), m_kind(kind), m_edition(edition)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(kind.caption);
+    shared().window = this;
+    buildWindow();
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+RecordEditorWindow::~RecordEditorWindow()
+{
+    qApp->removeEventFilter(this);
+    // FormDestroy: the highlighter goes with the editor.
+    if (m_highlighter)
+        m_highlighter->setDocument(nullptr);
+}
+
+EditorShared &RecordEditorWindow::shared() const
+{
+    return EditorRegistry::shared(m_kind, m_edition);
+}
+
+// ----- Layout ----------------------------------------------------------------------------
+
+void RecordEditorWindow::buildWindow()
+{
+    auto *outer = new QHBoxLayout(this);
+    outer->setSpacing(0);
+
+    m_infoPanel = new QWidget(this);
+    m_infoPanel->setObjectName(QStringLiteral("Panel4"));
+    m_infoPanel->setFixedWidth(InfoPanelWidth);
+    auto *infoLayout = new QVBoxLayout(m_infoPanel);
+    infoLayout->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(m_infoPanel);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_form = new RecordForm(m_kind, m_edition, scroll);
+    scroll->setWidget(m_form);
+    infoLayout->addWidget(scroll);
+    outer->addWidget(m_infoPanel);
+
+    m_infoStrip = strip(QStringLiteral("Panel5"), QStringLiteral("<"), m_kind.infoPanelHint, this);
+    connect(m_infoStrip, &QPushButton::clicked, this, &RecordEditorWindow::Panel5Click);
+    outer->addWidget(m_infoStrip);
+
+    auto *centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("Panel6"));
+    auto *centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->setSpacing(0);
+    m_editor = new ConversationEdit(centre);
+    m_editor->setTurnState(&shared().LastLinePrefix);
+    centreLayout->addWidget(buildToolBar());
+    centreLayout->addWidget(m_editor, 1);
+    centreLayout->addWidget(buildButtonBar());
+    outer->addWidget(centre, 1);
+    connect(m_editor, &ConversationEdit::keyReleased, this, &RecordEditorWindow::CloseAnswerPopup);
+
+    outer->addWidget(buildTemplatePanel());
+
+    // The key actions work wherever the focus is in the window.
+    const auto addKey = [this](const QString &name, Qt::Key key, auto slot) {
+        auto *action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    addKey(QStringLiteral("Action1"), Qt::Key_F2, [this] { startTurn(AnswerLabel); });
+    addKey(QStringLiteral("Action2"), Qt::Key_F1, [this] { startTurn(QuestionLabel); });
+    addKey(QStringLiteral("Action3"), Qt::Key_F5, [this] { toggleFullWidth(); });
+
+    connect(m_form, &RecordForm::idNumberEdited, this, [this](const QString &text) {
+        if (!text.trimmed().isEmpty())
+            LoadPersonByIdNumber(text.trimmed());
+        else
+            shared().PersonRYBH.clear();
+    });
+    connect(m_form, &RecordForm::birthDateEdited, this, &RecordEditorWindow::birthDateEdited);
+    connect(m_form, &RecordForm::officerNameEdited, this, &RecordEditorWindow::lookUpOfficerByName);
+    connect(m_form, &RecordForm::officerNumberChanged, this, &RecordEditorWindow::lookUpOfficerByNumber);
+    // The pickers arrive with user management and the person register.
+    for (const FieldSpec *f : m_kind.fields()) {
+        if (QWidget *button = m_form->button(f->button[m_edition]))
+            button->setEnabled(false);
+    }
+}
+
+QWidget *RecordEditorWindow::buildToolBar()
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("StandardToolBar"));
+    const auto command = [bar](const QString &caption, const QKeySequence &keys, auto slot) {
+        QAction *action = bar->addAction(caption);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(action, &QAction::triggered, slot);
+        return action;
+    };
+    command(QStringLiteral("删除"), QKeySequence(), [this] { m_editor->textCursor().removeSelectedText(); });
+    command(QStringLiteral("剪切"), QKeySequence(), [this] { m_editor->cut(); });
+    command(QStringLiteral("复制"), QKeySequence(), [this] { m_editor->copy(); });
+    command(QStringLiteral("粘贴"), QKeySequence(), [this] { m_editor->paste(); });
+    command(QStringLiteral("撤消"), QKeySequence(), [this] { m_editor->undo(); });
+    command(QStringLiteral("重做"), QKeySequence(), [this] { m_editor->redo(); });
+
+    auto *find = new QToolButton(bar);
+    find->setText(QStringLiteral("查找"));
+    find->setPopupMode(QToolButton::InstantPopup);
+    auto *findMenu = new QMenu(find);
+    auto lastSearch = std::make_shared<QString>();
+    const auto findNext = [this, lastSearch] {
+        if (!lastSearch->isEmpty() && !m_editor->find(*lastSearch)) {
+            m_editor->moveCursor(QTextCursor::Start);
+            m_editor->find(*lastSearch);
+        }
+    };
+    QAction *findAction = findMenu->addAction(QStringLiteral("查找(&F)..."), this, [this, lastSearch, findNext] {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, QStringLiteral("查找"), QStringLiteral("查找内容:"),
+                                                   QLineEdit::Normal, *lastSearch, &ok);
+        if (ok) {
+            *lastSearch = text;
+            findNext();
+        }
+    });
+    QAction *nextAction = findMenu->addAction(QStringLiteral("查找下一个"), this, findNext);
+    QAction *replaceAction = findMenu->addAction(QStringLiteral("替换(&R)..."), this, [this] {
+        bool ok = false;
+        const QString from = QInputDialog::getText(this, QStringLiteral("替换"), QStringLiteral("查找内容:"),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (!ok || from.isEmpty())
+            return;
+        const QString to = QInputDialog::getText(this, QStringLiteral("替换"), QStringLiteral("替换为:"),
+                                                 QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            m_editor->replaceAll(m_editor->toPlainText().replace(from, to));
+    });
+    findAction->setShortcut(QKeySequence::Find);
+    nextAction->setShortcut(QKeySequence(Qt::Key_F3));
+    replaceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    for (QAction *a : {findAction, nextAction, replaceAction}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    find->setMenu(findMenu);
+    bar->addWidget(find);
+
+    m_fontName = new QComboBox(bar);
+    m_fontName->setObjectName(QStringLiteral("FontName"));
+    m_fontName->setToolTip(QStringLiteral("Font Name|Select font name"));
+    bar->addWidget(m_fontName);
+    m_fontSize = new QComboBox(bar);
+    m_fontSize->setObjectName(QStringLiteral("cmbfontsize"));
+    m_fontSize->addItems(FontSizeNames);
+    bar->addWidget(m_fontSize);
+    m_colours = new QCheckBox(QStringLiteral("颜色区分"), bar);
+    m_colours->setObjectName(QStringLiteral("chkYS"));
+    bar->addWidget(m_colours);
+    m_dividers = new QCheckBox(QStringLiteral("下划线"), bar);
+    m_dividers->setObjectName(QStringLiteral("chkXHX"));
+    bar->addWidget(m_dividers);
+
+    auto *clock = new QWidget(bar);
+    clock->setObjectName(QStringLiteral("clock"));
+    auto *clockLayout = new QHBoxLayout(clock);
+    clockLayout->setContentsMargins(8, 0, 0, 0);
+    clockLayout->setSpacing(0);
+    auto *title = new QLabel(QStringLiteral("谈话时长：  "), clock);
+    title->setStyleSheet(QStringLiteral("color: red;"));
+    m_hoursLabel = new QLabel(QStringLiteral("0"), clock);
+    m_hoursLabel->setObjectName(QStringLiteral("lblXS"));
+    m_minutesLabel = new QLabel(QStringLiteral("0"), clock);
+    m_minutesLabel->setObjectName(QStringLiteral("lblFZ"));
+    m_secondsLabel = new QLabel(QStringLiteral("0"), clock);
+    m_secondsLabel->setObjectName(QStringLiteral("lblM"));
+    m_clockSwitch = new QToolButton(clock);
+    m_clockSwitch->setObjectName(QStringLiteral("lblsz"));
+    m_clockSwitch->setIcon(hourglass());
+    m_clockSwitch->setIconSize(QSize(24, 24));
+    m_clockSwitch->setAutoRaise(true);
+    m_clockSwitch->setToolTip(QStringLiteral("点击开始计时"));
+    clockLayout->addWidget(title);
+    clockLayout->addWidget(m_hoursLabel);
+    clockLayout->addWidget(new QLabel(QStringLiteral(" 小时"), clock));
+    clockLayout->addWidget(m_minutesLabel);
+    clockLayout->addWidget(new QLabel(QStringLiteral(" 分"), clock));
+    clockLayout->addWidget(m_secondsLabel);
+    clockLayout->addWidget(new QLabel(QStringLiteral("秒"), clock));
+    clockLayout->addWidget(m_clockSwitch);
+    bar->addWidget(clock)->setVisible(m_kind.showClock);
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &RecordEditorWindow::Timer1Timer);
+    connect(m_clockSwitch, &QToolButton::clicked, this, &RecordEditorWindow::lblszClick);
+
+    connect(bar, &QToolBar::actionTriggered, this, &RecordEditorWindow::CloseAnswerPopup);
+    return bar;
+}
+
+QWidget *RecordEditorWindow::buildButtonBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Panel3"));
+    bar->setFixedHeight(58);
+    auto *layout = new QHBoxLayout(bar);
+    // Reading aloud, the law search, recording, encipherment and printing come with their
+    // own features; until then their buttons stay disabled.
+    layout->addWidget(barButton(QStringLiteral("btn_play"), QStringLiteral("朗读》"), bar, false));
+    layout->addWidget(barButton(QStringLiteral("btnfgcx"), QStringLiteral("法规查询"), bar, false));
+    layout->addWidget(barButton(QStringLiteral("btncamcer"), QStringLiteral("录像拍照"), bar, false));
+    layout->addWidget(barButton(QStringLiteral("FlatButton7"), QStringLiteral("加密"), bar, false));
+    layout->addStretch(1);
+    layout->addWidget(barButton(QStringLiteral("btnPrint"), QStringLiteral("打印笔录(&P)"), bar, false));
+    QPushButton *save = barButton(QStringLiteral("FlatButton9"), QStringLiteral("保存笔录(&S)"), bar, true);
+    save->setAutoDefault(false);
+    layout->addWidget(save);
+    connect(save, &QPushButton::clicked, this, [this] {
+        CloseAnswerPopup();
+        SaveRecord(QStringLiteral("0"));
+    });
+    m_stateButton = barButton(QStringLiteral("btnjm"), QStringLiteral("加密"), bar, false);
+    m_stateButton->hide();
+    return bar;
+}
+
+QWidget *RecordEditorWindow::buildTemplatePanel()
+{
+    m_templatePanel = new QWidget(this);
+    m_templatePanel->setObjectName(QStringLiteral("Panel9"));
+    m_templatePanel->setFixedWidth(TemplatePanelWidth);
+    auto *layout = new QHBoxLayout(m_templatePanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_templateStrip = strip(QStringLiteral("Panel10"), QStringLiteral(">"), QStringLiteral("隐藏/显示提问模板内容"),
+                            m_templatePanel);
+    connect(m_templateStrip, &QPushButton::clicked, this, &RecordEditorWindow::Panel9Click);
+    layout->addWidget(m_templateStrip);
+
+    m_templateContent = new QWidget(m_templatePanel);
+    m_templateContent->setObjectName(QStringLiteral("Panel7"));
+    auto *content = new QVBoxLayout(m_templateContent);
+    content->setContentsMargins(2, 2, 2, 2);
+    auto *buttons = new QHBoxLayout;
+    // The question templates arrive with their own feature.
+    QPushButton *choose = barButton(QStringLiteral("btnXZMB"), QStringLiteral("选择模版"), m_templateContent, false);
+    choose->setToolTip(QStringLiteral("选择其他的提问模板"));
+    QPushButton *apply = barButton(QStringLiteral("btnTYMB"), QStringLiteral("套用当前模版"), m_templateContent, false);
+    QPushButton *keep = barButton(QStringLiteral("btnBCMB"), QStringLiteral("保存模版"), m_templateContent, false);
+    keep->setToolTip(QStringLiteral("将当前谈话问题保存为模板"));
+    buttons->addWidget(choose);
+    buttons->addWidget(apply);
+    buttons->addWidget(keep);
+    content->addLayout(buttons);
+
+    const auto grid = [this](const QString &name, const QString &title) {
+        auto *view = new QListView(m_templateContent);
+        view->setObjectName(name);
+        view->setWordWrap(true);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setToolTip(title.trimmed());
+        return view;
+    };
+    content->addWidget(new QLabel(QStringLiteral("提问模板内容,双击自动加入"), m_templateContent));
+    m_questions = grid(QStringLiteral("dbgrid"), QStringLiteral("提问模板内容,双击自动加入        "));
+    m_questions->setModel(new QStringListModel(m_questions));
+    content->addWidget(m_questions, 1);
+    content->addWidget(new QLabel(QStringLiteral("常见提问回答内容,双击自动加入"), m_templateContent));
+    m_answers = grid(QStringLiteral("dbgridans"), QStringLiteral("常见提问回答内容,双击自动加入   "));
+    m_answerModel = new QStringListModel(m_answers);
+    m_answers->setModel(m_answerModel);
+    m_answers->setFixedHeight(180);
+    content->addWidget(m_answers);
+    connect(m_answers, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
+        CloseAnswerPopup();
+        if (index.isValid())
+            m_editor->insertAtCaret(index.data().toString());
+        m_editor->setFocus();
+    });
+    layout->addWidget(m_templateContent, 1);
+    return m_templatePanel;
+}
+
+QWidget *RecordEditorWindow::widget(const QString &objectName) const
+{
+    if (QWidget *w = m_form->control(objectName))
+        return w;
+    if (QWidget *w = m_form->button(objectName))
+        return w;
+    if (objectName == m_editor->objectName())
+        return m_editor;
+    return findChild<QWidget *>(objectName);
+}
+
+QString RecordEditorWindow::controlText(const QString &objectName) const
+{
+    return m_form->text(objectName);
+}
+
+// ----- Creation --------------------------------------------------------------------------
+
+void RecordEditorWindow::FormCreate()
+{
+    LoadSkinImage(QStringLiteral("BkImage18_jpg"), QStringLiteral("Skin"), 255, 250, 718, 576);
+    ShowCaptionIcon(true);
+    AddSystemButtons(false, false, true);
+    QPalette hints = QToolTip::palette();
+    hints.setColor(QPalette::ToolTipBase, hints.color(QPalette::Base));
+    hints.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(hints);
+
+    EditorShared &values = shared();
+    values.ContentEnciphered = 0;
+    const UserParams &params = Session().UserParams;
+
+    // A missing or unusable rule file leaves the highlighter without rules: no colouring.
+    m_highlighter = new ContentHighlighter(this);
+    m_highlighter->loadRules(ContentHighlighter::rulePath());
+    m_highlighter->setDocument(m_editor->document());
+
+    m_fontName->addItems(fontNameList());
+    SelectComboByText(m_fontName, params.fontName);
+    m_fontSize->setCurrentIndex(FontSizeNames.indexOf(FontSizeNameOf(params.fontsize)));
+    EditorRegistry::answerTarget(m_edition) = m_editor;
+
+    m_form->setAllMoments(currentDateTime());
+    m_infoPanel->setVisible(true);
+    m_templateContent->setVisible(true);
+    static_cast<QStringListModel *>(m_questions->model())->setStringList({});
+    m_answerModel->setStringList({});
+
+    fillLists();
+    for (const FieldSpec *f : m_kind.fields()) {
+        if (f->present[m_edition] && f->initial == FieldSpec::Initial::AskAddress)
+            m_form->setText(f->objectName, Session().UnitInfo.AskAddress);
+    }
+
+    QFont font = m_editor->font();
+    font.setFamily(fontFamilyForName(params.fontName));
+    m_editor->setFont(font);
+    connect(m_fontName, &QComboBox::activated, this, &RecordEditorWindow::FontNameChange);
+    connect(m_fontSize, &QComboBox::activated, this, &RecordEditorWindow::cmbfontsizeChange);
+    cmbfontsizeChange();
+
+    values.EditingBLBH.clear();
+    values.PersonRYBH.clear();
+    if (!values.SelectedId.isEmpty())
+        LoadRecord();
+    else
+        startNewRecord();
+    LoadCommonAnswers();
+
+    chkXHXClick(true);
+    chkYSClick(true);
+    connect(m_dividers, &QCheckBox::clicked, this, [this] { chkXHXClick(); });
+    connect(m_colours, &QCheckBox::clicked, this, [this] { chkYSClick(); });
+    m_kind.kindHooks().editorPrepared(*this);
+}
+
+void RecordEditorWindow::startNewRecord()
+{
+    shared().LastLinePrefix.clear();
+    m_form->applyNewRecordTexts();
+}
+
+void RecordEditorWindow::fillLists()
+{
+    const Edition edition(m_edition);
+    const QString userNo = Session().CurrentUserNo;
+    try {
+        QSqlDatabase db;
+        for (const FieldSpec *f : m_kind.fields()) {
+            const ListSource &source = f->list[m_edition];
+            if (!f->present[m_edition] || source.from == ListSource::From::Form)
+                continue;
+            QStringList texts;
+            QStringList codes;
+            if (source.from == ListSource::From::Dictionary) {
+                if (!db.isValid())
+                    db = edition.connection();
+                for (const DictItem &item : UserDictionaryItems(db, source.name, userNo)) {
+                    texts << item.text;
+                    codes << item.code;
+                }
+            } else {
+                const QString file = source.from == ListSource::From::UserLists
+                                         ? edition.listFile()
+                                         : UserFolderPath(QStringLiteral("提问模板/zdxx.ini"));
+                texts = IniListItems(file, source.name);
+            }
+            m_form->setListEntries(f->objectName, texts, codes);
+        }
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return;
+    }
+    m_form->preselect();
+}
+
+void RecordEditorWindow::LoadCommonAnswers()
+{
+    QStringList answers;
+    if (m_edition == EditionKind::Network) {
+        try {
+            for (const DictItem &item : UserDictionaryItems(Edition(m_edition).connection(),
+                                                            QStringLiteral("FB CJHD-2020"), Session().CurrentUserNo))
+                answers << item.text;
+        } catch (const Error &) {
+            return; // the list stays as it was
+        }
+    } else {
+        answers = IniListItems(Edition(m_edition).listFile(), QStringLiteral("笔录问题常见回答"));
+    }
+    if (!answers.isEmpty() || m_edition == EditionKind::Standalone)
+        m_answerModel->setStringList(answers);
+}
+
+// ----- Loading ---------------------------------------------------------------------------
+
+void RecordEditorWindow::LoadRecord()
+{
+    EditorShared &values = shared();
+    const bool editMode = values.OpenMode == QLatin1String("1");
+    try {
+        const Edition edition(m_edition);
+        const std::optional<QSqlRecord> row = RecordStore(m_kind, edition.connection(), m_edition).fetch(values.SelectedId);
+        if (!row)
+            return;
+        if (editMode) {
+            bool ok = false;
+            const int flag = fieldText(*row, QStringLiteral("SFJM")).trimmed().toInt(&ok);
+            values.ContentEnciphered = ok && flag == 1 ? 1 : 0;
+            values.EditingBLBH = fieldText(*row, QStringLiteral("BLBH")).trimmed();
+        }
+        m_form->loadRow(*row, editMode);
+        if (!editMode)
+            m_form->setAllMoments(currentDateTime());
+
+        // Content: an edited record keeps its own (or, enciphered, its cipher text behind
+        // the mask line); any other mode starts a conversation with the line prefix.
+        if (editMode) {
+            QString content = fieldText(*row, QStringLiteral("THNR"));
+            while (!content.isEmpty() && content.back().isSpace())
+                content.chop(1);
+            m_editor->clear();
+            m_editor->document()->clearUndoRedoStacks();
+            if (values.ContentEnciphered == 1) {
+                m_stateButton->setText(QStringLiteral("解密"));
+                values.CipherText = content;
+                m_editor->setPlainText(MaskLine);
+            } else {
+                m_stateButton->setText(QStringLiteral("加密"));
+                m_editor->setPlainText(RecordStore::editorText(content));
+            }
+        } else {
+            m_editor->insertAtCaret(Session().UserParams.g_thqzkg);
+        }
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+    }
+}
+
+void RecordEditorWindow::LoadPersonByIdNumber(const QString &idNumber)
+{
+    shared().PersonRYBH.clear();
+    try {
+        const PersonRegister people(Edition(m_edition).connection(), m_edition);
+        if (const auto row = people.findByIdNumber(idNumber)) {
+            shared().PersonRYBH = fieldText(*row, QStringLiteral("RYBH")).trimmed();
+            m_form->loadPerson(*row);
+        }
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+    }
+}
+
+void RecordEditorWindow::LoadPersonByNumber(const QString &personNumber)
+{
+    shared().PersonRYBH.clear();
+    try {
+        const PersonRegister people(Edition(m_edition).connection(), m_edition);
+        if (const auto row = people.findByNumber(personNumber)) {
+            shared().PersonRYBH = fieldText(*row, QStringLiteral("RYBH")).trimmed();
+            m_form->loadPerson(*row);
+        }
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+    }
+}
+
+// ----- The record as shown ---------------------------------------------------------------
+
+RecordSnapshot RecordEditorWindow::snapshot() const
+{
+    const EditorShared &values = shared();
+    RecordSnapshot record;
+    record.fields = m_form->snapshotFields(Session().UserParams.longDatetime == QLatin1String("1"));
+    record.content = m_editor->toPlainText();
+    record.editingNumber = values.EditingBLBH;
+    record.openMode = values.OpenMode;
+    record.enciphered = values.ContentEnciphered;
+    record.cipherText = values.CipherText;
+    record.personNumber = values.PersonRYBH;
+    return record;
+}
+
+// ----- Saving ----------------------------------------------------------------------------
+
+bool RecordEditorWindow::checkRequired()
+{
+    for (const RequiredField &required : m_kind.required) {
+        if (!TrimBlanks(m_form->text(required.objectName)).isEmpty())
+            continue;
+        ShowMsg(1, required.word);
+        m_infoPanel->setVisible(true);
+        m_infoStrip->setText(QStringLiteral("<"));
+        if (required.focus) {
+            if (QWidget *w = m_form->control(required.objectName))
+                w->setFocus();
+        }
+        return false;
+    }
+    return true;
+}
+
+bool RecordEditorWindow::checkIdNumber()
+{
+    if (!m_kind.hasPerson || !m_kind.idCardCheck || Session().UserParams.sfzh_jc != QLatin1String("1"))
+        return true;
+    const QString id = TrimBlanks(m_form->text(m_kind.person.idObjectName));
+    if (id.isEmpty())
+        return true;
+    if (!CheckIDCardNo(id, this))
+        return false;
+
+    const QDate birth = m_form->moment(m_kind.person.birthDateObjectName).date();
+    const QString sex = TrimBlanks(m_form->text(m_kind.sexObjectName));
+    const bool shortForm = id.size() == 15;
+    const QString birthText = shortForm ? id.mid(6, 6) : id.mid(6, 8);
+    const QString expected = birth.toString(shortForm ? QStringLiteral("yyMMdd") : QStringLiteral("yyyyMMdd"));
+    const auto refuse = [this](const QString &text) {
+        MessageRequest request;
+        request.caption = QStringLiteral("提示");
+        request.text = text;
+        request.icon = MsgIcon::Stop;
+        request.parent = this;
+        showMessage(request);
+        return false;
+    };
+    if (birthText != expected)
+        return refuse(QStringLiteral("身份证号中的出生日期与所选择的出生日期不一致，请确认！"));
+    if (shortForm || !sex.isEmpty()) {
+        const int code = (shortForm ? id.mid(12, 3) : id.mid(14, 3)).toInt();
+        const QString required = code % 2 == 1 ? QStringLiteral("男") : QStringLiteral("女");
+        if (sex != required)
+            return refuse(QStringLiteral("身份证号中的性别与所选择的性别不一致，请确认！"));
+    }
+    return true;
+}
+
+QString RecordEditorWindow::SaveRecord(const QString &mode)
+{
+    if (!checkRequired() || !checkIdNumber())
+        return QString();
+
+    EditorShared &values = shared();
+    const bool update = !values.EditingBLBH.isEmpty();
+    if (update && m_editor->blockCount() > 1) {
+        // A blank last line is dropped before an update, in the editor as well.
+        const QTextBlock last = m_editor->document()->lastBlock();
+        if (last.text().trimmed().isEmpty()) {
+            QTextCursor cursor(last);
+            cursor.movePosition(QTextCursor::PreviousBlock);
+            cursor.movePosition(QTextCursor::EndOfBlock);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+
+    const SessionState &session = Session();
+    try {
+        const RecordStore store(m_kind, Edition(m_edition).connection(), m_edition);
+        const SaveResult result =
+            store.save(snapshot(), SaveContext{session.CurrentUserNo, session.CurrentDeptNo, session.UnitInfo.AdminNo});
+        values.EditingBLBH = result.number;
+        values.PersonRYBH = result.personNumber;
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return QStringLiteral("0");
+    }
+    if (mode == QLatin1String("0"))
+        ShowMsg(24, QStringLiteral("保存成功"));
+    rememberValues();
+    return QStringLiteral("1");
+}
+
+void RecordEditorWindow::rememberValues()
+{
+    const QString listFile = Edition(m_edition).listFile();
+    bool written = true;
+    // A text that cannot be an INI key (it would be read back as another key) is not kept.
+    const auto keyable = [](const QString &key) {
+        return !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char('[')) && !key.startsWith(QLatin1Char(';'));
+    };
+    for (const RememberRule &rule : m_kind.remember) {
+        if (rule.edition != m_edition)
+            continue;
+        switch (rule.what) {
+        case RememberRule::What::DictionaryItem:
+            for (const QString &name : rule.fields) {
+                const QString text = TrimBlanks(m_form->text(name));
+                QComboBox *list = m_form->combo(name);
+                if (text.isEmpty() || !list)
+                    continue;
+                SaveDictItem(rule.target, ComboCodeAt(list, list->findText(text)), text);
+            }
+            break;
+        case RememberRule::What::NewListItem:
+            for (const QString &name : rule.fields) {
+                const QString text = TrimBlanks(m_form->text(name));
+                QComboBox *list = m_form->combo(name);
+                if (text.isEmpty() || !list || !ComboIndexOfText(list, text).isEmpty() || !keyable(text))
+                    continue;
+                written = WriteIniString(listFile, rule.target, text + rule.keySuffix, text) && written;
+            }
+            break;
+        case RememberRule::What::OfficerDetail:
+            for (const auto &[nameField, detailField] : rule.officerDetails) {
+                const QString name = TrimBlanks(m_form->text(nameField));
+                const QString detail = TrimBlanks(m_form->text(detailField));
+                if (name.isEmpty() || detail.isEmpty() || !keyable(name))
+                    continue;
+                written = WriteIniString(listFile, rule.target, name, detail) && written;
+            }
+            break;
+        }
+    }
+    // The record is stored; a list file that cannot be written is only reported.
+    if (!written)
+        ShowMsg(26, QStringLiteral("无法写入文件%1").arg(listFile));
+}
+
+// ----- Look-ups --------------------------------------------------------------------------
+
+void RecordEditorWindow::lookUpOfficerByNumber(const QString &numberObjectName)
+{
+    const auto officer = std::find_if(m_kind.officers.begin(), m_kind.officers.end(),
+                                      [&](const OfficerSpec &o) { return o.numberObjectName == numberObjectName; });
+    if (officer == m_kind.officers.end())
+        return;
+    const QString number = m_form->text(numberObjectName).trimmed();
+    if (number.isEmpty())
+        return;
+    for (const OfficerSpec::Detail &d : officer->details)
+        m_form->setText(d.objectName, QString());
+    try {
+        QStringList columns{QStringLiteral("yhmc")};
+        for (const OfficerSpec::Detail &d : officer->details)
+            columns << d.userColumn;
+        const auto row = selectRow(Edition(m_edition).connection(),
+                                   QStringLiteral("SELECT %1 FROM YHXX WHERE yhbh = ?").arg(columns.join(u',')), {number});
+        if (!row)
+            return;
+        m_form->setText(officer->nameObjectName, fieldText(*row, QStringLiteral("yhmc")).trimmed());
+        for (const OfficerSpec::Detail &d : officer->details)
+            m_form->setText(d.objectName, fieldText(*row, d.userColumn).trimmed());
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+    }
+}
+
+void RecordEditorWindow::lookUpOfficerByName(const QString &nameObjectName)
+{
+    const auto officer = std::find_if(m_kind.officers.begin(), m_kind.officers.end(),
+                                      [&](const OfficerSpec &o) { return o.nameObjectName == nameObjectName; });
+    const QString name = m_form->text(nameObjectName).trimmed();
+    if (officer == m_kind.officers.end() || name.isEmpty())
+        return;
+    // The history is matched by the whole name: 张三 never gives 李张三's particulars.
+    const IniFile lists(Edition(m_edition).listFile());
+    for (const OfficerSpec::Detail &d : officer->details) {
+        if (const auto value = lists.value(d.historySection, name))
+            m_form->setText(d.objectName, value->trimmed());
+    }
+}
+
+void RecordEditorWindow::birthDateEdited()
+{
+    const QDateTime birth = m_form->moment(m_kind.person.birthDateObjectName);
+    m_form->setText(m_kind.person.ageObjectName, AgeOrDurationText(QStringLiteral("1"), birth, currentDateTime()));
+}
+
+// ----- Display switches ------------------------------------------------------------------
+
+void RecordEditorWindow::storeDisplaySetting(const QString &key, const QString &value)
+{
+    if (m_edition == EditionKind::Network)
+        UpdateUserParams({{key, value}});
+    else
+        WriteIniString(UserFolderPath(QStringLiteral("sys/dwsz.ini")), QStringLiteral("docInfo"), key, value);
+}
+
+void RecordEditorWindow::FontNameChange()
+{
+    CloseAnswerPopup();
+    const QString name = m_fontName->currentText().trimmed();
+    QFont font = m_editor->font();
+    font.setFamily(fontFamilyForName(name));
+    m_editor->setFont(font);
+    storeDisplaySetting(QStringLiteral("fontName"), name);
+    Session().UserParams.fontName = name;
+}
+
+void RecordEditorWindow::cmbfontsizeChange()
+{
+    CloseAnswerPopup();
+    const QString name = m_fontSize->currentText().trimmed();
+    QFont font = m_editor->font();
+    font.setPointSize(FontSizeOfName(name).toInt());
+    m_editor->setFont(font);
+    storeDisplaySetting(QStringLiteral("fontSize"), name);
+    Session().UserParams.fontsize = name;
+}
+
+void RecordEditorWindow::chkXHXClick(bool creation)
+{
+    CloseAnswerPopup();
+    if (creation)
+        m_dividers->setChecked(Session().UserParams.underline == QLatin1String("1"));
+    const QString flag = m_dividers->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    m_editor->setDividersVisible(m_dividers->isChecked());
+    storeDisplaySetting(QStringLiteral("underline"), flag);
+    Session().UserParams.underline = flag;
+}
+
+void RecordEditorWindow::chkYSClick(bool creation)
+{
+    CloseAnswerPopup();
+    if (creation)
+        m_colours->setChecked(Session().UserParams.colorsplit == QLatin1String("1"));
+    const QString flag = m_colours->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    m_highlighter->setDocument(m_colours->isChecked() ? m_editor->document() : nullptr);
+    storeDisplaySetting(QStringLiteral("colorsplit"), flag);
+    Session().UserParams.colorsplit = flag;
+}
+
+// ----- Panels, keys, clock ---------------------------------------------------------------
+
+int RecordEditorWindow::screenHeight() const
+{
+    if (Session().ScreenHeight > 0)
+        return Session().ScreenHeight;
+    return screen() ? screen()->geometry().height() : 768;
+}
+
+void RecordEditorWindow::Panel5Click()
+{
+    CloseAnswerPopup();
+    m_infoPanel->setVisible(!m_infoPanel->isVisible());
+    m_infoStrip->setText(m_infoStrip->text() != QLatin1String(">") ? QStringLiteral(">") : QStringLiteral("<"));
+}
+
+void RecordEditorWindow::Panel9Click()
+{
+    CloseAnswerPopup();
+    m_templateContent->setVisible(!m_templateContent->isVisible());
+    if (m_templateStrip->text() != QLatin1String(">")) {
+        m_templateStrip->setText(QStringLiteral(">"));
+        m_templatePanel->setFixedWidth(screenHeight() < 769 ? TemplatePanelWidth : TallTemplatePanelWidth);
+    } else {
+        m_templateStrip->setText(QStringLiteral("<"));
+        m_templatePanel->setFixedWidth(StripWidth);
+    }
+}
+
+void RecordEditorWindow::toggleFullWidth()
+{
+    CloseAnswerPopup();
+    Panel5Click();
+    Panel9Click();
+}
+
+void RecordEditorWindow::startTurn(const QString &label)
+{
+    CloseAnswerPopup();
+    if (!m_editor->hasFocus())
+        m_editor->setFocus();
+    m_editor->startTurn(label);
+}
+
+void RecordEditorWindow::CloseAnswerPopup()
+{
+    EditorRegistry::closeAnswerPopup(m_edition);
+}
+
+bool RecordEditorWindow::clockRunning() const
+{
+    return m_timer->isActive();
+}
+
+void RecordEditorWindow::lblszClick()
+{
+    CloseAnswerPopup();
+    const auto colour = [](QWidget *w, const char *name) {
+        w->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(name)));
+    };
+    if (m_timer->isActive()) {
+        m_timer->stop();
+        m_clockSwitch->setToolTip(QStringLiteral("点击开始计时"));
+        for (QWidget *w : {static_cast<QWidget *>(m_clockSwitch), static_cast<QWidget *>(m_hoursLabel),
+                           static_cast<QWidget *>(m_minutesLabel), static_cast<QWidget *>(m_secondsLabel)})
+            colour(w, "black");
+    } else {
+        m_timer->start();
+        m_clockSwitch->setToolTip(QStringLiteral("点击停止计时"));
+        for (QLabel *l : {m_hoursLabel, m_minutesLabel, m_secondsLabel})
+            colour(l, "red");
+        if (QDateEdit *start = m_form->datePicker(QStringLiteral("dtKSSJ")))
+            m_form->programmatic([&] { start->setDate(currentDate()); });
+    }
+}
+
+void RecordEditorWindow::Timer1Timer()
+{
+    const QDateTime now = currentDateTime();
+    m_form->setMoment(QStringLiteral("dtJSSJ"), now);
+    if (++m_seconds == 60) {
+        m_seconds = 0;
+        if (++m_minutes == 60) {
+            m_minutes = 0;
+            ++m_hours;
+        }
+    }
+    showClock();
+}
+
+void RecordEditorWindow::showClock()
+{
+    m_hoursLabel->setText(QString::number(m_hours));
+    m_minutesLabel->setText(QString::number(m_minutes));
+    m_secondsLabel->setText(QString::number(m_seconds));
+    for (QLabel *l : {m_hoursLabel, m_minutesLabel, m_secondsLabel})
+        l->repaint();
+}
+
+// ----- Window events ---------------------------------------------------------------------
+
+void RecordEditorWindow::showEvent(QShowEvent *event)
+{
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
+    TSkinFormmin::showEvent(event);
+}
+
+bool RecordEditorWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target || !(target == this || isAncestorOf(target)))
+        return false;
+    if (target == m_editor || m_editor->isAncestorOf(target))
+        return false; // the conversation takes Enter and Esc itself
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (isEnter(key->key())) {
+        focusNextChild();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return false;
+}
+
+void RecordEditorWindow::reject()
+{
+    close();
+}
+
+void RecordEditorWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Esc and Enter reach the window only from the conversation, which keeps them; the
+    // dialog base would close the window or press a button.
+    if (event->key() == Qt::Key_Escape || isEnter(event->key())) {
+        event->accept();
+        return;
+    }
+    TSkinFormmin::keyPressEvent(event);
+}
+
+void RecordEditorWindow::closeEvent(QCloseEvent *event)
+{
+    MessageRequest request;
+    request.caption = QStringLiteral("提示");
+    request.text = CloseQuestion;
+    request.buttons = MsgButtons::OkCancel;
+    request.icon = MsgIcon::Information;
+    request.parent = this;
+    if (showMessage(request) != IdOk) {
+        event->ignore();
+        return;
+    }
+    // FormClose: what a list set for this editor and what the editor published end here.
+    CloseAnswerPopup();
+    EditorShared &values = shared();
+    values.OpenMode.clear();
+    values.EditingBLBH.clear();
+    values.SelectedId.clear();
+    m_timer->stop();
+    event->accept();
+}
+
+} // namespace bilu

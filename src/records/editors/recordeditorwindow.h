@@ -1,0 +1,139 @@
+#pragma once
+
+#include "records/editors/editorregistry.h"
+#include "records/editors/kindspec.h"
+#include "records/editors/recordsnapshot.h"
+
+#include "shell/skinwindow.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListView;
+class QPushButton;
+class QStringListModel;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace bilu {
+
+class ContentHighlighter;
+class ConversationEdit;
+class RecordForm;
+
+// The record editor of every record kind: a kind's description (KindSpec) makes its
+// information panel, and the engine gives it the conversation entry, the display
+// switches, the folding panels, the elapsed-time clock, loading, saving and numbering.
+// One window per kind and edition is open at a time (EditorRegistry); closing frees it.
+class RecordEditorWindow : public TSkinFormmin
+{
+    Q_OBJECT
+
+public:
+    RecordEditorWindow(const KindSpec &kind, EditionKind edition, QWidget *parent = nullptr);
+    ~RecordEditorWindow() override;
+
+    const KindSpec &kind() const { return m_kind; }
+    EditionKind edition() const { return m_edition; }
+    EditorShared &shared() const;
+
+    RecordForm *form() const { return m_form; }
+    ConversationEdit *conversation() const { return m_editor; }
+    // A widget of the window by its name (controls of the panel, buttons, switches).
+    QWidget *widget(const QString &objectName) const;
+    QString controlText(const QString &objectName) const;
+
+    // The record as the editor shows it now.
+    RecordSnapshot snapshot() const;
+
+    // Saves the record. mode "0" shows "保存成功", "1" is silent. Result "1" when the record
+    // and its person were stored, "0" when that failed (after message 26), empty when a
+    // check stopped the save before anything was written.
+    QString SaveRecord(const QString &mode);
+    // The person register row of an ID number or person number into the person fields.
+    void LoadPersonByIdNumber(const QString &idNumber);
+    void LoadPersonByNumber(const QString &personNumber);
+
+    // Handlers of the switches, panels and keys.
+    void FontNameChange();
+    void cmbfontsizeChange();
+    void chkXHXClick(bool creation = false);
+    void chkYSClick(bool creation = false);
+    void Panel5Click();
+    void Panel9Click();
+    void startTurn(const QString &label); // F1 "问：", F2 "答："
+    void toggleFullWidth();               // F5
+    void lblszClick();
+    void Timer1Timer();
+    void CloseAnswerPopup();
+
+    bool clockRunning() const;
+    int elapsedHours() const { return m_hours; }
+    int elapsedMinutes() const { return m_minutes; }
+    int elapsedSeconds() const { return m_seconds; }
+
+    // Points of the twelve Chinese font size names, as text; "16" for any other name.
+    static QString FontSizeOfName(const QString &name);
+    // The size name of a stored size: a name as it is, a point size by its name.
+    static QString FontSizeNameOf(const QString &stored);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildWindow();
+    QWidget *buildToolBar();
+    QWidget *buildButtonBar();
+    QWidget *buildTemplatePanel();
+    void fillLists();
+    void LoadCommonAnswers();
+    void LoadRecord();
+    void startNewRecord();
+    void storeDisplaySetting(const QString &key, const QString &value);
+    bool checkRequired();
+    bool checkIdNumber();
+    void rememberValues();
+    void lookUpOfficerByNumber(const QString &numberObjectName);
+    void lookUpOfficerByName(const QString &nameObjectName);
+    void birthDateEdited();
+    void showClock();
+    int screenHeight() const;
+
+    const KindSpec &m_kind;
+    EditionKind m_edition;
+
+    RecordForm *m_form = nullptr;
+    ConversationEdit *m_editor = nullptr;
+    ContentHighlighter *m_highlighter = nullptr;
+    QWidget *m_infoPanel = nullptr;    // Panel4
+    QPushButton *m_infoStrip = nullptr; // Panel5
+    QWidget *m_templatePanel = nullptr; // Panel9
+    QWidget *m_templateContent = nullptr; // Panel7
+    QPushButton *m_templateStrip = nullptr; // Panel10
+    QComboBox *m_fontName = nullptr;
+    QComboBox *m_fontSize = nullptr;
+    QCheckBox *m_colours = nullptr;  // chkYS
+    QCheckBox *m_dividers = nullptr; // chkXHX
+    QLabel *m_hoursLabel = nullptr;
+    QLabel *m_minutesLabel = nullptr;
+    QLabel *m_secondsLabel = nullptr;
+    QToolButton *m_clockSwitch = nullptr;
+    QTimer *m_timer = nullptr;
+    int m_hours = 0;
+    int m_minutes = 0;
+    int m_seconds = 0;
+    QListView *m_questions = nullptr;    // dbgrid
+    QListView *m_answers = nullptr;      // dbgridans
+    QStringListModel *m_answerModel = nullptr;
+    QPushButton *m_stateButton = nullptr; // btnjm: "加密" or "解密"
+    bool m_closing = false;
+};
+
+} // namespace bilu

@@ -1,0 +1,451 @@
+#include "records/editors/recordform.h"
+
+#include "core/combohelpers.h"
+#include "core/gbklimit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace bilu {
+
+namespace {
+
+using Control = FieldSpec::Control;
+
+const QString DateFormat = QStringLiteral("yyyy-MM-dd");
+const QString TimeFormat = QStringLiteral("HH:mm");
+
+// A stored date or date and time: the driver's value or its text; invalid when null or
+// not a date.
+QDateTime storedMoment(const QVariant &value)
+{
+    if (value.isNull())
+        return QDateTime();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    const QString text = value.toString().trimmed();
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
+        const QDateTime moment = QDateTime::fromString(text, QLatin1String(format));
+        if (moment.isValid())
+            return moment;
+    }
+    return QDateTime();
+}
+
+bool isDigitKey(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return true; // navigation and other keys that type nothing
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return true;
+    for (const QChar c : text) {
+        if (!(c >= u'0' && c <= u'9') && c != QChar(0x7F))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString TrimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start].unicode() <= 0x20)
+        ++start;
+    while (end > start && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(start, end - start);
+}
+
+RecordForm::RecordForm(const KindSpec &kind, EditionKind edition, QWidget *parent)
+    : QWidget(parent), m_kind(kind), m_edition(edition)
+{
+    setObjectName(QStringLiteral("Panel1"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(2);
+    for (const FieldGroup &group : kind.groups) {
+        auto *heading = new QLabel(group.heading, this);
+        heading->setAlignment(Qt::AlignCenter);
+        outer->addWidget(heading);
+        auto *grid = new QGridLayout;
+        grid->setHorizontalSpacing(4);
+        grid->setVerticalSpacing(3);
+        grid->setColumnStretch(1, 1);
+        outer->addLayout(grid);
+        for (const FieldSpec &field : group.fields) {
+            if (!field.present[edition])
+                continue;
+            auto *row = new QWidget(this);
+            auto *rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            rowLayout->setSpacing(2);
+            QWidget *control = makeControl(field, row);
+            rowLayout->addWidget(control, 1);
+            if (!field.timeObjectName.isEmpty())
+                rowLayout->addWidget(m_controls.value(field.timeObjectName));
+            if (!field.suffix.isEmpty())
+                rowLayout->addWidget(new QLabel(field.suffix, row));
+            if (field.hidden) {
+                row->hide();
+                continue;
+            }
+            const int r = grid->rowCount();
+            auto *label = new QLabel(field.label, this);
+            if (field.redLabel)
+                label->setStyleSheet(QStringLiteral("color: red;"));
+            label->setBuddy(control);
+            grid->addWidget(label, r, 0);
+            grid->addWidget(row, r, 1);
+            const QString buttonName = field.button[edition];
+            if (!buttonName.isEmpty()) {
+                auto *button = new QPushButton(QStringLiteral(">"), this);
+                button->setObjectName(buttonName);
+                button->setToolTip(field.buttonHint);
+                button->setFixedWidth(24);
+                grid->addWidget(button, r, 2);
+                m_buttons.insert(buttonName, button);
+            }
+        }
+    }
+    outer->addStretch(1);
+
+    for (const OfficerSpec &officer : kind.officers) {
+        if (auto *number = qobject_cast<QLineEdit *>(control(officer.numberObjectName))) {
+            const QString name = officer.numberObjectName;
+            connect(number, &QLineEdit::textChanged, this, [this, name] { emit officerNumberChanged(name); });
+        }
+        if (QComboBox *list = combo(officer.nameObjectName)) {
+            const QString name = officer.nameObjectName;
+            connect(list, &QComboBox::editTextChanged, this, [this, name] {
+                if (m_programmatic == 0)
+                    emit officerNameEdited(name);
+            });
+        }
+    }
+    if (kind.hasPerson) {
+        if (auto *id = qobject_cast<QLineEdit *>(control(kind.person.idObjectName))) {
+            connect(id, &QLineEdit::textEdited, this, [this](const QString &text) {
+                if (m_programmatic == 0)
+                    emit idNumberEdited(text);
+            });
+        }
+        if (QDateEdit *birth = datePicker(kind.person.birthDateObjectName)) {
+            connect(birth, &QDateEdit::dateChanged, this, [this] {
+                if (m_programmatic == 0)
+                    emit birthDateEdited();
+            });
+        }
+    }
+}
+
+QWidget *RecordForm::makeControl(const FieldSpec &field, QWidget *row)
+{
+    QWidget *control = nullptr;
+    switch (field.control[m_edition]) {
+    case Control::Edit: {
+        auto *edit = new GbkLineEdit(row);
+        edit->setMaxBytes(field.maxBytes[m_edition]);
+        edit->setText(field.initialText);
+        if (field.digitsOnly)
+            edit->installEventFilter(this);
+        control = edit;
+        break;
+    }
+    case Control::EditableList:
+    case Control::FixedList: {
+        auto *list = new QComboBox(row);
+        const bool editable = field.control[m_edition] == Control::EditableList;
+        list->setEditable(editable);
+        if (editable) {
+            list->setInsertPolicy(QComboBox::NoInsert);
+            SetGbkMaxLength(list, field.maxBytes[m_edition]);
+        }
+        list->addItems(field.formItems);
+        list->setCurrentIndex(-1);
+        if (editable)
+            list->setEditText(field.initialText);
+        control = list;
+        break;
+    }
+    case Control::DateTime:
+    case Control::Date: {
+        auto *date = new QDateEdit(row);
+        date->setDisplayFormat(DateFormat);
+        control = date;
+        if (field.control[m_edition] == Control::DateTime) {
+            auto *time = new QTimeEdit(row);
+            time->setObjectName(field.timeObjectName);
+            time->setDisplayFormat(TimeFormat);
+            m_controls.insert(field.timeObjectName, time);
+        }
+        break;
+    }
+    case Control::Memo: {
+        auto *memo = new QPlainTextEdit(row);
+        memo->setPlainText(field.initialText);
+        memo->setMaximumHeight(60);
+        control = memo;
+        break;
+    }
+    }
+    control->setObjectName(field.objectName);
+    const QString hint = field.hint[m_edition];
+    if (!hint.isEmpty())
+        control->setToolTip(hint);
+    m_controls.insert(field.objectName, control);
+    return control;
+}
+
+bool RecordForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The count field takes digits only: other typed characters are dropped.
+    if (event->type() == QEvent::KeyPress && !isDigitKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *RecordForm::control(const QString &objectName) const
+{
+    return m_controls.value(objectName);
+}
+
+QComboBox *RecordForm::combo(const QString &objectName) const
+{
+    return qobject_cast<QComboBox *>(control(objectName));
+}
+
+QDateEdit *RecordForm::datePicker(const QString &objectName) const
+{
+    return qobject_cast<QDateEdit *>(control(objectName));
+}
+
+QTimeEdit *RecordForm::timePicker(const QString &objectName) const
+{
+    return qobject_cast<QTimeEdit *>(control(objectName));
+}
+
+QWidget *RecordForm::button(const QString &objectName) const
+{
+    return m_buttons.value(objectName);
+}
+
+QString RecordForm::text(const QString &objectName) const
+{
+    QWidget *w = control(objectName);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    if (auto *list = qobject_cast<QComboBox *>(w))
+        return list->currentText();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
+        return memo->toPlainText();
+    if (auto *date = qobject_cast<QDateEdit *>(w)) {
+        const FieldSpec *field = m_kind.field(objectName);
+        QString text = date->date().toString(DateFormat);
+        if (field && !field->timeObjectName.isEmpty())
+            text += QLatin1Char(' ') + timePicker(field->timeObjectName)->time().toString(TimeFormat);
+        return text;
+    }
+    if (auto *time = qobject_cast<QTimeEdit *>(w))
+        return time->time().toString(TimeFormat);
+    return QString();
+}
+
+void RecordForm::setText(const QString &objectName, const QString &text)
+{
+    programmatic([&] {
+        QWidget *w = control(objectName);
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            edit->setText(text);
+        } else if (auto *list = qobject_cast<QComboBox *>(w)) {
+            const int index = list->findText(text);
+            if (index >= 0)
+                list->setCurrentIndex(index);
+            else if (list->isEditable())
+                list->setEditText(text);
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+            memo->setPlainText(text);
+        }
+    });
+}
+
+void RecordForm::selectText(const QString &objectName, const QString &text)
+{
+    if (QComboBox *list = combo(objectName))
+        programmatic([&] { SelectComboByText(list, text); });
+}
+
+void RecordForm::setMoment(const QString &objectName, const QDateTime &moment)
+{
+    programmatic([&] {
+        if (QDateEdit *date = datePicker(objectName))
+            date->setDate(moment.date());
+        const FieldSpec *field = m_kind.field(objectName);
+        if (field && !field->timeObjectName.isEmpty())
+            timePicker(field->timeObjectName)->setTime(QTime(moment.time().hour(), moment.time().minute()));
+    });
+}
+
+QDateTime RecordForm::moment(const QString &objectName) const
+{
+    const QDateEdit *date = datePicker(objectName);
+    if (!date)
+        return QDateTime();
+    const FieldSpec *field = m_kind.field(objectName);
+    const QTime time = field && !field->timeObjectName.isEmpty() ? timePicker(field->timeObjectName)->time() : QTime(0, 0);
+    return QDateTime(date->date(), time);
+}
+
+QList<RecordSnapshot::Field> RecordForm::snapshotFields(bool longDateTime) const
+{
+    QList<RecordSnapshot::Field> fields;
+    for (const FieldSpec *f : m_kind.fields()) {
+        if (!f->present[m_edition])
+            continue;
+        RecordSnapshot::Field field;
+        field.objectName = f->objectName;
+        field.column = f->column;
+        field.text = text(f->objectName);
+        switch (f->control[m_edition]) {
+        case Control::DateTime: {
+            field.moment = moment(f->objectName);
+            field.stored = longDateTime ? field.moment : field.moment.date().startOfDay();
+            break;
+        }
+        case Control::Date:
+            field.moment = moment(f->objectName);
+            field.stored = field.moment.date();
+            break;
+        default: {
+            QString value = TrimBlanks(field.text);
+            if (f->text == FieldSpec::Text::TrimNoLineBreaks)
+                value.remove(QStringLiteral("\r\n"));
+            field.stored = value;
+            break;
+        }
+        }
+        fields << field;
+        if (!f->timeObjectName.isEmpty()) {
+            RecordSnapshot::Field time;
+            time.objectName = f->timeObjectName;
+            time.text = text(f->timeObjectName);
+            time.moment = field.moment;
+            fields << time;
+        }
+    }
+    return fields;
+}
+
+void RecordForm::setListEntries(const QString &objectName, const QStringList &texts, const QStringList &codes)
+{
+    QComboBox *list = combo(objectName);
+    if (!list)
+        return;
+    programmatic([&] {
+        list->clear();
+        for (int i = 0; i < texts.size(); ++i) {
+            if (i < codes.size())
+                list->addItem(texts[i], QVariant::fromValue(TUserInfo{codes[i], texts[i]}));
+            else
+                list->addItem(texts[i]);
+        }
+        list->setCurrentIndex(codes.isEmpty() || texts.isEmpty() ? -1 : 0);
+    });
+}
+
+void RecordForm::preselect()
+{
+    for (const FieldSpec *f : m_kind.fields()) {
+        const QString entry = f->preselect[m_edition];
+        if (f->present[m_edition] && !entry.isEmpty())
+            selectText(f->objectName, entry);
+    }
+}
+
+void RecordForm::applyNewRecordTexts()
+{
+    for (const FieldSpec *f : m_kind.fields()) {
+        if (f->present[m_edition] && !f->newRecordText.isEmpty())
+            setText(f->objectName, f->newRecordText);
+    }
+}
+
+void RecordForm::setAllMoments(const QDateTime &now)
+{
+    for (const FieldSpec *f : m_kind.fields()) {
+        const Control c = f->control[m_edition];
+        if (f->present[m_edition] && (c == Control::Date || c == Control::DateTime))
+            setMoment(f->objectName, now);
+    }
+}
+
+void RecordForm::setValue(const FieldSpec &field, const QVariant &value)
+{
+    switch (field.control[m_edition]) {
+    case Control::Date:
+    case Control::DateTime: {
+        const QDateTime moment = storedMoment(value);
+        if (moment.isValid())
+            setMoment(field.objectName, moment);
+        break;
+    }
+    case Control::FixedList: {
+        // A stored value that is not an entry is shown as one, so that a save keeps it.
+        QComboBox *list = combo(field.objectName);
+        const QString text = TrimBlanks(value.toString());
+        programmatic([&] {
+            int index = list->findText(text);
+            if (index < 0 && !text.isEmpty()) {
+                list->addItem(text);
+                index = list->count() - 1;
+            }
+            if (index >= 0)
+                list->setCurrentIndex(index);
+        });
+        break;
+    }
+    default:
+        setText(field.objectName, TrimBlanks(value.toString()));
+        break;
+    }
+}
+
+void RecordForm::loadRow(const QSqlRecord &row, bool editMode)
+{
+    for (const FieldSpec *f : m_kind.fields()) {
+        if (!f->present[m_edition] || !f->isStored() || f->load == FieldSpec::Load::Never)
+            continue;
+        if (f->load == FieldSpec::Load::EditOnly && !editMode)
+            continue;
+        const int index = row.indexOf(f->column);
+        if (index < 0)
+            continue;
+        setValue(*f, row.value(index));
+    }
+}
+
+void RecordForm::loadPerson(const QSqlRecord &row)
+{
+    for (const PersonBlockSpec::Column &c : m_kind.person.columns) {
+        const int index = row.indexOf(c.registerColumn);
+        if (!c.loaded || index < 0 || row.isNull(index))
+            continue;
+        const FieldSpec *f = m_kind.fieldForColumn(c.recordColumn);
+        if (f && f->present[m_edition])
+            setValue(*f, row.value(index));
+    }
+}
+
+} // namespace bilu

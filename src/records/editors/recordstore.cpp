@@ -1,0 +1,130 @@
+#include "records/editors/recordstore.h"
+
+#include "records/editors/kindspec.h"
+#include "records/editors/personregister.h"
+#include "records/editors/recordnumbers.h"
+#include "records/editors/recordsnapshot.h"
+
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+
+namespace bilu {
+
+namespace {
+
+// Draws of a new number before a save gives up: each failed draw means another
+// workstation took the number (or the engine chose this transaction to yield).
+constexpr int MaxDraws = 100;
+
+} // namespace
+
+RecordStore::RecordStore(const KindSpec &kind, QSqlDatabase db, EditionKind edition)
+    : m_kind(kind), m_db(std::move(db)), m_edition(edition),
+      m_dialect(edition == EditionKind::Network ? Engine::MariaDb : Engine::Sqlite)
+{
+}
+
+QString RecordStore::storedText(const QString &editorText)
+{
+    QString text = editorText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+QString RecordStore::editorText(const QString &storedText)
+{
+    QString text = storedText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+std::optional<QSqlRecord> RecordStore::fetch(const QString &id) const
+{
+    bool ok = false;
+    const qlonglong rowId = id.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return selectRow(m_db, QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(m_kind.table), {rowId});
+}
+
+QString RecordStore::numberPrefix(const QString &deptNo) const
+{
+    return m_kind.numberPrefix[m_edition] + deptNo + DatabaseToday(m_db, m_dialect);
+}
+
+SaveResult RecordStore::save(const RecordSnapshot &record, const SaveContext &context) const
+{
+    if (record.editingNumber.isEmpty() && record.openMode == QLatin1String("1"))
+        throw Error(QStringLiteral("要修改的笔录没有编号，未能保存"));
+    for (int draw = 1;; ++draw) {
+        bool drewNumber = false;
+        try {
+            return saveOnce(record, context, drewNumber);
+        } catch (const DbError &) {
+            // A save that lost a new number to another workstation (or that the engine
+            // chose to yield to it) is tried again with a fresh number.
+            if (!drewNumber || draw >= MaxDraws)
+                throw;
+        }
+    }
+}
+
+SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext &context, bool &drewNumber) const
+{
+    SaveResult result;
+    Transaction transaction(m_db);
+
+    QStringList columns;
+    QVariantList values;
+    for (const FieldSpec *f : m_kind.fields()) {
+        const RecordSnapshot::Field *field = record.field(f->objectName);
+        if (!f->isStored() || !field)
+            continue;
+        columns << f->column;
+        values << field->stored;
+    }
+    const QString content = storedText(record.storedContent());
+    const int enciphered = record.enciphered == 1 ? 1 : 0;
+
+    if (!record.editingNumber.isEmpty()) {
+        QStringList assignments;
+        for (const QString &c : std::as_const(columns))
+            assignments << c + QStringLiteral("=?");
+        values << content << enciphered << record.editingNumber << context.userNo;
+        const int rows = execCount(m_db,
+                                   QStringLiteral("UPDATE %1 SET %2,THNR=?,SFJM=? WHERE BLBH=? AND YHBH=?")
+                                       .arg(m_kind.table, assignments.join(u',')),
+                                   values);
+        if (rows == 0)
+            throw Error(QStringLiteral("笔录%1不存在或不属于当前用户，未能保存").arg(record.editingNumber));
+        result.number = record.editingNumber;
+    } else {
+        for (int i = 0; i < columns.size(); ++i) {
+            const FieldSpec *f = m_kind.fieldForColumn(columns[i]);
+            if (f && f->insert == FieldSpec::Insert::KindName)
+                values[i] = m_kind.kindName;
+        }
+        drewNumber = true;
+        result.number = NextSerialNumber(m_db, m_dialect, m_kind.table, QStringLiteral("BLBH"),
+                                         numberPrefix(context.deptNo), m_kind.serialWidth[m_edition]);
+        values << result.number << context.userNo << context.deptNo << content << enciphered;
+        execSql(m_db,
+                QStringLiteral("INSERT INTO %1(%2,BLBH,YHBH,BMBH,THNR,SFJM,CJSJ) VALUES(%3?,?,?,?,?,%4)")
+                    .arg(m_kind.table, columns.join(u','), QStringLiteral("?,").repeated(columns.size()),
+                         m_dialect.now()),
+                values);
+        result.inserted = true;
+    }
+
+    if (m_kind.hasPerson) {
+        result.personNumber = PersonRegister(m_db, m_edition)
+                                  .write(m_kind.person, record, record.personNumber, context.deptNo, context.adminNo,
+                                         &drewNumber);
+    }
+    transaction.commit();
+    return result;
+}
+
+} // namespace bilu

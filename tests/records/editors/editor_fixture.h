@@ -1,0 +1,106 @@
+#pragma once
+
+#include "records/editors/editorregistry.h"
+#include "records/editors/kindspec.h"
+#include "records/editors/recordeditorwindow.h"
+#include "records/editors/recordform.h"
+
+#include "app/datasetup.h"
+#include "core/clock.h"
+#include "core/connections.h"
+#include "core/edition.h"
+#include "core/installation.h"
+#include "core/session.h"
+
+#include "support/clean_state.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace bilu::test {
+
+// A logged-in officer of either edition for one test: a set-up data root (the user
+// folder "local" with its lists), the edition's database (the suite's MariaDB or the
+// local SQLite file), a fixed clock and scripted message boxes. Editors left open are
+// freed without their close question.
+class EditorSession
+{
+public:
+    static QDateTime now() { return QDateTime(QDate(2024, 5, 6), QTime(9, 30, 15)); }
+
+    explicit EditorSession(EditionKind edition) : m_edition(edition)
+    {
+        EditorRegistry::reset();
+        setClock([] { return now(); });
+        QString error;
+        const bool prepared = PrepareDataRoot(&error);
+        EXPECT_TRUE(prepared) << error.toStdString();
+        SessionState &s = Session();
+        s.CurrentUserNo = QStringLiteral("admin");
+        s.UserFolder = QStringLiteral("local");
+        s.UnitInfo.AskAddress = QStringLiteral("XX市应急管理局询问室");
+        s.UnitInfo.AdminNo = QStringLiteral("320100");
+        ApplyDefaults(s.UserParams);
+        if (edition == EditionKind::Network) {
+            m_server = std::make_unique<TestDatabase>();
+            UseServer(*m_server);
+            s.LoginType = QStringLiteral("1");
+            s.CurrentDeptNo = QStringLiteral("3201");
+        } else {
+            s.LoginType = QStringLiteral("0");
+            s.CurrentDeptNo = StandaloneDepartmentNo();
+        }
+        EXPECT_TRUE(db().isOpen());
+    }
+
+    ~EditorSession()
+    {
+        for (const KindSpec *kind : m_kinds) {
+            delete EditorRegistry::window(*kind, m_edition);
+        }
+        EditorRegistry::reset();
+        CloseConnections();
+        setClock({});
+    }
+
+    EditionKind edition() const { return m_edition; }
+    QSqlDatabase db() const { return Edition(m_edition).connection(); }
+
+    // Opens the kind's editor as the main window does (no selection) or as a list does.
+    RecordEditorWindow *open(const KindSpec &kind = InquiryKind())
+    {
+        m_kinds << &kind;
+        RecordEditorWindow *w = EditorRegistry::open(kind, m_edition);
+        QApplication::processEvents();
+        return w;
+    }
+    RecordEditorWindow *open(const KindSpec &kind, const QString &id, const QString &mode)
+    {
+        EditorRegistry::select(kind, m_edition, id, mode);
+        return open(kind);
+    }
+
+    CleanState state;
+
+private:
+    EditionKind m_edition;
+    std::unique_ptr<TestDatabase> m_server;
+    QList<const KindSpec *> m_kinds;
+};
+
+inline QString editionName(const ::testing::TestParamInfo<EditionKind> &info)
+{
+    return info.param == EditionKind::Network ? QStringLiteral("Network") : QStringLiteral("Standalone");
+}
+
+} // namespace bilu::test
+
+#define BILU_BOTH_EDITIONS(Suite)                                                                              \
+    INSTANTIATE_TEST_SUITE_P(Editions, Suite, ::testing::Values(bilu::EditionKind::Network, bilu::EditionKind::Standalone), \
+                             [](const auto &info) { return bilu::test::editionName(info).toStdString(); })
