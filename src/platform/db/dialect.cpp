@@ -44,6 +44,16 @@ QString Dialect::equalsNoCase(const QString &column) const
     return m_engine == Engine::MariaDb ? column + QStringLiteral(" = ?") : column + QStringLiteral(" = ? COLLATE NOCASE");
 }
 
+QString Dialect::greatest(const QString &a, const QString &b) const
+{
+    return QStringLiteral("%1(%2, %3)").arg(m_engine == Engine::MariaDb ? QStringLiteral("GREATEST") : QStringLiteral("MAX"), a, b);
+}
+
+QString Dialect::insertIgnoreInto() const
+{
+    return m_engine == Engine::MariaDb ? QStringLiteral("INSERT IGNORE INTO ") : QStringLiteral("INSERT OR IGNORE INTO ");
+}
+
 QString Dialect::castInteger(const QString &expression) const
 {
     return m_engine == Engine::MariaDb ? QStringLiteral("CAST(%1 AS SIGNED)").arg(expression)

@@ -37,6 +37,10 @@ public:
     // "<column> = ?" comparing text without regard to letter case (MariaDB's collation
     // already does; SQLite compares bytes unless told).
     QString equalsNoCase(const QString &column) const;
+    // The larger of two numeric expressions.
+    QString greatest(const QString &a, const QString &b) const;
+    // "INSERT ... INTO" that skips a row whose unique key exists.
+    QString insertIgnoreInto() const;
     // An expression's value as a whole number.
     QString castInteger(const QString &expression) const;
     // True when the expression is a non-empty run of ASCII digits.

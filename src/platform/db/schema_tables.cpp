@@ -43,7 +43,7 @@ Index plain(std::initializer_list<const char *> columns)
 QList<Column> recordColumns()
 {
     QList<Column> c = {id(), text("BLBH", 40), text("BLMC", 200), text("BLLB", 50), text("AJMC", 200),
-                       text("RYLX", 50), text("THCS", 20), dateTime("THKSSJ"), dateTime("THJSSJ"), text("THDD", 200)};
+                       text("RYLX", 50), text("THCS", 100), dateTime("THKSSJ"), dateTime("THJSSJ"), text("THDD", 200)};
     for (const char *who : {"THR", "THR1", "JLR"}) {
         const QByteArray w(who);
         c << Column{QString::fromLatin1(w), Type::Text, 50} << Column{QString::fromLatin1(w + "_ZJHM"), Type::Text, 50}
@@ -174,6 +174,10 @@ QList<Table> build()
                 text("thdx_zw", 250), text("thdx_HJDZ", 250), text("thdx_jtzz", 250), text("thdx_lxfs", 250),
                 text("thdx_YB", 250), dateTime("GXSJ")},
                {unique({"RYBH"}), plain({"thdx_sfzm"})}};
+
+    // Number series of the record and person numbers: the last serial drawn in each
+    // (record editors). Its row is the lock that orders workstations numbering at once.
+    t << Table{QStringLiteral("BHXL"), {id(), text("XLMC", 100), integer("DQXH", "0")}, {unique({"XLMC"})}};
 
     // Inquiry and statement-and-defence records (record editors).
     Table blxx{QStringLiteral("BLXX"), recordColumns(), {unique({"BLBH"}), plain({"YHBH"})}};

@@ -78,6 +78,51 @@ QList<QSqlRecord> selectRows(const QSqlDatabase &db, const QString &sql, const Q
     return rows;
 }
 
+SqlStatements::SqlStatements(QSqlDatabase db) : m_db(std::move(db)) {}
+
+QSqlQuery &SqlStatements::exec(const QString &sql, const QVariantList &values)
+{
+    if (!m_db.isValid() || !m_db.isOpen())
+        throw DbError(QStringLiteral("数据库未连接"));
+    auto it = m_prepared.find(sql);
+    if (it == m_prepared.end()) {
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            throw DbError(errorText(query.lastError()));
+        it = m_prepared.insert(sql, query);
+    }
+    QSqlQuery &query = it.value();
+    query.finish();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, bindable(values[i]));
+    if (!query.exec()) {
+        const QString text = errorText(query.lastError());
+        m_prepared.erase(it);
+        throw DbError(text);
+    }
+    return query;
+}
+
+int SqlStatements::execCount(const QString &sql, const QVariantList &values)
+{
+    return exec(sql, values).numRowsAffected();
+}
+
+QVariant SqlStatements::selectValue(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery &query = exec(sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+std::optional<QSqlRecord> SqlStatements::selectRow(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery &query = exec(sql, values);
+    if (!query.next())
+        return std::nullopt;
+    return query.record();
+}
+
 QString fieldText(const QSqlRecord &record, const QString &name)
 {
     const int index = record.indexOf(name);

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -34,6 +35,27 @@ int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &va
 QVariant selectValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 std::optional<QSqlRecord> selectRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 QList<QSqlRecord> selectRows(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+// The statements of one connection, each prepared once and run again with new values,
+// bound as execSql binds them: for code that runs the same statements many times in a
+// row (a prepared statement saves the server's parsing and a round trip at each run).
+// A statement that fails is forgotten, so that a reconnected session prepares it anew.
+// The query a statement returns stays valid until that statement runs again.
+class SqlStatements
+{
+public:
+    explicit SqlStatements(QSqlDatabase db);
+
+    const QSqlDatabase &database() const { return m_db; }
+    QSqlQuery &exec(const QString &sql, const QVariantList &values = {});
+    int execCount(const QString &sql, const QVariantList &values = {});
+    QVariant selectValue(const QString &sql, const QVariantList &values = {});
+    std::optional<QSqlRecord> selectRow(const QString &sql, const QVariantList &values = {});
+
+private:
+    QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_prepared;
+};
 
 // A column's value as text: NULL and a missing column read as empty text; date-times as
 // "yyyy-MM-dd hh:mm:ss", dates as "yyyy-MM-dd".

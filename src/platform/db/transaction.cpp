@@ -8,10 +8,11 @@
 namespace bilu {
 namespace {
 
-// Open transactions per connection name. Connections belong to the GUI thread.
+// Open transactions per connection name, per thread (a connection is used by the thread
+// that opened it).
 QHash<QString, int> &depths()
 {
-    static QHash<QString, int> map;
+    thread_local QHash<QString, int> map;
     return map;
 }
 
