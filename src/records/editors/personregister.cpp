@@ -13,8 +13,8 @@ namespace {
 const QString Table = QStringLiteral("RYXX");
 }
 
-PersonRegister::PersonRegister(QSqlDatabase db, EditionKind edition)
-    : m_db(std::move(db)), m_edition(edition),
+PersonRegister::PersonRegister(SqlStatements &sql, EditionKind edition)
+    : m_sql(sql), m_edition(edition),
       m_dialect(edition == EditionKind::Network ? Engine::MariaDb : Engine::Sqlite)
 {
 }
@@ -24,8 +24,7 @@ std::optional<QSqlRecord> PersonRegister::findByIdNumber(const QString &idNumber
     const QString id = idNumber.trimmed();
     if (id.isEmpty())
         return std::nullopt;
-    return selectRow(m_db,
-                     QStringLiteral("SELECT * FROM RYXX WHERE %1 ORDER BY id").arg(m_dialect.equalsNoCase(QStringLiteral("thdx_sfzm"))),
+    return m_sql.selectRow(QStringLiteral("SELECT * FROM RYXX WHERE %1 ORDER BY id").arg(m_dialect.equalsNoCase(QStringLiteral("thdx_sfzm"))),
                      {id});
 }
 
@@ -34,18 +33,26 @@ std::optional<QSqlRecord> PersonRegister::findByNumber(const QString &personNumb
     const QString number = personNumber.trimmed();
     if (number.isEmpty())
         return std::nullopt;
-    return selectRow(m_db, QStringLiteral("SELECT * FROM RYXX WHERE RYBH = ? ORDER BY id"), {number});
+    return m_sql.selectRow(QStringLiteral("SELECT * FROM RYXX WHERE RYBH = ? ORDER BY id"), {number});
 }
 
-QString PersonRegister::numberPrefix(const QString &deptNo, const QString &adminNo) const
+QString PersonRegister::numberSeries(EditionKind edition, const QString &deptNo, const QString &adminNo,
+                                     const QString &today)
 {
-    if (m_edition == EditionKind::Network)
-        return deptNo + DatabaseToday(m_db, m_dialect);
-    return adminNo;
+    return edition == EditionKind::Network ? deptNo + today : adminNo;
 }
 
-QString PersonRegister::write(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &bound,
-                              const QString &deptNo, const QString &adminNo, bool *drewNumber) const
+QString PersonRegister::personOf(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &bound) const
+{
+    if (const RecordSnapshot::Field *id = record.field(spec.idObjectName)) {
+        if (const auto row = findByIdNumber(id->stored.toString()))
+            return fieldText(*row, QStringLiteral("RYBH")).trimmed();
+    }
+    return bound;
+}
+
+QString PersonRegister::write(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &person,
+                              const QString &series, bool *drewNumber) const
 {
     QStringList columns;
     QVariantList values;
@@ -53,33 +60,24 @@ QString PersonRegister::write(const PersonBlockSpec &spec, const RecordSnapshot 
         columns << c.registerColumn;
         values << record.value(c.recordColumn);
     }
-
-    QString number = bound;
-    const RecordSnapshot::Field *id = record.field(spec.idObjectName);
-    if (id) {
-        if (const auto row = findByIdNumber(id->stored.toString()))
-            number = fieldText(*row, QStringLiteral("RYBH")).trimmed();
-    }
-    if (!number.isEmpty()) {
+    if (!person.isEmpty()) {
         QStringList assignments;
         for (const QString &c : std::as_const(columns))
             assignments << c + QStringLiteral("=?");
         QVariantList bindings = values;
-        bindings << currentDateTime() << number;
-        const int rows = execCount(m_db,
-                                   QStringLiteral("UPDATE RYXX SET %1,GXSJ=? WHERE RYBH=?").arg(assignments.join(u',')),
+        bindings << currentDateTime() << person;
+        const int rows = m_sql.execCount(QStringLiteral("UPDATE RYXX SET %1,GXSJ=? WHERE RYBH=?").arg(assignments.join(u',')),
                                    bindings);
         if (rows > 0)
-            return number;
+            return person;
     }
 
     if (drewNumber)
         *drewNumber = true;
-    number = NextSerialNumber(m_db, m_dialect, Table, QStringLiteral("RYBH"), numberPrefix(deptNo, adminNo), SerialWidth);
+    const QString number = NextSerialNumber(m_sql, m_dialect, Table, QStringLiteral("RYBH"), series, SerialWidth);
     QVariantList bindings{number};
     bindings << values;
-    execSql(m_db,
-            QStringLiteral("INSERT INTO RYXX(RYBH,%1) VALUES(?%2)")
+    m_sql.exec(QStringLiteral("INSERT INTO RYXX(RYBH,%1) VALUES(?%2)")
                 .arg(columns.join(u','), QStringLiteral(",?").repeated(columns.size())),
             bindings);
     return number;

@@ -2,7 +2,6 @@
 
 #include "platform/db/dialect.h"
 
-#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 
@@ -11,6 +10,7 @@
 namespace bilu {
 
 struct PersonBlockSpec;
+class SqlStatements;
 class RecordSnapshot;
 
 // The person register RYXX as the record editors use it: finding a person by ID number or
@@ -18,28 +18,33 @@ class RecordSnapshot;
 class PersonRegister
 {
 public:
-    PersonRegister(QSqlDatabase db, EditionKind edition);
+    // Runs its statements through sql (the caller's connection and transaction).
+    PersonRegister(SqlStatements &sql, EditionKind edition);
 
     // The first register row with that ID number (letter case ignored). An empty number
     // identifies nobody.
     std::optional<QSqlRecord> findByIdNumber(const QString &idNumber) const;
     std::optional<QSqlRecord> findByNumber(const QString &personNumber) const;
 
-    // Writes the person fields of a record: the row with the record's ID number, else the
-    // bound row (set by a look-up or an earlier save), is updated and its change time set;
-    // without either (or when the bound row is gone) a new person is inserted under the
-    // next person number (and drewNumber, when given, is set). Runs inside the caller's
-    // transaction. Returns the person number written. Raises DbError or Error.
-    QString write(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &bound,
-                  const QString &deptNo, const QString &adminNo, bool *drewNumber = nullptr) const;
+    // The person a record's fields belong to: the row with the record's ID number, else
+    // the bound one (set by a look-up or an earlier save); empty for a new person.
+    QString personOf(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &bound) const;
 
-    // The person number series of the edition: the department number and the date
-    // (network), or the administrative-division number (standalone).
-    QString numberPrefix(const QString &deptNo, const QString &adminNo) const;
+    // Writes the person fields of a record into that person's row, setting its change
+    // time; for none (or when the row is gone) a new person is inserted under the next
+    // number of the series (and drewNumber, when given, is set). Runs inside the caller's
+    // transaction. Returns the person number written. Raises DbError or Error.
+    QString write(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &person,
+                  const QString &series, bool *drewNumber = nullptr) const;
+
+    // The person number series of an edition: the department number and the database's
+    // date "yyyyMMdd" (network), or the administrative-division number (standalone).
+    static QString numberSeries(EditionKind edition, const QString &deptNo, const QString &adminNo,
+                                const QString &today);
     static constexpr int SerialWidth = 6;
 
 private:
-    QSqlDatabase m_db;
+    SqlStatements &m_sql;
     EditionKind m_edition;
     Dialect m_dialect;
 };

@@ -595,7 +595,8 @@ void RecordEditorWindow::LoadPersonByIdNumber(const QString &idNumber)
 {
     shared().PersonRYBH.clear();
     try {
-        const PersonRegister people(Edition(m_edition).connection(), m_edition);
+        SqlStatements sql(Edition(m_edition).connection());
+        const PersonRegister people(sql, m_edition);
         if (const auto row = people.findByIdNumber(idNumber)) {
             shared().PersonRYBH = fieldText(*row, QStringLiteral("RYBH")).trimmed();
             m_form->loadPerson(*row);
@@ -609,7 +610,8 @@ void RecordEditorWindow::LoadPersonByNumber(const QString &personNumber)
 {
     shared().PersonRYBH.clear();
     try {
-        const PersonRegister people(Edition(m_edition).connection(), m_edition);
+        SqlStatements sql(Edition(m_edition).connection());
+        const PersonRegister people(sql, m_edition);
         if (const auto row = people.findByNumber(personNumber)) {
             shared().PersonRYBH = fieldText(*row, QStringLiteral("RYBH")).trimmed();
             m_form->loadPerson(*row);

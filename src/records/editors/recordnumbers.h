@@ -2,24 +2,46 @@
 
 #include "platform/db/dialect.h"
 
-#include <QSqlDatabase>
+#include "platform/db/sql.h"
+
 #include <QString>
 
 namespace bilu {
 
+
 // The database's date as "yyyyMMdd": the server's clock in the network edition, so that
 // every workstation numbers by one clock.
-QString DatabaseToday(const QSqlDatabase &db, const Dialect &dialect);
+QString DatabaseToday(SqlStatements &sql, const Dialect &dialect);
+
+// A number series without its row in BHXL yet: the caller makes it (EnsureNumberSeries)
+// outside its transaction and draws again.
+class NumberSeriesMissing : public DbError
+{
+public:
+    explicit NumberSeriesMissing(QString series)
+        : DbError(QStringLiteral("编号序列%1尚未建立").arg(series)), m_series(std::move(series))
+    {
+    }
+    const QString &series() const { return m_series; }
+
+private:
+    QString m_series;
+};
+
+// Makes a series' row when it has none. Run it outside a transaction: the rows that two
+// workstations make at once inside their transactions would lock each other out.
+void EnsureNumberSeries(SqlStatements &sql, const Dialect &dialect, const QString &series);
 
 // The next number of a series: the prefix followed by a serial of `width` digits, one
-// more than the highest serial of the numbers in table.column that start with the prefix
-// and continue with digits only (so numbers of another width in the same series count by
-// their value). The first number of a series ends in 1. Raises Error when the serial would
-// need more digits than `width`, and DbError when the database cannot be read.
+// more than the highest such number in table.column (numbers of another form, such as
+// imported ones with a shorter serial, are not of the series). The first number of a
+// series ends in 1. Raises Error when the serial would need more digits than `width`,
+// and DbError when the database cannot be read.
 //
-// The caller draws the number inside the transaction that inserts it, under a unique
-// index, and draws again when the insert collides with a number taken meanwhile.
-QString NextSerialNumber(const QSqlDatabase &db, const Dialect &dialect, const QString &table,
+// The caller draws the number inside the transaction that inserts it (the draw holds the
+// series until that transaction ends), under a unique index. A series without its row
+// raises NumberSeriesMissing.
+QString NextSerialNumber(SqlStatements &sql, const Dialect &dialect, const QString &table,
                          const QString &column, const QString &prefix, int width);
 
 } // namespace bilu

@@ -12,14 +12,15 @@ namespace bilu {
 
 namespace {
 
-// Draws of a new number before a save gives up: each failed draw means another
-// workstation took the number (or the engine chose this transaction to yield).
+// Runs of a save that draws numbers before it gives up. The series lock orders the
+// workstations, so a draw fails only when the engine ends a transaction to resolve a
+// conflict, or at a series' first draw.
 constexpr int MaxDraws = 100;
 
 } // namespace
 
 RecordStore::RecordStore(const KindSpec &kind, QSqlDatabase db, EditionKind edition)
-    : m_kind(kind), m_db(std::move(db)), m_edition(edition),
+    : m_kind(kind), m_db(db), m_sql(db), m_edition(edition),
       m_dialect(edition == EditionKind::Network ? Engine::MariaDb : Engine::Sqlite)
 {
 }
@@ -46,12 +47,12 @@ std::optional<QSqlRecord> RecordStore::fetch(const QString &id) const
     const qlonglong rowId = id.trimmed().toLongLong(&ok);
     if (!ok)
         return std::nullopt;
-    return selectRow(m_db, QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(m_kind.table), {rowId});
+    return m_sql.selectRow(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(m_kind.table), {rowId});
 }
 
-QString RecordStore::numberPrefix(const QString &deptNo) const
+QString RecordStore::numberSeries(const QString &deptNo, const QString &today) const
 {
-    return m_kind.numberPrefix[m_edition] + deptNo + DatabaseToday(m_db, m_dialect);
+    return m_kind.numberPrefix[m_edition] + deptNo + today;
 }
 
 SaveResult RecordStore::save(const RecordSnapshot &record, const SaveContext &context) const
@@ -62,9 +63,15 @@ SaveResult RecordStore::save(const RecordSnapshot &record, const SaveContext &co
         bool drewNumber = false;
         try {
             return saveOnce(record, context, drewNumber);
+        } catch (const NumberSeriesMissing &missing) {
+            // The day's (or the unit's) first number: its series is made outside the
+            // save's transaction, then the save runs again.
+            if (draw >= MaxDraws)
+                throw;
+            EnsureNumberSeries(m_sql, m_dialect, missing.series());
         } catch (const DbError &) {
-            // A save that lost a new number to another workstation (or that the engine
-            // chose to yield to it) is tried again with a fresh number.
+            // A save that drew numbers and that the engine ended to let another
+            // workstation go on runs again; its numbers were never used.
             if (!drewNumber || draw >= MaxDraws)
                 throw;
         }
@@ -74,7 +81,12 @@ SaveResult RecordStore::save(const RecordSnapshot &record, const SaveContext &co
 SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext &context, bool &drewNumber) const
 {
     SaveResult result;
+    // What needs no lock comes first, so that the number series are held (from their
+    // draw to the commit) only for the writes.
+    const QString today = DatabaseToday(m_sql, m_dialect);
     Transaction transaction(m_db);
+    const PersonRegister people(m_sql, m_edition);
+    const QString person = m_kind.hasPerson ? people.personOf(m_kind.person, record, record.personNumber) : QString();
 
     QStringList columns;
     QVariantList values;
@@ -93,8 +105,7 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
         for (const QString &c : std::as_const(columns))
             assignments << c + QStringLiteral("=?");
         values << content << enciphered << record.editingNumber << context.userNo;
-        const int rows = execCount(m_db,
-                                   QStringLiteral("UPDATE %1 SET %2,THNR=?,SFJM=? WHERE BLBH=? AND YHBH=?")
+        const int rows = m_sql.execCount(QStringLiteral("UPDATE %1 SET %2,THNR=?,SFJM=? WHERE BLBH=? AND YHBH=?")
                                        .arg(m_kind.table, assignments.join(u',')),
                                    values);
         if (rows == 0)
@@ -107,11 +118,10 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
                 values[i] = m_kind.kindName;
         }
         drewNumber = true;
-        result.number = NextSerialNumber(m_db, m_dialect, m_kind.table, QStringLiteral("BLBH"),
-                                         numberPrefix(context.deptNo), m_kind.serialWidth[m_edition]);
+        result.number = NextSerialNumber(m_sql, m_dialect, m_kind.table, QStringLiteral("BLBH"),
+                                         numberSeries(context.deptNo, today), m_kind.serialWidth[m_edition]);
         values << result.number << context.userNo << context.deptNo << content << enciphered;
-        execSql(m_db,
-                QStringLiteral("INSERT INTO %1(%2,BLBH,YHBH,BMBH,THNR,SFJM,CJSJ) VALUES(%3?,?,?,?,?,%4)")
+        m_sql.exec(QStringLiteral("INSERT INTO %1(%2,BLBH,YHBH,BMBH,THNR,SFJM,CJSJ) VALUES(%3?,?,?,?,?,%4)")
                     .arg(m_kind.table, columns.join(u','), QStringLiteral("?,").repeated(columns.size()),
                          m_dialect.now()),
                 values);
@@ -119,9 +129,9 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
     }
 
     if (m_kind.hasPerson) {
-        result.personNumber = PersonRegister(m_db, m_edition)
-                                  .write(m_kind.person, record, record.personNumber, context.deptNo, context.adminNo,
-                                         &drewNumber);
+        result.personNumber =
+            people.write(m_kind.person, record, person,
+                         PersonRegister::numberSeries(m_edition, context.deptNo, context.adminNo, today), &drewNumber);
     }
     transaction.commit();
     return result;

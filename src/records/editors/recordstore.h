@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dialect.h"
+#include "platform/db/sql.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -45,8 +46,8 @@ public:
     SaveResult save(const RecordSnapshot &record, const SaveContext &context) const;
 
     // The record number series of a department: kind letters, department and the
-    // database's date.
-    QString numberPrefix(const QString &deptNo) const;
+    // database's date "yyyyMMdd".
+    QString numberSeries(const QString &deptNo, const QString &today) const;
 
     // The conversation as stored (lines joined by CR LF) and as an editor holds it.
     static QString storedText(const QString &editorText);
@@ -57,6 +58,7 @@ private:
 
     const KindSpec &m_kind;
     QSqlDatabase m_db;
+    mutable SqlStatements m_sql;
     EditionKind m_edition;
     Dialect m_dialect;
 };

@@ -1,0 +1,117 @@
+#pragma once
+
+// Eight officers saving at once: each writer thread opens a connection of its own to the
+// server database and saves new inquiry records through the record store, as the editor's
+// save does. Shared by the concurrency test and the save benchmark.
+
+#include "records/editors/kindspec.h"
+#include "records/editors/recordsnapshot.h"
+#include "records/editors/recordstore.h"
+
+#include "core/error.h"
+#include "platform/db/connection.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace bilu::test {
+
+// A new inquiry record of an interviewee, as an editor would hand it to the save.
+inline RecordSnapshot InquirySnapshot(const QString &name, const QString &idNumber, const QString &content)
+{
+    RecordSnapshot record;
+    const QDateTime moment(QDate(2024, 5, 6), QTime(9, 30));
+    for (const FieldSpec *f : InquiryKind().fields()) {
+        if (!f->isStored() || !f->present[EditionKind::Network])
+            continue;
+        RecordSnapshot::Field field{f->objectName, f->column, QString(), QString(), QDateTime()};
+        if (f->control[EditionKind::Network] == FieldSpec::Control::DateTime) {
+            field.moment = moment;
+            field.stored = moment;
+        } else if (f->control[EditionKind::Network] == FieldSpec::Control::Date) {
+            field.moment = moment;
+            field.stored = moment.date();
+        } else if (f->objectName == QLatin1String("edtXM")) {
+            field.stored = name;
+        } else if (f->objectName == QLatin1String("edtSFZH")) {
+            field.stored = idNumber;
+        } else {
+            field.stored = f->newRecordText.isEmpty() ? f->initialText : f->newRecordText;
+        }
+        field.text = field.stored.toString();
+        record.fields << field;
+    }
+    record.content = content;
+    return record;
+}
+
+struct ConcurrentSaves
+{
+    int saved = 0;
+    QStringList errors;
+    double seconds = 0;
+};
+
+// Runs `writers` threads each saving `perWriter` records for department deptNo.
+inline ConcurrentSaves RunConcurrentSaves(const ServerAddress &address, int writers, int perWriter,
+                                          const QString &deptNo = QStringLiteral("3201"))
+{
+    ConcurrentSaves result;
+    QMutex lock;
+    std::atomic<int> saved{0};
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back(QThread::create([&, w] {
+            const QString name = QStringLiteral("bilu_writer_%1_%2").arg(w).arg(quintptr(QThread::currentThreadId()));
+            {
+                QString error;
+                if (!openServerConnection(name, address, &error)) {
+                    QMutexLocker locker(&lock);
+                    result.errors << error;
+                    ++ready;
+                    return;
+                }
+                const RecordStore store(InquiryKind(), QSqlDatabase::database(name, false), EditionKind::Network);
+                const SaveContext context{QStringLiteral("admin"), deptNo, QString()};
+                ++ready;
+                while (!go)
+                    QThread::yieldCurrentThread();
+                for (int i = 0; i < perWriter; ++i) {
+                    const QString id = QStringLiteral("W%1N%2").arg(w).arg(i, 5, 10, QLatin1Char('0'));
+                    try {
+                        store.save(InquirySnapshot(QStringLiteral("张%1").arg(id), id,
+                                                   QStringLiteral("问：%1？\n答：是。").arg(id)),
+                                   context);
+                        ++saved;
+                    } catch (const Error &e) {
+                        QMutexLocker locker(&lock);
+                        result.errors << e.message();
+                    }
+                }
+                QSqlDatabase::database(name, false).close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }));
+        threads.back()->start();
+    }
+    while (ready < writers)
+        QThread::yieldCurrentThread();
+    QElapsedTimer timer;
+    timer.start();
+    go = true;
+    for (auto &t : threads)
+        t->wait();
+    result.seconds = timer.nsecsElapsed() / 1e9;
+    result.saved = saved;
+    return result;
+}
+
+} // namespace bilu::test
