@@ -104,23 +104,32 @@ QSqlQuery &SqlStatements::exec(const QString &sql, const QVariantList &values)
     return query;
 }
 
+// The helpers below read what they need and then reset the statement, so that it holds
+// no read lock (SQLite) or open result until it runs again.
 int SqlStatements::execCount(const QString &sql, const QVariantList &values)
 {
-    return exec(sql, values).numRowsAffected();
+    QSqlQuery &query = exec(sql, values);
+    const int rows = query.numRowsAffected();
+    query.finish();
+    return rows;
 }
 
 QVariant SqlStatements::selectValue(const QString &sql, const QVariantList &values)
 {
     QSqlQuery &query = exec(sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    const QVariant value = query.next() ? query.value(0) : QVariant();
+    query.finish();
+    return value;
 }
 
 std::optional<QSqlRecord> SqlStatements::selectRow(const QString &sql, const QVariantList &values)
 {
     QSqlQuery &query = exec(sql, values);
-    if (!query.next())
-        return std::nullopt;
-    return query.record();
+    std::optional<QSqlRecord> row;
+    if (query.next())
+        row = query.record();
+    query.finish();
+    return row;
 }
 
 QString fieldText(const QSqlRecord &record, const QString &name)

@@ -40,7 +40,8 @@ QList<QSqlRecord> selectRows(const QSqlDatabase &db, const QString &sql, const Q
 // bound as execSql binds them: for code that runs the same statements many times in a
 // row (a prepared statement saves the server's parsing and a round trip at each run).
 // A statement that fails is forgotten, so that a reconnected session prepares it anew.
-// The query a statement returns stays valid until that statement runs again.
+// The query exec returns stays valid until that statement runs again (finish it when
+// done); the other functions finish theirs.
 class SqlStatements
 {
 public:

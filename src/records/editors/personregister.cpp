@@ -77,7 +77,7 @@ QString PersonRegister::write(const PersonBlockSpec &spec, const RecordSnapshot 
     const QString number = NextSerialNumber(m_sql, m_dialect, Table, QStringLiteral("RYBH"), series, SerialWidth);
     QVariantList bindings{number};
     bindings << values;
-    m_sql.exec(QStringLiteral("INSERT INTO RYXX(RYBH,%1) VALUES(?%2)")
+    m_sql.execCount(QStringLiteral("INSERT INTO RYXX(RYBH,%1) VALUES(?%2)")
                 .arg(columns.join(u','), QStringLiteral(",?").repeated(columns.size())),
             bindings);
     return number;

@@ -12,7 +12,7 @@ QString DatabaseToday(SqlStatements &sql, const Dialect &dialect)
 
 void EnsureNumberSeries(SqlStatements &sql, const Dialect &dialect, const QString &series)
 {
-    sql.exec(dialect.insertIgnoreInto() + QStringLiteral("BHXL (XLMC, DQXH) VALUES (?, 0)"), {series});
+    sql.execCount(dialect.insertIgnoreInto() + QStringLiteral("BHXL (XLMC, DQXH) VALUES (?, 0)"), {series});
 }
 
 QString NextSerialNumber(SqlStatements &sql, const Dialect &dialect, const QString &table,

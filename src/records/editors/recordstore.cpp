@@ -121,7 +121,7 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
         result.number = NextSerialNumber(m_sql, m_dialect, m_kind.table, QStringLiteral("BLBH"),
                                          numberSeries(context.deptNo, today), m_kind.serialWidth[m_edition]);
         values << result.number << context.userNo << context.deptNo << content << enciphered;
-        m_sql.exec(QStringLiteral("INSERT INTO %1(%2,BLBH,YHBH,BMBH,THNR,SFJM,CJSJ) VALUES(%3?,?,?,?,?,%4)")
+        m_sql.execCount(QStringLiteral("INSERT INTO %1(%2,BLBH,YHBH,BMBH,THNR,SFJM,CJSJ) VALUES(%3?,?,?,?,?,%4)")
                     .arg(m_kind.table, columns.join(u','), QStringLiteral("?,").repeated(columns.size()),
                          m_dialect.now()),
                 values);

@@ -120,3 +120,37 @@ TEST_P(Sql, InnerTransactionRollsBackOnlyItsOwnWork)
     EXPECT_EQ(count(QStringLiteral("v = 'gone'")), 0);
     EXPECT_FALSE(Transaction::isActive(db()));
 }
+
+TEST_P(Sql, PreparedStatementsRunAgainWithNewValues)
+{
+    SqlStatements sql(db());
+    const QString insert = QStringLiteral("INSERT INTO t (v, n) VALUES (?, ?)");
+    for (int n = 1; n <= 3; ++n)
+        sql.exec(insert, {QStringLiteral("it's %1").arg(n), n});
+    sql.exec(insert, {QString(), 4});
+    EXPECT_EQ(sql.selectValue(QStringLiteral("SELECT v FROM t WHERE n = ?"), {2}).toString(), QStringLiteral("it's 2"));
+    EXPECT_EQ(sql.selectValue(QStringLiteral("SELECT v FROM t WHERE n = ?"), {3}).toString(), QStringLiteral("it's 3"));
+    EXPECT_EQ(count(QStringLiteral("v = ''")), 1);
+    EXPECT_EQ(sql.execCount(QStringLiteral("UPDATE t SET n = n + 10 WHERE n > ?"), {2}), 2);
+    EXPECT_FALSE(sql.selectRow(QStringLiteral("SELECT * FROM t WHERE n = ?"), {99}).has_value());
+
+    // A failing statement is prepared again next time.
+    const QString other = QStringLiteral("SELECT COUNT(*) FROM t2 WHERE n = ?");
+    execSql(db(), QStringLiteral("CREATE TABLE t2 (n INTEGER)"));
+    EXPECT_EQ(sql.selectValue(other, {1}).toInt(), 0);
+    execSql(db(), QStringLiteral("DROP TABLE t2"));
+    EXPECT_THROW(sql.selectValue(other, {1}), DbError);
+    execSql(db(), QStringLiteral("CREATE TABLE t2 (n INTEGER)"));
+    execSql(db(), QStringLiteral("INSERT INTO t2 (n) VALUES (1)"));
+    EXPECT_EQ(sql.selectValue(other, {1}).toInt(), 1);
+
+    const Dialect d = dialect();
+    EXPECT_EQ(selectValue(db(), QStringLiteral("SELECT ") + d.greatest(QStringLiteral("3"), QStringLiteral("?")), {7}).toInt(), 7);
+    execSql(db(), d.insertIgnoreInto() + QStringLiteral("t2 (n) VALUES (2)"));
+    EXPECT_EQ(selectValue(db(), QStringLiteral("SELECT COUNT(*) FROM t2")).toInt(), 2);
+    execSql(db(), QStringLiteral("INSERT INTO t (v, n) VALUES ('11010519491231002X', 50)"));
+    EXPECT_EQ(selectValue(db(), QStringLiteral("SELECT n FROM t WHERE ") + d.equalsNoCase(QStringLiteral("v")),
+                          {QStringLiteral("11010519491231002x")})
+                  .toInt(),
+              50);
+}
