@@ -1,5 +1,8 @@
 #include "app/screens.h"
 
+#include "records/editors/editorregistry.h"
+#include "records/editors/kindspec.h"
+#include "records/editors/recordeditorwindow.h"
 #include "shell/screenregistry.h"
 
 namespace bilu {
@@ -16,6 +19,10 @@ namespace bilu {
 //   RegisterScreen(QStringLiteral("TfrmBMGL"), [] { return new TfrmBMGL; });
 void RegisterProgramScreens()
 {
+    // Record editors: one per kind and edition, also when a record list opened it.
+    RegisterScreenTwins(QStringLiteral("TfrmBLXX"), [](const Edition &edition) -> QWidget * {
+        return EditorRegistry::instance(InquiryKind(), edition.kind());
+    });
 }
 
 } // namespace bilu

@@ -46,7 +46,7 @@ void EditorRegistry::select(const KindSpec &kind, EditionKind edition, const QSt
     values.OpenMode = mode;
 }
 
-RecordEditorWindow *EditorRegistry::open(const KindSpec &kind, EditionKind edition)
+RecordEditorWindow *EditorRegistry::instance(const KindSpec &kind, EditionKind edition)
 {
     EditorShared &values = shared(kind, edition);
     if (!values.window) {
@@ -54,6 +54,13 @@ RecordEditorWindow *EditorRegistry::open(const KindSpec &kind, EditionKind editi
             kind.makeWindow ? kind.makeWindow(Edition(edition)) : new RecordEditorWindow(kind, edition);
         values.window = window;
     }
+    return values.window;
+}
+
+RecordEditorWindow *EditorRegistry::open(const KindSpec &kind, EditionKind edition)
+{
+    EditorShared &values = shared(kind, edition);
+    instance(kind, edition);
     values.window->show();
     values.window->raise();
     values.window->activateWindow();

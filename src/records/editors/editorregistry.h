@@ -48,6 +48,9 @@ public:
     // new and the selected record), otherwise the open one is shown unchanged. The main
     // window's buttons call it without a selection.
     static RecordEditorWindow *open(const KindSpec &kind, EditionKind edition);
+    // The editor of a kind, made (not shown) when none is open: what a screen opener that
+    // shows it itself asks for.
+    static RecordEditorWindow *instance(const KindSpec &kind, EditionKind edition);
     static RecordEditorWindow *open(const KindSpec &kind, EditionKind edition, const QString &id,
                                     const QString &mode);
 
