@@ -1,6 +1,7 @@
 #include "records/editors/editorregistry.h"
 
 #include "records/editors/answerpopup.h"
+#include "records/editors/contentviewer.h"
 #include "records/editors/conversationedit.h"
 #include "records/editors/kindspec.h"
 #include "records/editors/recordeditorwindow.h"
@@ -77,6 +78,17 @@ RecordEditorWindow *EditorRegistry::open(const KindSpec &kind, EditionKind editi
 RecordEditorWindow *EditorRegistry::window(const KindSpec &kind, EditionKind edition)
 {
     return shared(kind, edition).window;
+}
+
+RecordContentView *EditorRegistry::openViewer(const KindSpec &kind, EditionKind edition, const QString &id)
+{
+    EditorShared &values = shared(kind, edition);
+    values.SelectedId = id;
+    if (!values.viewer)
+        values.viewer = kind.makeViewer ? kind.makeViewer(Edition(edition)) : new RecordContentView(kind, edition);
+    values.viewer->show();
+    values.viewer->raise();
+    return values.viewer;
 }
 
 bool EditorRegistry::isShowing(const KindSpec &kind, EditionKind edition)

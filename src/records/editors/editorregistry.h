@@ -13,6 +13,7 @@ namespace bilu {
 
 struct KindSpec;
 class ConversationEdit;
+class RecordContentView;
 class RecordEditorWindow;
 class TfrmBLXX_DA;
 
@@ -33,6 +34,7 @@ struct EditorShared
     int ReadingBaseRate = 0;   // reference rate of the reading-aloud speeds
     int ViewEnciphered = 0;    // SFJM of the record the content viewer showed last
     QPointer<RecordEditorWindow> window; // the open editor (frmBLXX, frmBLXX_bd, ...)
+    QPointer<RecordContentView> viewer;  // the open content viewer (frmBLXX_NRCK, ...)
 };
 
 class EditorRegistry
@@ -55,6 +57,10 @@ public:
                                     const QString &mode);
 
     static RecordEditorWindow *window(const KindSpec &kind, EditionKind edition);
+
+    // A list's double click: the row becomes the selection and the kind's content viewer
+    // shows it, made when none is open; an open viewer is shown unchanged.
+    static RecordContentView *openViewer(const KindSpec &kind, EditionKind edition, const QString &id);
     static bool isShowing(const KindSpec &kind, EditionKind edition);
     // The open editor's record as it stands now; none when no editor is open.
     static std::optional<RecordSnapshot> snapshot(const KindSpec &kind, EditionKind edition);

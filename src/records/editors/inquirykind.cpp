@@ -1,5 +1,6 @@
 #include "records/editors/kindspec.h"
 
+#include "records/editors/contentviewer.h"
 #include "records/editors/inquiryeditor.h"
 
 #include "core/edition.h"
@@ -227,6 +228,13 @@ KindSpec makeInquiry()
     k.remember << RememberRule{RememberRule::What::NewListItem, EditionKind::Standalone, QStringLiteral("谈话地点"),
                                {QStringLiteral("edtTHDD")}, {}, QString()};
 
+    k.viewerFontPixels = {16, 15};
+    k.viewerLines = InquiryViewLines;
+    k.makeViewer = [](const Edition &edition) -> RecordContentView * {
+        if (edition.isNetwork())
+            return new TfrmBLXX_NRCK;
+        return new TfrmBLXX_NRCK_bd;
+    };
     k.makeWindow = [](const Edition &edition) -> RecordEditorWindow * {
         if (edition.isNetwork())
             return new TfrmBLXX;

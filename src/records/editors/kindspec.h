@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 namespace bilu {
 
 class Edition;
+class RecordContentView;
 class RecordEditorWindow;
 
 // A value that can differ between the network and the standalone edition.
@@ -203,9 +205,17 @@ struct KindSpec
     QList<RememberRule> remember;
     QString emptyContentWord;     // the content's name in message 1 ("询问内容")
     bool showClock = true;
+    // The content viewer: its memo's font height in pixels, and the text it shows for an
+    // unenciphered row (empty: the record name, viewerBlankLines empty lines, the
+    // conversation).
+    PerEdition<int> viewerFontPixels = 15;
+    int viewerBlankLines = 4;
+    std::function<QStringList(const QSqlRecord &)> viewerLines;
     QString infoPanelHint = QStringLiteral("隐藏/显示基本信息");
     // Makes the editor window of an edition; empty: a plain RecordEditorWindow.
     std::function<RecordEditorWindow *(const Edition &)> makeWindow;
+    // Makes the content viewer of an edition; empty: a plain RecordContentView.
+    std::function<RecordContentView *(const Edition &)> makeViewer;
     std::shared_ptr<const KindHooks> hooks;
 
     // Every field of every group, in panel order.

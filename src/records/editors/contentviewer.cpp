@@ -1,0 +1,181 @@
+#include "records/editors/contentviewer.h"
+
+#include "records/editors/editorregistry.h"
+#include "records/editors/recordform.h"
+#include "records/editors/recordstore.h"
+
+#include "core/edition.h"
+#include "core/fontnames.h"
+#include "core/showmsg.h"
+#include "platform/db/sql.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace bilu {
+
+namespace {
+
+const QString ShortMaskLine = QStringLiteral("****************内容已加密*******************");
+
+QString text(const QSqlRecord &row, const char *column)
+{
+    return TrimBlanks(fieldText(row, QLatin1String(column)));
+}
+
+QStringList contentLines(const QSqlRecord &row)
+{
+    return RecordStore::editorText(fieldText(row, QStringLiteral("THNR"))).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString ParticularsSentence(const QSqlRecord &row)
+{
+    QString sentence = text(row, "thdx_xm");
+    const auto piece = [&](const char *column, const QString &before, const QString &after = QString()) {
+        const QString value = text(row, column);
+        if (!value.isEmpty())
+            sentence += before + value + after;
+    };
+    piece("thdx_cym", QStringLiteral("，曾用名"));
+    piece("thdx_xb", QStringLiteral("，"));
+    const QDate birth = QDate::fromString(text(row, "thdx_csrq").left(10), QStringLiteral("yyyy-MM-dd"));
+    if (birth.isValid())
+        sentence += QStringLiteral("，") + birth.toString(QStringLiteral("yyyy年MM月dd日")) + QStringLiteral("出生");
+    piece("thdx_mz", QStringLiteral("，"));
+    piece("thdx_zzmm", QStringLiteral("，"));
+    piece("thdx_xl", QStringLiteral("，"), QStringLiteral("文化程度"));
+    piece("thdx_jg", QStringLiteral("，籍贯"));
+    piece("thdx_zw", QStringLiteral("，职务"));
+    piece("thdx_jtzz", QStringLiteral("，家住"));
+    piece("thdx_lxfs", QStringLiteral("，联系方式"));
+    return sentence;
+}
+
+QStringList InquiryViewLines(const QSqlRecord &row)
+{
+    QStringList lines{text(row, "BLMC"), QString(), text(row, "thdx_xm") + QLatin1Char(':') + text(row, "bllb"),
+                      QString(), ParticularsSentence(row), QString()};
+    return lines + contentLines(row);
+}
+
+QStringList ContentViewLines(const KindSpec &kind, const QSqlRecord &row)
+{
+    bool ok = false;
+    const int flag = text(row, "SFJM").toInt(&ok);
+    if (ok && flag != 0)
+        return {ShortMaskLine};
+    if (kind.viewerLines)
+        return kind.viewerLines(row);
+    QStringList lines{text(row, "BLMC")};
+    for (int i = 0; i < kind.viewerBlankLines; ++i)
+        lines << QString();
+    return lines + contentLines(row);
+}
+
+RecordContentView::RecordContentView(const KindSpec &kind, EditionKind edition, QWidget *parent)
+    : TSkinFormmin(parent)
+{
+    setUp(kind.viewerFontPixels[edition]);
+    EditorShared &values = EditorRegistry::shared(kind, edition);
+    values.ViewEnciphered = 0;
+    if (!values.SelectedId.isEmpty())
+        LoadRecordView(kind, edition);
+}
+
+RecordContentView::RecordContentView(int fontPixels, QWidget *parent) : TSkinFormmin(parent)
+{
+    setUp(fontPixels);
+}
+
+void RecordContentView::setUp(int fontPixels)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setWindowTitle(QStringLiteral("笔录内容查看"));
+    LoadSkinImage(QStringLiteral("BkImage18_jpg"), QStringLiteral("Skin"), 255, 250, 718, 576);
+    ShowCaptionIcon(true);
+    AddSystemButtons(false, false, true);
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("myMemo"));
+    m_memo->setReadOnly(true);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(fontFamilyForName(QStringLiteral("宋体")));
+    font.setPixelSize(fontPixels);
+    m_memo->setFont(font);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_memo);
+    resize(601, 442);
+}
+
+void RecordContentView::LoadRecordView(const KindSpec &kind, EditionKind edition)
+{
+    EditorShared &values = EditorRegistry::shared(kind, edition);
+    try {
+        const RecordStore store(kind, Edition(edition).connection(), edition);
+        const std::optional<QSqlRecord> row = store.fetch(values.SelectedId);
+        if (!row)
+            return;
+        bool ok = false;
+        const int flag = text(*row, "SFJM").toInt(&ok);
+        values.ViewEnciphered = ok ? flag : 0;
+        m_memo->setPlainText(ContentViewLines(kind, *row).join(QLatin1Char('\n')));
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+    }
+}
+
+void RecordContentView::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        // Centred on the main window (the active one when the view opens).
+        m_placed = true;
+        const QWidget *over = QApplication::activeWindow();
+        const QRect area = over && over != this ? over->frameGeometry()
+                                                : (screen() ? screen()->availableGeometry() : QRect());
+        if (area.isValid())
+            move(area.center() - rect().center());
+    }
+    TSkinFormmin::showEvent(event);
+}
+
+TfrmBLXX_NRCK::TfrmBLXX_NRCK(QWidget *parent) : RecordContentView(InquiryKind(), EditionKind::Network, parent)
+{
+    setObjectName(QStringLiteral("frmBLXX_NRCK"));
+}
+
+TfrmBLXX_NRCK_bd::TfrmBLXX_NRCK_bd(QWidget *parent)
+    : RecordContentView(InquiryKind(), EditionKind::Standalone, parent)
+{
+    setObjectName(QStringLiteral("frmBLXX_NRCK_bd"));
+}
+
+SharedView &ShareView()
+{
+    static SharedView view;
+    return view;
+}
+
+TfrmBLXX_NRCK_W::TfrmBLXX_NRCK_W(QWidget *parent) : RecordContentView(16, parent)
+{
+    setObjectName(QStringLiteral("frmBLXX_NRCK_W"));
+    // Handed over as it is stored: enciphered content shows its cipher text.
+    if (!ShareView().ShareViewBLBH.isEmpty())
+        myMemo()->setPlainText(ShareView().ShareViewLines.join(QLatin1Char('\n')));
+}
+
+TfrmBLXX_NRCK_W *TfrmBLXX_NRCK_W::openShared()
+{
+    static QPointer<TfrmBLXX_NRCK_W> instance;
+    if (!instance)
+        instance = new TfrmBLXX_NRCK_W;
+    instance->show();
+    instance->raise();
+    return instance;
+}
+
+} // namespace bilu

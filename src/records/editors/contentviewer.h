@@ -1,0 +1,85 @@
+#pragma once
+
+#include "records/editors/kindspec.h"
+
+#include "shell/skinwindow.h"
+
+#include <QPointer>
+#include <QSqlRecord>
+#include <QStringList>
+
+class QPlainTextEdit;
+
+namespace bilu {
+
+// The sentence of an interviewee's particulars: the name, then each particular that the
+// row holds ("，曾用名…", "，男", "，1980年05月03日出生", ...). A birth date that is not a
+// date is left out.
+QString ParticularsSentence(const QSqlRecord &row);
+// The inquiry record as its content viewer shows it: name, the interviewee and the
+// record's category, the particulars, then the conversation.
+QStringList InquiryViewLines(const QSqlRecord &row);
+// What a viewer shows for a row of a kind (the short mask line for enciphered content).
+QStringList ContentViewLines(const KindSpec &kind, const QSqlRecord &row);
+
+// A small read-only window that shows one record, chosen in a record list, without its
+// editor (TfrmBLXX_NRCK and its "_bd" twin; the other kinds' views). It reads the row of
+// the kind's selected id when it is made and publishes the row's SFJM in the kind's
+// ViewEnciphered. One per kind and edition is open (EditorRegistry::openViewer); closing
+// frees it.
+class RecordContentView : public TSkinFormmin
+{
+    Q_OBJECT
+
+public:
+    RecordContentView(const KindSpec &kind, EditionKind edition, QWidget *parent = nullptr);
+
+    QPlainTextEdit *myMemo() const { return m_memo; }
+
+protected:
+    // A view made without the record: the shared-content viewer.
+    RecordContentView(int fontPixels, QWidget *parent);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setUp(int fontPixels);
+    void LoadRecordView(const KindSpec &kind, EditionKind edition);
+
+    QPlainTextEdit *m_memo = nullptr;
+    bool m_placed = false;
+};
+
+class TfrmBLXX_NRCK : public RecordContentView
+{
+    Q_OBJECT
+public:
+    explicit TfrmBLXX_NRCK(QWidget *parent = nullptr);
+};
+
+class TfrmBLXX_NRCK_bd : public RecordContentView
+{
+    Q_OBJECT
+public:
+    explicit TfrmBLXX_NRCK_bd(QWidget *parent = nullptr);
+};
+
+// What the sharing list hands the shared-content viewer: the record number and the
+// conversation's lines of a record another officer shared.
+struct SharedView
+{
+    QString ShareViewBLBH;
+    QStringList ShareViewLines;
+};
+SharedView &ShareView();
+
+// The conversation of a shared record, as handed over (its cipher text when enciphered).
+class TfrmBLXX_NRCK_W : public RecordContentView
+{
+    Q_OBJECT
+public:
+    explicit TfrmBLXX_NRCK_W(QWidget *parent = nullptr);
+    // The open viewer (frmBLXX_NRCK_W), made when none is.
+    static TfrmBLXX_NRCK_W *openShared();
+};
+
+} // namespace bilu
