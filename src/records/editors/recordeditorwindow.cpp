@@ -593,26 +593,20 @@ void RecordEditorWindow::LoadRecord()
 
 void RecordEditorWindow::LoadPersonByIdNumber(const QString &idNumber)
 {
-    shared().PersonRYBH.clear();
-    try {
-        SqlStatements sql(Edition(m_edition).connection());
-        const PersonRegister people(sql, m_edition);
-        if (const auto row = people.findByIdNumber(idNumber)) {
-            shared().PersonRYBH = fieldText(*row, QStringLiteral("RYBH")).trimmed();
-            m_form->loadPerson(*row);
-        }
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-    }
+    loadPerson([&idNumber](const PersonRegister &people) { return people.findByIdNumber(idNumber); });
 }
 
 void RecordEditorWindow::LoadPersonByNumber(const QString &personNumber)
 {
+    loadPerson([&personNumber](const PersonRegister &people) { return people.findByNumber(personNumber); });
+}
+
+void RecordEditorWindow::loadPerson(const std::function<std::optional<QSqlRecord>(const PersonRegister &)> &find)
+{
     shared().PersonRYBH.clear();
     try {
         SqlStatements sql(Edition(m_edition).connection());
-        const PersonRegister people(sql, m_edition);
-        if (const auto row = people.findByNumber(personNumber)) {
+        if (const auto row = find(PersonRegister(sql, m_edition))) {
             shared().PersonRYBH = fieldText(*row, QStringLiteral("RYBH")).trimmed();
             m_form->loadPerson(*row);
         }

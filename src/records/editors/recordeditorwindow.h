@@ -6,6 +6,11 @@
 
 #include "shell/skinwindow.h"
 
+#include <QSqlRecord>
+
+#include <functional>
+#include <optional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -20,6 +25,7 @@ class QWidget;
 namespace bilu {
 
 class ContentHighlighter;
+class PersonRegister;
 class ConversationEdit;
 class RecordForm;
 
@@ -95,6 +101,7 @@ private:
     void fillLists();
     void LoadCommonAnswers();
     void LoadRecord();
+    void loadPerson(const std::function<std::optional<QSqlRecord>(const PersonRegister &)> &find);
     void startNewRecord();
     void storeDisplaySetting(const QString &key, const QString &value);
     bool checkRequired();
