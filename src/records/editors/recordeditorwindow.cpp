@@ -563,9 +563,8 @@ void RecordEditorWindow::LoadRecord()
             values.ContentEnciphered = ok && flag == 1 ? 1 : 0;
             values.EditingBLBH = fieldText(*row, QStringLiteral("BLBH")).trimmed();
         }
+        // Other modes keep the times the creation set: now.
         m_form->loadRow(*row, editMode);
-        if (!editMode)
-            m_form->setAllMoments(currentDateTime());
 
         // Content: an edited record keeps its own (or, enciphered, its cipher text behind
         // the mask line); any other mode starts a conversation with the line prefix.

@@ -69,6 +69,8 @@ TEST_P(RecordSave, NumbersInsertsUpdatesAndAsksAgain)
 
     RecordEditorWindow *w = session.open();
     fill(w, QStringLiteral("张三"));
+    w->form()->setMoment(QStringLiteral("dtCSRQ"), QDateTime(QDate(1980, 5, 3), QTime()));
+    w->form()->setMoment(QStringLiteral("dtKSSJ"), QDateTime(QDate(2024, 4, 1), QTime(8, 0)));
     EXPECT_EQ(w->SaveRecord(QStringLiteral("0")), QStringLiteral("1"));
     EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("保存成功"));
     const QString first = w->shared().EditingBLBH;
@@ -108,6 +110,8 @@ TEST_P(RecordSave, NumbersInsertsUpdatesAndAsksAgain)
     Session().UserParams.g_thqzkg = QStringLiteral("  ");
     w = session.open(InquiryKind(), idOf(db, first), QStringLiteral("2"));
     EXPECT_EQ(w->controlText(QStringLiteral("edtXM")), QStringLiteral("张三"));
+    EXPECT_EQ(w->controlText(QStringLiteral("dtCSRQ")), QStringLiteral("1980-05-03"));
+    EXPECT_EQ(w->controlText(QStringLiteral("dtKSSJ")), QStringLiteral("2024-05-06 09:30")); // now, not the record's
     EXPECT_TRUE(w->shared().EditingBLBH.isEmpty());
     EXPECT_EQ(w->conversation()->toPlainText(), QStringLiteral("  "));
     w->conversation()->setPlainText(QStringLiteral("问：还有补充吗？"));
