@@ -83,8 +83,19 @@ TEST_P(EditorWindow, NewRecordShowsItsDefaultsAndListsPerEdition)
     auto *answers = w->findChild<QListView *>(QStringLiteral("dbgridans"));
     EXPECT_EQ(answers->model()->index(0, 0).data().toString(), QStringLiteral("是的。"));
 
-    // Opening again while open shows the same editor unchanged.
+    // Other screens read the open editor through its snapshot, as it stands.
     w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
+    w->conversation()->setPlainText(QStringLiteral("问：甲\n答：乙"));
+    const std::optional<RecordSnapshot> record = EditorRegistry::snapshot(InquiryKind(), GetParam());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->text(QStringLiteral("edtXM")), QStringLiteral("张三"));
+    EXPECT_EQ(record->value(QStringLiteral("THDX_XM")), QStringLiteral("张三"));
+    EXPECT_EQ(record->recordName(), QStringLiteral("关于与XX核实情况的笔录"));
+    EXPECT_EQ(record->endDate(), QDate(2024, 5, 6));
+    EXPECT_EQ(record->text(QStringLiteral("dtjssjfz")), QStringLiteral("09:30"));
+    EXPECT_EQ(record->bodyLines(), (QStringList{QStringLiteral("问：甲"), QStringLiteral("答：乙")}));
+
+    // Opening again while open shows the same editor unchanged.
     EXPECT_EQ(session.open(InquiryKind(), QStringLiteral("5"), QStringLiteral("1")), w);
     EXPECT_EQ(w->controlText(QStringLiteral("edtXM")), QStringLiteral("张三"));
 }
