@@ -287,6 +287,85 @@ QImage excelIcon()
     return image;
 }
 
+// A sheet with a coloured badge carrying a short word: the preview's export buttons.
+QImage documentIcon(const QString &word, const QColor &badge)
+{
+    QImage image = canvas(IconSize, IconSize);
+    QPainter p(&image);
+    iconBase(p);
+    p.setPen(QPen(QColor(90, 100, 120), 1));
+    p.setBrush(Qt::white);
+    QPainterPath sheet;
+    sheet.moveTo(4.5, 1.5);
+    sheet.lineTo(12.5, 1.5);
+    sheet.lineTo(16.5, 5.5);
+    sheet.lineTo(16.5, 18.5);
+    sheet.lineTo(4.5, 18.5);
+    sheet.closeSubpath();
+    p.drawPath(sheet);
+    p.setPen(Qt::NoPen);
+    p.setBrush(badge);
+    p.drawRoundedRect(QRectF(1, 9, 18, 8), 1.2, 1.2);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(word.size() > 1 ? 5 : 7);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(1, 9, 18, 8), Qt::AlignCenter, word);
+    return image;
+}
+
+QImage pdfIcon() { return documentIcon(QStringLiteral("PDF"), QColor(200, 40, 40)); }
+QImage jpgIcon() { return documentIcon(QStringLiteral("JPG"), QColor(20, 140, 120)); }
+QImage wordIcon() { return documentIcon(QStringLiteral("W"), QColor(40, 90, 180)); }
+
+QImage magnifierIcon(bool plus)
+{
+    QImage image = canvas(IconSize, IconSize);
+    QPainter p(&image);
+    iconBase(p);
+    p.setPen(QPen(QColor(60, 70, 90), 1.6));
+    p.setBrush(QColor(235, 244, 252));
+    p.drawEllipse(QRectF(2, 2, 11, 11));
+    p.setPen(QPen(QColor(60, 70, 90), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12, 12), QPointF(17.5, 17.5));
+    p.setPen(QPen(QColor(30, 100, 190), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 7.5), QPointF(10, 7.5));
+    if (plus)
+        p.drawLine(QPointF(7.5, 5), QPointF(7.5, 10));
+    return image;
+}
+
+QImage zoomInIcon() { return magnifierIcon(true); }
+QImage zoomOutIcon() { return magnifierIcon(false); }
+
+// A pen signing on a line: the signature prompt.
+QImage signIcon()
+{
+    QImage image = canvas(IconSize, IconSize);
+    QPainter p(&image);
+    iconBase(p);
+    p.setPen(QPen(QColor(90, 100, 120), 1));
+    p.drawLine(QPointF(2, 17.5), QPointF(18, 17.5));
+    p.setPen(QPen(QColor(40, 60, 110), 1, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath stroke(QPointF(2.5, 15));
+    stroke.cubicTo(QPointF(4, 11), QPointF(5.5, 16), QPointF(7, 13));
+    stroke.cubicTo(QPointF(8, 11), QPointF(9, 15), QPointF(10, 14));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(stroke);
+    QPainterPath pen;
+    pen.moveTo(16, 2);
+    pen.lineTo(18.5, 4.5);
+    pen.lineTo(11, 12);
+    pen.lineTo(8.5, 13);
+    pen.lineTo(9.5, 10.5);
+    pen.closeSubpath();
+    p.setPen(QPen(QColor(150, 90, 10), 0.8));
+    p.setBrush(QColor(240, 160, 40));
+    p.drawPath(pen);
+    return image;
+}
+
 
 // The icon buttons under the main windows' menu, drawn on a 20-unit grid at 48 pixels.
 constexpr int ButtonIconSize = 48;
@@ -511,6 +590,8 @@ int main(int argc, char **argv)
     const struct { int index; QImage (*draw)(); } toolbar[] = {
         {0, addIcon}, {1, saveIcon}, {2, deleteIcon}, {3, editIcon}, {6, printIcon},
         {15, cancelIcon}, {23, exitIcon}, {25, excelIcon},
+        // The print preview's own buttons.
+        {40, pdfIcon}, {41, jpgIcon}, {42, wordIcon}, {43, zoomInIcon}, {44, zoomOutIcon}, {45, signIcon},
     };
     for (const auto &t : toolbar)
         ok = save(t.draw(), root.filePath(QStringLiteral("toolbar/%1.png").arg(t.index))) && ok;

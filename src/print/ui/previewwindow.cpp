@@ -47,6 +47,11 @@ const QString ZoomItems[] = {QStringLiteral("25%"), QStringLiteral("50%"), QStri
 constexpr int PageWidthItem = 6;
 constexpr int WholePageItem = 7;
 
+QIcon toolbarIcon(int index)
+{
+    return QIcon(QStringLiteral(":/toolbar/%1.png").arg(index));
+}
+
 void showFailure(const QString &text, QWidget *parent)
 {
     showMessage({QStringLiteral("提示"), text, MsgButtons::Ok, MsgIcon::Warning, parent});
@@ -108,16 +113,15 @@ void TfrmDYYL::buildWindow()
     ToolBar->setIconSize(QSize(20, 20));
     layout->addWidget(ToolBar);
 
-    ToolButton1 = toolButton("ToolButton1", QStringLiteral("打印(请将打印效果、质量调整为600dpi)"), QIcon(QStringLiteral(":/toolbar/6.png")),
-                             QStringLiteral("打印"));
-    ToolButton11 = toolButton("ToolButton11", QStringLiteral("导出PDF文件"), QIcon(), QStringLiteral("PDF"));
-    ToolButton4 = toolButton("ToolButton4", QStringLiteral("导出JPG文件"), QIcon(), QStringLiteral("JPG"));
-    ToolButton12 = toolButton("ToolButton12", QStringLiteral("导出WORD文件"), QIcon(), QStringLiteral("WORD"));
+    ToolButton1 = toolButton("ToolButton1", QStringLiteral("打印(请将打印效果、质量调整为600dpi)"), toolbarIcon(6));
+    ToolButton11 = toolButton("ToolButton11", QStringLiteral("导出PDF文件"), toolbarIcon(40));
+    ToolButton4 = toolButton("ToolButton4", QStringLiteral("导出JPG文件"), toolbarIcon(41));
+    ToolButton12 = toolButton("ToolButton12", QStringLiteral("导出WORD文件"), toolbarIcon(42));
     ToolButton12->setEnabled(false);   // the Word export comes with its own screen
     ToolButton23 = toolButton("ToolButton23", QStringLiteral("浏览导出的文件"), s->standardIcon(QStyle::SP_DirOpenIcon));
     ToolButton3 = toolButton("ToolButton3", QStringLiteral("查找"), s->standardIcon(QStyle::SP_FileDialogContentsView));
     ToolBar->addSeparator();
-    ToolButton6 = toolButton("ToolButton6", QStringLiteral("放大"), QIcon(), QStringLiteral("＋"));
+    ToolButton6 = toolButton("ToolButton6", QStringLiteral("放大"), toolbarIcon(43));
     ZoomCB = new QComboBox(ToolBar);
     ZoomCB->setObjectName(QStringLiteral("ZoomCB"));
     ZoomCB->setEditable(true);
@@ -127,7 +131,7 @@ void TfrmDYYL::buildWindow()
     ZoomCB->setCurrentIndex(3);
     ZoomCB->setMinimumWidth(72);
     ToolBar->addWidget(ZoomCB);
-    ToolButton7 = toolButton("ToolButton7", QStringLiteral("缩小"), QIcon(), QStringLiteral("－"));
+    ToolButton7 = toolButton("ToolButton7", QStringLiteral("缩小"), toolbarIcon(44));
     ToolButton8 = toolButton("ToolButton8", QStringLiteral("全屏"), s->standardIcon(QStyle::SP_TitleBarMaxButton));
     ToolBar->addSeparator();
     ToolButton13 = toolButton("ToolButton13", QStringLiteral("报表大纲"), s->standardIcon(QStyle::SP_FileDialogListView));
@@ -138,7 +142,8 @@ void TfrmDYYL::buildWindow()
     ToolButton10->setVisible(false);
     ToolBar->actions().constLast()->setVisible(false);
     ToolButton20 = toolButton("ToolButton20", QStringLiteral("样式设置"), s->standardIcon(QStyle::SP_FileDialogInfoView));
-    ToolButton14 = toolButton("ToolButton14", QStringLiteral("签字提示"), QIcon());
+    ToolButton14 = toolButton("ToolButton14", QStringLiteral("签字提示"), toolbarIcon(45));
+    ToolButton14->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ToolBar->addSeparator();
     ToolButton15 = toolButton("ToolButton15", QStringLiteral("首页"), s->standardIcon(QStyle::SP_MediaSkipBackward));
     ToolButton16 = toolButton("ToolButton16", QStringLiteral("前页"), s->standardIcon(QStyle::SP_MediaSeekBackward));
