@@ -634,8 +634,27 @@ void TfrmDYYL::resizeEvent(QResizeEvent *event)
         placeSignaturePanel();
 }
 
+namespace {
+
+RecordPreviewOpener &previewOpener()
+{
+    static RecordPreviewOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void setRecordPreviewOpener(RecordPreviewOpener opener)
+{
+    previewOpener() = std::move(opener);
+}
+
 void ShowRecordPreview(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner)
 {
+    if (previewOpener()) {
+        previewOpener()(profile, edition, std::move(record), owner);
+        return;
+    }
     TfrmDYYL *window = edition == EditionKind::Network ? new TfrmDYYL(profile, edition, std::move(record), owner)
                                                        : new TfrmDYYL_bd(profile, std::move(record), owner);
     window->setAttribute(Qt::WA_DeleteOnClose);

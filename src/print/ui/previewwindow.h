@@ -157,4 +157,9 @@ public:
 // window is freed when it closes, so every print composes a new one.
 void ShowRecordPreview(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner);
 
+// What ShowRecordPreview does, replaceable so that tests see what would be shown; an
+// empty function restores the window.
+using RecordPreviewOpener = std::function<void(const PreviewProfile &, EditionKind, PrintRecordReader, QWidget *)>;
+void setRecordPreviewOpener(RecordPreviewOpener opener);
+
 } // namespace bilu

@@ -4,6 +4,7 @@
 #include "records/editors/inquiryeditor.h"
 
 #include "core/edition.h"
+#include "print/previewprofile.h"
 
 namespace bilu {
 
@@ -235,6 +236,7 @@ KindSpec makeInquiry()
             return new TfrmBLXX_NRCK;
         return new TfrmBLXX_NRCK_bd;
     };
+    k.preview = &InquiryPreviewProfile();
     k.makeWindow = [](const Edition &edition) -> RecordEditorWindow * {
         if (edition.isNetwork())
             return new TfrmBLXX;

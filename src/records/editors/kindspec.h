@@ -15,6 +15,7 @@ namespace bilu {
 class Edition;
 class RecordContentView;
 class RecordEditorWindow;
+struct PreviewProfile;
 
 // A value that can differ between the network and the standalone edition.
 template <class T>
@@ -212,6 +213,8 @@ struct KindSpec
     int viewerBlankLines = 4;
     std::function<QStringList(const QSqlRecord &)> viewerLines;
     QString infoPanelHint = QStringLiteral("隐藏/显示基本信息");
+    // The kind's print preview; none: the print button stays disabled.
+    const PreviewProfile *preview = nullptr;
     // Makes the editor window of an edition; empty: a plain RecordEditorWindow.
     std::function<RecordEditorWindow *(const Edition &)> makeWindow;
     // Makes the content viewer of an edition; empty: a plain RecordContentView.

@@ -20,6 +20,8 @@
 #include "core/textutils.h"
 #include "core/writers.h"
 #include "platform/db/sql.h"
+#include "print/previewprofile.h"
+#include "print/ui/previewwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -342,7 +344,10 @@ QWidget *RecordEditorWindow::buildButtonBar()
     layout->addWidget(barButton(QStringLiteral("btncamcer"), QStringLiteral("录像拍照"), bar, false));
     layout->addWidget(barButton(QStringLiteral("FlatButton7"), QStringLiteral("加密"), bar, false));
     layout->addStretch(1);
-    layout->addWidget(barButton(QStringLiteral("btnPrint"), QStringLiteral("打印笔录(&P)"), bar, false));
+    QPushButton *print = barButton(QStringLiteral("btnPrint"), QStringLiteral("打印笔录(&P)"), bar, m_kind.preview != nullptr);
+    print->setAutoDefault(false);
+    layout->addWidget(print);
+    connect(print, &QPushButton::clicked, this, &RecordEditorWindow::btnPrintClick);
     QPushButton *save = barButton(QStringLiteral("FlatButton9"), QStringLiteral("保存笔录(&S)"), bar, true);
     save->setAutoDefault(false);
     layout->addWidget(save);
@@ -628,6 +633,39 @@ RecordSnapshot RecordEditorWindow::snapshot() const
     record.cipherText = values.CipherText;
     record.personNumber = values.PersonRYBH;
     return record;
+}
+
+// ----- Printing --------------------------------------------------------------------------
+
+namespace {
+
+// The record as the preview reads it: the fields by their control names.
+PrintRecord printRecordOf(const RecordSnapshot &snapshot)
+{
+    PrintRecord record;
+    for (const RecordSnapshot::Field &field : snapshot.fields) {
+        record.texts.insert(field.objectName, field.text);
+        if (field.moment.isValid())
+            record.moments.insert(field.objectName, field.moment);
+    }
+    record.bodyLines = snapshot.bodyLines();
+    return record;
+}
+
+} // namespace
+
+void RecordEditorWindow::btnPrintClick()
+{
+    CloseAnswerPopup();
+    if (!m_kind.preview)
+        return;
+    // The layout of the record's category, with the title its layout file gives.
+    PrintLayout &layout = Session().PrintLayout;
+    layout.lb = m_kind.field(QStringLiteral("cmbBLLB")) ? TrimBlanks(m_form->text(QStringLiteral("cmbBLLB"))) : m_kind.kindName;
+    layout.blmc.clear();
+    if (SaveRecord(QStringLiteral("1")) != QLatin1String("1"))
+        return;
+    ShowRecordPreview(*m_kind.preview, m_edition, [this] { return printRecordOf(snapshot()); }, this);
 }
 
 // ----- Saving ----------------------------------------------------------------------------

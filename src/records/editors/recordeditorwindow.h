@@ -58,6 +58,8 @@ public:
     // and its person were stored, "0" when that failed (after message 26), empty when a
     // check stopped the save before anything was written.
     QString SaveRecord(const QString &mode);
+    // 打印笔录: saves silently, then shows the print preview of the record as it stands.
+    void btnPrintClick();
     // The person register row of an ID number or person number into the person fields.
     void LoadPersonByIdNumber(const QString &idNumber);
     void LoadPersonByNumber(const QString &personNumber);
