@@ -114,4 +114,15 @@ void showPlainMessage(const QString &text, QWidget *parent)
     showMessage(request);
 }
 
+bool ConfirmOkCancel(const QString &text, QWidget *parent)
+{
+    MessageRequest request;
+    request.caption = QStringLiteral("提示");
+    request.text = text;
+    request.buttons = MsgButtons::OkCancel;
+    request.icon = MsgIcon::Information;
+    request.parent = parent;
+    return showMessage(request) == IdOk;
+}
+
 } // namespace bilu

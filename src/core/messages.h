@@ -38,6 +38,9 @@ void setMessagePresenter(MessagePresenter *presenter);
 
 int showMessage(const MessageRequest &request);
 
+// A question with OK and Cancel under the caption "提示" (information icon); true for OK.
+bool ConfirmOkCancel(const QString &text, QWidget *parent = nullptr);
+
 // The platform's plain message dialog: the application's title as caption, one OK button.
 void showPlainMessage(const QString &text, QWidget *parent = nullptr);
 

@@ -100,4 +100,15 @@ bool IsDoubleByteLead(const QString &text)
     return lead >= 0x81 && lead <= 0xFE;
 }
 
+QString TrimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start].unicode() <= 0x20)
+        ++start;
+    while (end > start && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.mid(start, end - start);
+}
+
 } // namespace bilu

@@ -27,6 +27,11 @@ double RoundToDigits(int digits, double value);
 // months plus one ("1年3月" for 1 year and 2 months). Empty under one whole month.
 QString AgeOrDurationText(const QString &mode, const QDateTime &fromDate, const QDateTime &toDate);
 
+// The text without leading and trailing blanks and control characters (every character
+// up to the space), as record values are compared and stored; other white space, such as
+// the full-width space, is kept.
+QString TrimBlanks(const QString &text);
+
 // True when the text's first GBK byte is the lead byte of a multi-byte character, that
 // is, when the text starts with a character outside ASCII.
 bool IsDoubleByteLead(const QString &text);

@@ -8,7 +8,6 @@
 #include "print/fontsize.h"
 #include "print/items.h"
 #include "print/justify.h"
-#include "print/textrules_p.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -24,7 +23,6 @@ using report::Memo;
 using report::PageModel;
 using report::Rule;
 using report::VAlign;
-using print_p::trimBlanks;
 
 namespace {
 
@@ -164,7 +162,7 @@ Memo ReportComposer::titleMemo(const TitleKeys &k, int extraHeight, double top, 
     m.height = m_measurer.height(m.font) + extraHeight;
     m.left = 0;
     m.top = top;
-    const QString align = trimBlanks(L.*k.align);
+    const QString align = TrimBlanks(L.*k.align);
     if (align == Centre) {
         m.hAlign = HAlign::Center;
         if (writeBack)

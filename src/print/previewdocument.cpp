@@ -11,7 +11,7 @@
 #include "platform/report/renderer.h"
 #include "print/layouterrorlog.h"
 #include "print/reportvalues.h"
-#include "print/textrules_p.h"
+#include "core/textutils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,9 +104,9 @@ QString PreviewDocument::exportFolder() const
 QString PreviewDocument::suggestedExportName(const QString &extension) const
 {
     const PrintRecord record = m_reader ? m_reader() : PrintRecord();
-    QString name = print_p::trimBlanks(record.text(m_profile.recordNameControl)) + QLatin1Char('-');
+    QString name = TrimBlanks(record.text(m_profile.recordNameControl)) + QLatin1Char('-');
     if (!m_profile.personNameControl.isEmpty())
-        name += print_p::trimBlanks(record.text(m_profile.personNameControl));
+        name += TrimBlanks(record.text(m_profile.personNameControl));
     name += currentDateTime().toString(QStringLiteral("yyyyMMddHHmm")) + extension;
     return IsSafeFileName(name) ? name : QString();
 }

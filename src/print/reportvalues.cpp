@@ -3,7 +3,7 @@
 #include "core/datepattern.h"
 #include "core/inifile.h"
 #include "core/session.h"
-#include "print/textrules_p.h"
+#include "core/textutils.h"
 
 #include <algorithm>
 
@@ -18,7 +18,6 @@ QString OverrideFilePath()
 
 namespace {
 
-using print_p::trimBlanks;
 
 QString placeholderOf(const ValueRule &rule)
 {
@@ -55,8 +54,8 @@ std::optional<QString> ReportValues::value(const QString &name) const
     case ValueRule::Kind::Text:
         return textValue(*rule);
     case ValueRule::Kind::Joined: {
-        const QString a = trimBlanks(m_record.text(rule->control));
-        const QString b = trimBlanks(m_record.text(rule->second));
+        const QString a = TrimBlanks(m_record.text(rule->control));
+        const QString b = TrimBlanks(m_record.text(rule->second));
         if (a.isEmpty() || b.isEmpty())
             return a + b;
         return a + QStringLiteral("、") + b;
@@ -65,7 +64,7 @@ std::optional<QString> ReportValues::value(const QString &name) const
         QString out;
         for (qsizetype i = 0; i < rule->parts.size(); ++i) {
             const SummaryPart &part = rule->parts[i];
-            QString text = trimBlanks(m_record.text(part.control));
+            QString text = TrimBlanks(m_record.text(part.control));
             if (part.joinLines)
                 text.remove(QStringLiteral("\r\n"));
             if (i == 0)
@@ -92,7 +91,7 @@ QString ReportValues::textValue(const ValueRule &rule) const
     if (pattern.isEmpty())
         return typed;
     const QString own = placeholderOf(rule);
-    const QString value = trimBlanks(typed);
+    const QString value = TrimBlanks(typed);
     QString out;
     qsizetype i = 0;
     while (i < pattern.size()) {

@@ -420,13 +420,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    MessageRequest request;
-    request.caption = QStringLiteral("提示");
-    request.text = QStringLiteral("您确定要退出本系统吗？");
-    request.buttons = MsgButtons::OkCancel;
-    request.icon = MsgIcon::Information;
-    request.parent = this;
-    if (showMessage(request) != IdOk) {
+    if (!ConfirmOkCancel(QStringLiteral("您确定要退出本系统吗？"), this)) {
         event->ignore();
         return;
     }

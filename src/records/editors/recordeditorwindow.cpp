@@ -888,24 +888,25 @@ void RecordEditorWindow::cmbfontsizeChange()
 
 void RecordEditorWindow::chkXHXClick(bool creation)
 {
-    CloseAnswerPopup();
-    if (creation)
-        m_dividers->setChecked(Session().UserParams.underline == QLatin1String("1"));
-    const QString flag = m_dividers->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    displaySwitch(m_dividers, &UserParams::underline, QStringLiteral("underline"), creation);
     m_editor->setDividersVisible(m_dividers->isChecked());
-    storeDisplaySetting(QStringLiteral("underline"), flag);
-    Session().UserParams.underline = flag;
 }
 
 void RecordEditorWindow::chkYSClick(bool creation)
 {
-    CloseAnswerPopup();
-    if (creation)
-        m_colours->setChecked(Session().UserParams.colorsplit == QLatin1String("1"));
-    const QString flag = m_colours->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    displaySwitch(m_colours, &UserParams::colorsplit, QStringLiteral("colorsplit"), creation);
     m_highlighter->setDocument(m_colours->isChecked() ? m_editor->document() : nullptr);
-    storeDisplaySetting(QStringLiteral("colorsplit"), flag);
-    Session().UserParams.colorsplit = flag;
+}
+
+void RecordEditorWindow::displaySwitch(QCheckBox *box, QString UserParams::*setting, const QString &key, bool creation)
+{
+    CloseAnswerPopup();
+    // At the editor's creation the box takes the user's setting; every run stores it.
+    if (creation)
+        box->setChecked(Session().UserParams.*setting == QLatin1String("1"));
+    const QString flag = box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    storeDisplaySetting(key, flag);
+    Session().UserParams.*setting = flag;
 }
 
 // ----- Panels, keys, clock ---------------------------------------------------------------
@@ -1055,13 +1056,7 @@ void RecordEditorWindow::keyPressEvent(QKeyEvent *event)
 
 void RecordEditorWindow::closeEvent(QCloseEvent *event)
 {
-    MessageRequest request;
-    request.caption = QStringLiteral("提示");
-    request.text = CloseQuestion;
-    request.buttons = MsgButtons::OkCancel;
-    request.icon = MsgIcon::Information;
-    request.parent = this;
-    if (showMessage(request) != IdOk) {
+    if (!ConfirmOkCancel(CloseQuestion, this)) {
         event->ignore();
         return;
     }

@@ -24,6 +24,7 @@ class QWidget;
 
 namespace bilu {
 
+struct UserParams;
 class ContentHighlighter;
 class PersonRegister;
 class ConversationEdit;
@@ -106,6 +107,7 @@ private:
     void loadPerson(const std::function<std::optional<QSqlRecord>(const PersonRegister &)> &find);
     void startNewRecord();
     void storeDisplaySetting(const QString &key, const QString &value);
+    void displaySwitch(QCheckBox *box, QString UserParams::*setting, const QString &key, bool creation);
     bool checkRequired();
     bool checkIdNumber();
     void rememberValues();

@@ -58,17 +58,6 @@ bool isDigitKey(const QKeyEvent *event)
 
 } // namespace
 
-QString TrimBlanks(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start].unicode() <= 0x20)
-        ++start;
-    while (end > start && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(start, end - start);
-}
-
 RecordForm::RecordForm(const KindSpec &kind, EditionKind edition, QWidget *parent)
     : QWidget(parent), m_kind(kind), m_edition(edition)
 {

@@ -3,6 +3,8 @@
 #include "records/editors/kindspec.h"
 #include "records/editors/recordsnapshot.h"
 
+#include "core/textutils.h"
+
 #include <QHash>
 #include <QSqlRecord>
 #include <QWidget>
@@ -13,10 +15,6 @@ class QTimeEdit;
 class QLabel;
 
 namespace bilu {
-
-// Text without leading and trailing blanks and control characters (characters up to the
-// space); other white space, such as the full-width space, is kept.
-QString TrimBlanks(const QString &text);
 
 // The information panel of a record editor: the controls a kind's description lists, in
 // its bands, with their limits, lists and hints. It turns the controls into a record
