@@ -83,6 +83,9 @@ TfrmDYYL::TfrmDYYL(const PreviewProfile &profile, EditionKind edition, PrintReco
     compose(true);
     moQM->setPlainText(m_document->signatureSentence());
     moSJ->setPlainText(m_document->signatureDate());
+    // Maximised; where no window manager maximises, the screen's free area all the same.
+    if (QScreen *display = owner ? owner->screen() : screen())
+        setGeometry(display->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -159,6 +162,7 @@ void TfrmDYYL::buildWindow()
     labpagecount->setObjectName(QStringLiteral("labpagecount"));
     pageLayout->addWidget(cmbpage);
     pageLayout->addWidget(labpagecount);
+    pagePanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     ToolBar->addWidget(pagePanel);
     ToolButton17 = toolButton("ToolButton17", QStringLiteral("次页"), s->standardIcon(QStyle::SP_MediaSeekForward));
     ToolButton18 = toolButton("ToolButton18", QStringLiteral("末页"), s->standardIcon(QStyle::SP_MediaSkipForward));
