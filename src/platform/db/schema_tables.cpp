@@ -42,17 +42,17 @@ Index plain(std::initializer_list<const char *> columns)
 // The columns every record kind shares: header, officers, interviewee, content, owner.
 QList<Column> recordColumns()
 {
-    QList<Column> c = {id(), text("BLBH", 40), text("BLMC", 200), text("BLLB", 50), text("AJMC", 200),
-                       text("RYLX", 50), text("THCS", 100), dateTime("THKSSJ"), dateTime("THJSSJ"), text("THDD", 200)};
+    QList<Column> c = {id(), text("BLBH", 40), text("BLMC", 200), text("BLLB", 64), text("AJMC", 200),
+                       text("RYLX", 64), text("THCS", 100), dateTime("THKSSJ"), dateTime("THJSSJ"), text("THDD", 200)};
     for (const char *who : {"THR", "THR1", "JLR"}) {
         const QByteArray w(who);
-        c << Column{QString::fromLatin1(w), Type::Text, 50} << Column{QString::fromLatin1(w + "_ZJHM"), Type::Text, 50}
+        c << Column{QString::fromLatin1(w), Type::Text, 64} << Column{QString::fromLatin1(w + "_ZJHM"), Type::Text, 64}
           << Column{QString::fromLatin1(w + "_DW"), Type::Text, 200} << Column{QString::fromLatin1(w + "_ZW"), Type::Text, 100};
     }
-    c << text("QTCYRY", 200) << text("thdx_xm", 50) << text("thdx_cym", 50) << text("thdx_xb", 20)
-      << date("thdx_csrq") << text("thdx_nl", 20) << text("thdx_xl", 50) << text("thdx_mz", 50)
-      << text("thdx_zzmm", 50) << text("thdx_jg", 100) << text("thdx_gj", 50) << text("thdx_hyzk", 50)
-      << text("thdx_jkzk", 50) << text("thdx_sfzm", 50) << text("thdx_zjlx", 50) << text("thdx_dw", 250)
+    c << text("QTCYRY", 200) << text("thdx_xm", 160) << text("thdx_cym", 160) << text("thdx_xb", 20)
+      << date("thdx_csrq") << text("thdx_nl", 40) << text("thdx_xl", 100) << text("thdx_mz", 160)
+      << text("thdx_zzmm", 160) << text("thdx_jg", 160) << text("thdx_gj", 160) << text("thdx_hyzk", 160)
+      << text("thdx_jkzk", 160) << text("thdx_sfzm", 260) << text("thdx_zjlx", 160) << text("thdx_dw", 250)
       << text("thdx_zw", 250) << text("thdx_hjdz", 250) << text("thdx_jtzz", 250) << text("thdx_lxfs", 250)
       << text("thdx_yb", 250) << text("YHBH", 20) << text("BMBH", 20) << dateTime("CJSJ") << longText("THNR")
       << integer("SFJM", "0") << text("yyhbh", 20)
@@ -167,10 +167,10 @@ QList<Table> build()
 
     // Person register.
     t << Table{QStringLiteral("RYXX"),
-               {id(), text("RYBH", 40), text("RYLX", 50), text("thdx_xm", 50), text("thdx_cym", 50),
-                text("thdx_xb", 20), date("thdx_csrq"), text("thdx_nl", 20), text("thdx_xl", 50), text("thdx_mz", 50),
-                text("thdx_zzmm", 50), text("thdx_jg", 100), text("thdx_gj", 50), text("thdx_sfzm", 50),
-                text("thdx_ZJLB", 50), text("thdx_HYZK", 50), text("thdx_JKZK", 50), text("thdx_dw", 250),
+               {id(), text("RYBH", 40), text("RYLX", 64), text("thdx_xm", 160), text("thdx_cym", 160),
+                text("thdx_xb", 20), date("thdx_csrq"), text("thdx_nl", 40), text("thdx_xl", 100), text("thdx_mz", 160),
+                text("thdx_zzmm", 160), text("thdx_jg", 160), text("thdx_gj", 160), text("thdx_sfzm", 260),
+                text("thdx_ZJLB", 160), text("thdx_HYZK", 160), text("thdx_JKZK", 160), text("thdx_dw", 250),
                 text("thdx_zw", 250), text("thdx_HJDZ", 250), text("thdx_jtzz", 250), text("thdx_lxfs", 250),
                 text("thdx_YB", 250), dateTime("GXSJ")},
                {unique({"RYBH"}), plain({"thdx_sfzm"})}};

@@ -73,6 +73,8 @@ TEST_P(EditorWindow, NewRecordShowsItsDefaultsAndListsPerEdition)
         EXPECT_EQ(sex->count(), 3);
         EXPECT_EQ(sex->currentIndex(), -1);
         EXPECT_EQ(ethnic->currentText(), QStringLiteral("汉族"));
+        EXPECT_EQ(comboText(w, "cmbXL"), QStringLiteral("专科"));
+        EXPECT_EQ(comboText(w, "cmbZZMM"), QStringLiteral("中共党员"));
         EXPECT_EQ(w->form()->combo(QStringLiteral("cmbHYZK"))->currentIndex(), -1);
         EXPECT_TRUE(w->form()->combo(QStringLiteral("edtTHR")));
         EXPECT_FALSE(w->widget(QStringLiteral("edtTHR_BH")));
