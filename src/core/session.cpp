@@ -181,8 +181,11 @@ const QList<LineKey> &lineKeys()
          QStringLiteral("!%),.:;>?]}?¨°’”?、。〉》」】』〕〗！＇），：；］｝．·？")},
         {QStringLiteral("print_bdfh_"), &PrintLayout::print_bdfh_,
          QStringLiteral("$([{‘“〈《「『【〔〖〝﹙﹛﹝＄（［｛￡￥")},
+        // The line grid describes the ruled background the previews draw: a rule every 40
+        // report units, the default body pitch (thnr_linespace 29 + 11), so that a title block
+        // snapped to the grid puts the first body line on a rule.
         {QStringLiteral("print_hg"), &PrintLayout::print_hg,
-         QStringLiteral("0,36,74,114,151,191,229,268,306,348,383,423,461,500,538,578,615,655,693,732,770,810,854")},
+         QStringLiteral("0,40,80,120,160,200,240,280,320,360,400,440,480,520,560,600,640,680,720,760,800,840")},
     };
     return keys;
 }

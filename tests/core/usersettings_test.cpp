@@ -32,7 +32,7 @@ TEST_F(LoadUserSettingsTest, AUserWithoutRowsGetsTheAdministratorsAndEveryDefaul
     EXPECT_EQ(p.pageheight, QStringLiteral("854"));
     EXPECT_EQ(p.dwmc_font, QStringLiteral("宋体"));
     EXPECT_EQ(p.print_fgf, QStringLiteral("`"));
-    EXPECT_TRUE(p.print_hg.startsWith(QStringLiteral("0,36,74,114,151,191,229,268,306,348,")));
+    EXPECT_TRUE(p.print_hg.startsWith(QStringLiteral("0,40,80,120,")));
     // The administrator's general row serves a category it was not made for: its title is not taken.
     EXPECT_EQ(p.blmc, QStringLiteral("调查询问笔录"));
     EXPECT_EQ(p.gdnr.value(0), QStringLiteral("SL时间：{[thsj]}-520"));

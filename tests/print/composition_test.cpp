@@ -194,6 +194,21 @@ TEST(Composition, ArrangedBlockEndsOnTheGridLine)
     }
 }
 
+// A user without a grid of his own (every network user) gets the default grid, which
+// follows the ruled background: the snapped title block puts the body on a rule.
+TEST(Composition, DefaultGridFollowsTheRuling)
+{
+    test::PreviewFixture f;
+    f.setUnitInfo(QStringLiteral("print_hg"), QString());
+    const FixedWidthMeasurer measurer;
+    PreviewDocument document(InquiryPreviewProfile(), f.reader(), measurer);
+    document.open();
+    const int line = document.state().SnapLine;
+    EXPECT_GT(line, 0);
+    const int rulingTop = 43 - int(RulingRise); // the picture's first rule, as placed on the page
+    EXPECT_EQ((line - rulingTop) % 40, 0) << line;
+}
+
 TEST(Composition, LayoutRules)
 {
     const FixedWidthMeasurer measurer;
