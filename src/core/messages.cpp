@@ -69,18 +69,6 @@ private:
         default: return QString();
         }
     }
-
-    static int defaultAnswer(MsgButtons buttons)
-    {
-        switch (buttons) {
-        case MsgButtons::Ok:
-        case MsgButtons::OkCancel: return IdOk;
-        case MsgButtons::YesNo:
-        case MsgButtons::YesNoCancel: return IdYes;
-        case MsgButtons::RetryCancel: return IdRetry;
-        }
-        return IdOk;
-    }
 };
 
 DialogPresenter g_dialogPresenter;
@@ -96,6 +84,18 @@ MessagePresenter &messagePresenter()
 void setMessagePresenter(MessagePresenter *presenter)
 {
     g_presenter = presenter;
+}
+
+int defaultAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: return IdOk;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return IdYes;
+    case MsgButtons::RetryCancel: return IdRetry;
+    }
+    return IdOk;
 }
 
 int showMessage(const MessageRequest &request)

@@ -38,6 +38,9 @@ void setMessagePresenter(MessagePresenter *presenter);
 
 int showMessage(const MessageRequest &request);
 
+// The answer of a box's first button: what a box without a user gives.
+int defaultAnswer(MsgButtons buttons);
+
 // A question with OK and Cancel under the caption "提示" (information icon); true for OK.
 bool ConfirmOkCancel(const QString &text, QWidget *parent = nullptr);
 

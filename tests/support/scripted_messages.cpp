@@ -20,14 +20,7 @@ int ScriptedMessages::present(const MessageRequest &request)
         m_answers.pop_front();
         return code;
     }
-    switch (request.buttons) {
-    case MsgButtons::Ok:
-    case MsgButtons::OkCancel: return IdOk;
-    case MsgButtons::YesNo:
-    case MsgButtons::YesNoCancel: return IdYes;
-    case MsgButtons::RetryCancel: return IdRetry;
-    }
-    return IdOk;
+    return defaultAnswer(request.buttons);
 }
 
 QStringList ScriptedMessages::texts() const
