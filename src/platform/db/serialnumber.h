@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dialect.h"
+#include "platform/db/sql.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -10,6 +11,7 @@ namespace bilu {
 // The database's date as "yyyyMMdd": the server's clock in the network edition, so that
 // every workstation numbers by one clock.
 QString DatabaseToday(const QSqlDatabase &db, const Dialect &dialect);
+QString DatabaseToday(SqlStatements &sql, const Dialect &dialect);
 
 // The next number of a series: the prefix followed by a serial of `width` digits, one
 // more than the highest serial of the numbers in table.column that start with the prefix
@@ -20,6 +22,37 @@ QString DatabaseToday(const QSqlDatabase &db, const Dialect &dialect);
 // The caller draws the number inside the transaction that inserts it, under a unique
 // index, and draws again when the insert collides with a number taken meanwhile.
 QString NextSerialNumber(const QSqlDatabase &db, const Dialect &dialect, const QString &table,
+                         const QString &column, const QString &prefix, int width);
+
+// A number series without its row in BHXL yet: the caller makes it (EnsureNumberSeries)
+// outside its transaction and draws again.
+class NumberSeriesMissing : public DbError
+{
+public:
+    explicit NumberSeriesMissing(QString series)
+        : DbError(QStringLiteral("编号序列%1尚未建立").arg(series)), m_series(std::move(series))
+    {
+    }
+    const QString &series() const { return m_series; }
+
+private:
+    QString m_series;
+};
+
+// Makes a series' row when it has none. Run it outside a transaction: the rows that two
+// workstations make at once inside their transactions would lock each other out.
+void EnsureNumberSeries(SqlStatements &sql, const Dialect &dialect, const QString &series);
+
+// The next number of a series kept in BHXL: the prefix followed by a serial of `width`
+// digits, one more than the highest such number in table.column (numbers of another form,
+// such as imported ones with a shorter serial, are not of the series). The first number
+// of a series ends in 1. Raises Error when the serial would need more digits than `width`,
+// and DbError when the database cannot be read.
+//
+// The caller draws the number inside the transaction that inserts it (the draw holds the
+// series until that transaction ends), under a unique index. A series without its row
+// raises NumberSeriesMissing.
+QString DrawSeriesNumber(SqlStatements &sql, const Dialect &dialect, const QString &table,
                          const QString &column, const QString &prefix, int width);
 
 } // namespace bilu

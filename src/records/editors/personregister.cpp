@@ -1,7 +1,7 @@
 #include "records/editors/personregister.h"
 
 #include "records/editors/kindspec.h"
-#include "records/editors/recordnumbers.h"
+#include "platform/db/serialnumber.h"
 #include "records/editors/recordsnapshot.h"
 
 #include "core/clock.h"
@@ -74,7 +74,7 @@ QString PersonRegister::write(const PersonBlockSpec &spec, const RecordSnapshot 
 
     if (drewNumber)
         *drewNumber = true;
-    const QString number = NextSerialNumber(m_sql, m_dialect, Table, QStringLiteral("RYBH"), series, SerialWidth);
+    const QString number = DrawSeriesNumber(m_sql, m_dialect, Table, QStringLiteral("RYBH"), series, SerialWidth);
     QVariantList bindings{number};
     bindings << values;
     m_sql.execCount(QStringLiteral("INSERT INTO RYXX(RYBH,%1) VALUES(?%2)")

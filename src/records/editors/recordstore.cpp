@@ -2,7 +2,7 @@
 
 #include "records/editors/kindspec.h"
 #include "records/editors/personregister.h"
-#include "records/editors/recordnumbers.h"
+#include "platform/db/serialnumber.h"
 #include "records/editors/recordsnapshot.h"
 
 #include "platform/db/sql.h"
@@ -118,7 +118,7 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
                 values[i] = m_kind.kindName;
         }
         drewNumber = true;
-        result.number = NextSerialNumber(m_sql, m_dialect, m_kind.table, QStringLiteral("BLBH"),
+        result.number = DrawSeriesNumber(m_sql, m_dialect, m_kind.table, QStringLiteral("BLBH"),
                                          numberSeries(context.deptNo, today), m_kind.serialWidth[m_edition]);
         values << result.number << context.userNo << context.deptNo << content << enciphered;
         m_sql.execCount(QStringLiteral("INSERT INTO %1(%2,BLBH,YHBH,BMBH,THNR,SFJM,CJSJ) VALUES(%3?,?,?,?,?,%4)")
