@@ -7,8 +7,8 @@
 // It starts a throw-away server in a temporary folder (or uses $BILU_TEST_MARIADB_DIR).
 #include "concurrent_saves.h"
 
-#include "core/installation.h"
 #include "platform/db/sql.h"
+#include "services/installation.h"
 
 #include "support/mariadb.h"
 

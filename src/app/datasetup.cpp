@@ -1,8 +1,8 @@
 #include "app/datasetup.h"
 
-#include "core/connections.h"
 #include "core/paths.h"
-#include "core/shippedfiles.h"
+#include "services/connections.h"
+#include "services/shippedfiles.h"
 
 #include <QDir>
 #include <QFile>

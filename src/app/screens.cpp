@@ -3,7 +3,7 @@
 #include "records/editors/editorregistry.h"
 #include "records/editors/kindspec.h"
 #include "records/editors/recordeditorwindow.h"
-#include "shell/screenregistry.h"
+#include "widgets/screenregistry.h"
 
 namespace bilu {
 

@@ -1,10 +1,11 @@
 #include "app/startup.h"
 
 #include "app/datasetup.h"
-#include "core/datamodule.h"
-#include "core/session.h"
-#include "core/showmsg.h"
-#include "core/systeminfo.h"
+#include "services/datamodule.h"
+#include "services/session.h"
+#include "services/showmsg.h"
+#include "services/systeminfo.h"
+#include "widgets/dialogpresenter.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -13,6 +14,7 @@ namespace bilu {
 
 int RunProgram(QApplication &app, StartupWindows &windows)
 {
+    InstallDialogPresenter();
     LoadSystemInfo();
     QApplication::setApplicationDisplayName(QStringLiteral("执法笔录系统"));
 

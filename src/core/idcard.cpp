@@ -1,7 +1,6 @@
 #include "core/idcard.h"
 
 #include "core/clock.h"
-#include "core/messages.h"
 
 #include <vector>
 
@@ -39,46 +38,40 @@ int digitsAt(const std::vector<char16_t> &bytes, size_t from, size_t count)
     return value;
 }
 
-bool fail(const QString &message, QWidget *parent)
-{
-    showPlainMessage(message, parent);
-    return false;
-}
-
 } // namespace
 
-bool CheckIDCardNo(const QString &idNo, QWidget *parent)
+QString IDCardProblem(const QString &idNo)
 {
     const std::vector<char16_t> b = bytesOf(idNo);
     const size_t length = b.size();
     if (length != 15 && length != 18)
-        return fail(QStringLiteral("请输入新代18位身份证号码！"), parent);
+        return QStringLiteral("请输入新代18位身份证号码！");
 
     const size_t digits = length == 15 ? 15 : 17;
     for (size_t p = 0; p < digits; ++p) {
         if (!isDigit(b[p]))
-            return fail(QStringLiteral("第%1位字符验证不通过，请输入正确的身份证号码！").arg(p + 1), parent);
+            return QStringLiteral("第%1位字符验证不通过，请输入正确的身份证号码！").arg(p + 1);
     }
     if (length == 18 && !isDigit(b[17]) && b[17] != 'X' && b[17] != 'x')
-        return fail(QStringLiteral("末尾字符验证不通过，请输入正确的身份证号码！"), parent);
+        return QStringLiteral("末尾字符验证不通过，请输入正确的身份证号码！");
 
     // Birth date: positions 7-12 after "19" in the old form, 7-14 in the new one.
     const QDate birth = length == 15 ? QDate(1900 + digitsAt(b, 6, 2), digitsAt(b, 8, 2), digitsAt(b, 10, 2))
                                      : QDate(digitsAt(b, 6, 4), digitsAt(b, 10, 2), digitsAt(b, 12, 2));
     if (!birth.isValid())
-        return fail(QStringLiteral("出生日期验证不通过，日期无效，请输入正确的身份证号码！"), parent);
+        return QStringLiteral("出生日期验证不通过，日期无效，请输入正确的身份证号码！");
     if (birth > currentDate())
-        return fail(QStringLiteral("出生日期验证不通过，年龄为负，请输入正确的身份证号码！"), parent);
+        return QStringLiteral("出生日期验证不通过，年龄为负，请输入正确的身份证号码！");
     if (length == 15)
-        return true;
+        return QString();
 
     static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
     int sum = isDigit(b[17]) ? b[17] - '0' : 10;
     for (size_t p = 0; p < 17; ++p)
         sum += (b[p] - '0') * weights[p];
     if (sum % 11 != 1)
-        return fail(QStringLiteral("末尾验证码验证不通过，请输入正确的身份证号码！"), parent);
-    return true;
+        return QStringLiteral("末尾验证码验证不通过，请输入正确的身份证号码！");
+    return QString();
 }
 
 } // namespace bilu

@@ -1,11 +1,11 @@
 #include "print/bodylayout.h"
 
 #include "core/error.h"
-#include "core/session.h"
 #include "print/fontsize.h"
 #include "print/justify.h"
 #include "print/linebreak.h"
 #include "print/linepicture.h"
+#include "services/session.h"
 
 #include <exception>
 #include <optional>

@@ -1,13 +1,13 @@
 #include "print/composition.h"
 
 #include "core/paths.h"
-#include "core/printlayoutfiles.h"
-#include "core/session.h"
 #include "core/textutils.h"
 #include "print/bodylayout.h"
 #include "print/fontsize.h"
 #include "print/items.h"
 #include "print/justify.h"
+#include "services/printlayoutfiles.h"
+#include "services/session.h"
 
 #include <QFileInfo>
 #include <QPainter>

@@ -3,15 +3,15 @@
 #include "core/clock.h"
 #include "core/datepattern.h"
 #include "core/inifile.h"
-#include "core/printlayoutfiles.h"
 #include "core/safenames.h"
-#include "core/session.h"
-#include "core/usersettings.h"
+#include "core/textutils.h"
 #include "platform/report/paginator.h"
 #include "platform/report/renderer.h"
 #include "print/layouterrorlog.h"
 #include "print/reportvalues.h"
-#include "core/textutils.h"
+#include "services/printlayoutfiles.h"
+#include "services/session.h"
+#include "services/usersettings.h"
 
 #include <QDir>
 #include <QFileInfo>

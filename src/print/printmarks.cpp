@@ -1,6 +1,6 @@
 #include "print/printmarks.h"
 
-#include "core/session.h"
+#include "services/session.h"
 
 namespace bilu {
 

@@ -2,8 +2,8 @@
 
 #include "core/datepattern.h"
 #include "core/inifile.h"
-#include "core/session.h"
 #include "core/textutils.h"
+#include "services/session.h"
 
 #include <algorithm>
 

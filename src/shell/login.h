@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/edition.h"
+#include "services/edition.h"
 
 #include <QString>
 

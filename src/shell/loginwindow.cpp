@@ -1,10 +1,10 @@
 #include "shell/loginwindow.h"
 
-#include "shell/enterfocus.h"
-#include "shell/screenregistry.h"
+#include "widgets/enterfocus.h"
+#include "widgets/screenregistry.h"
 
-#include "core/session.h"
-#include "core/systeminfo.h"
+#include "services/session.h"
+#include "services/systeminfo.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/login.h"
-#include "shell/skinwindow.h"
+#include "widgets/skinwindow.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "shell/mainmenu.h"
 
-#include "core/installation.h"
+#include "services/installation.h"
 
 namespace bilu {
 namespace {

@@ -1,14 +1,14 @@
 #include "shell/mainwindow.h"
 
-#include "shell/screenregistry.h"
+#include "widgets/screenregistry.h"
 
-#include "core/desktop.h"
 #include "core/gbk.h"
-#include "core/messages.h"
 #include "core/paths.h"
-#include "core/rights.h"
-#include "core/session.h"
-#include "core/showmsg.h"
+#include "services/messages.h"
+#include "services/rights.h"
+#include "services/session.h"
+#include "services/showmsg.h"
+#include "widgets/desktop.h"
 
 #include <QApplication>
 #include <QCloseEvent>

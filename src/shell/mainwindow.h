@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/mainmenu.h"
-#include "shell/skinwindow.h"
+#include "widgets/skinwindow.h"
 
 #include <QHash>
 #include <QList>

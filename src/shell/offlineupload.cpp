@@ -1,10 +1,10 @@
 #include "shell/offlineupload.h"
 
-#include "core/connections.h"
 #include "core/dateformats.h"
-#include "core/edition.h"
-#include "core/session.h"
-#include "core/showmsg.h"
+#include "services/connections.h"
+#include "services/edition.h"
+#include "services/session.h"
+#include "services/showmsg.h"
 
 #include "platform/db/dialect.h"
 #include "platform/db/serialnumber.h"

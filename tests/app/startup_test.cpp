@@ -5,12 +5,12 @@
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
 
-#include "core/connections.h"
 #include "core/inifile.h"
 #include "core/password.h"
-#include "core/session.h"
 #include "core/stringcipher.h"
-#include "core/systeminfo.h"
+#include "services/connections.h"
+#include "services/session.h"
+#include "services/systeminfo.h"
 
 #include "platform/db/sql.h"
 

@@ -1,12 +1,9 @@
 #include "core/fileerror.h"
 #include "core/fileutils.h"
-#include "core/localip.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QHostAddress>
-#include <QNetworkInterface>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -129,18 +126,4 @@ TEST(FileUtils, DirectoryExistsAndFileInUse)
     }
     EXPECT_FALSE(DirectoryExistsAttr(QString()));
     EXPECT_FALSE(IsFileInUse(QString()));
-}
-
-TEST(LocalIp, IsANonLoopbackIpv4AddressOfThisMachine)
-{
-    const QString ip = GetLocalIP();
-    if (ip.isEmpty()) {
-        for (const QHostAddress &a : QNetworkInterface::allAddresses())
-            EXPECT_TRUE(a.protocol() != QAbstractSocket::IPv4Protocol || a.isLoopback()) << a.toString().toStdString();
-        return;
-    }
-    const QHostAddress address(ip);
-    EXPECT_EQ(address.protocol(), QAbstractSocket::IPv4Protocol);
-    EXPECT_FALSE(address.isLoopback());
-    EXPECT_TRUE(QNetworkInterface::allAddresses().contains(address));
 }

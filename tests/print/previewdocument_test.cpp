@@ -3,9 +3,9 @@
 #include "core/clock.h"
 #include "core/error.h"
 #include "core/inifile.h"
-#include "core/session.h"
 #include "platform/report/measurer.h"
 #include "print/previewprofile.h"
+#include "services/session.h"
 
 #include "print/previewtest_fixture.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/inifile.h"
-#include "core/session.h"
-#include "core/shippedfiles.h"
 #include "platform/report/displaylist.h"
 #include "print/previewdocument.h"
 #include "print/printrecord.h"
+#include "services/session.h"
+#include "services/shippedfiles.h"
 
 #include "support/clean_state.h"
 

@@ -1,6 +1,6 @@
-#include "core/session.h"
 #include "print/previewprofile.h"
 #include "print/reportvalues.h"
+#include "services/session.h"
 
 #include "support/clean_state.h"
 

@@ -7,7 +7,7 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "core/stringcipher.h"
-#include "core/systeminfo.h"
+#include "services/systeminfo.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -4,10 +4,10 @@
 // the network edition a prepared server database that the shared connection reaches.
 // Both hold the department "340100" (network: its BMXX row) for the accounts a test adds.
 
-#include "core/connections.h"
-#include "core/edition.h"
 #include "core/password.h"
-#include "core/session.h"
+#include "services/connections.h"
+#include "services/edition.h"
+#include "services/session.h"
 
 #include "platform/db/sql.h"
 

@@ -4,12 +4,12 @@
 
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
-#include "shell/screenregistry.h"
+#include "widgets/screenregistry.h"
 
-#include "core/desktop.h"
-#include "core/installation.h"
 #include "core/paths.h"
-#include "core/shippedfiles.h"
+#include "services/installation.h"
+#include "services/shippedfiles.h"
+#include "widgets/desktop.h"
 
 #include <QCoreApplication>
 #include <QAbstractButton>

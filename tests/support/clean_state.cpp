@@ -1,9 +1,9 @@
 #include "support/clean_state.h"
 
-#include "core/connections.h"
-#include "core/session.h"
 #include "core/stringcipher.h"
-#include "core/systeminfo.h"
+#include "services/connections.h"
+#include "services/session.h"
+#include "services/systeminfo.h"
 
 namespace bilu::test {
 

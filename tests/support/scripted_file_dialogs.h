@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/filedialogs.h"
+#include "widgets/filedialogs.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/messages.h"
+#include "services/messages.h"
 
 #include <QList>
 

@@ -1,5 +1,7 @@
 // gtest main for every Bilu test program: an offscreen QApplication, so widget tests
 // and logic tests share one entry point.
+#include "widgets/dialogpresenter.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("笔录"));
+    bilu::InstallDialogPresenter();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

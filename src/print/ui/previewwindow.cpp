@@ -1,14 +1,14 @@
 #include "print/ui/previewwindow.h"
 
-#include "core/desktop.h"
 #include "core/error.h"
-#include "core/filedialogs.h"
-#include "core/messages.h"
-#include "core/showmsg.h"
-#include "platform/report/printdialog.h"
 #include "platform/report/renderer.h"
 #include "print/ui/pageview.h"
-#include "shell/screenregistry.h"
+#include "services/messages.h"
+#include "services/showmsg.h"
+#include "widgets/desktop.h"
+#include "widgets/filedialogs.h"
+#include "widgets/printerchooser.h"
+#include "widgets/screenregistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -556,7 +556,7 @@ void TfrmDYYL::ToolButton1Click()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_profile.kindName);
-    if (!report::printerChooser().choose(printer, int(m_document->pages().size()), this))
+    if (!printerChooser().choose(printer, int(m_document->pages().size()), this))
         return;
     printTo(printer);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/edition.h"
 #include "platform/report/measurer.h"
 #include "print/previewdocument.h"
 #include "print/previewprofile.h"
 #include "print/printrecord.h"
+#include "services/edition.h"
 
 #include <QDialog>
 

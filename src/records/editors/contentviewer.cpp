@@ -4,10 +4,10 @@
 #include "records/editors/recordform.h"
 #include "records/editors/recordstore.h"
 
-#include "core/edition.h"
 #include "core/fontnames.h"
-#include "core/showmsg.h"
 #include "platform/db/sql.h"
+#include "services/edition.h"
+#include "services/showmsg.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -2,7 +2,7 @@
 
 #include "records/editors/kindspec.h"
 
-#include "shell/skinwindow.h"
+#include "widgets/skinwindow.h"
 
 #include <QPointer>
 #include <QSqlRecord>

@@ -6,7 +6,7 @@
 #include "records/editors/kindspec.h"
 #include "records/editors/recordeditorwindow.h"
 
-#include "core/edition.h"
+#include "services/edition.h"
 
 #include <map>
 

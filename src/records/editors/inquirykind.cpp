@@ -3,8 +3,8 @@
 #include "records/editors/contentviewer.h"
 #include "records/editors/inquiryeditor.h"
 
-#include "core/edition.h"
 #include "print/previewprofile.h"
+#include "services/edition.h"
 
 namespace bilu {
 

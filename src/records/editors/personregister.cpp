@@ -1,7 +1,7 @@
 #include "records/editors/personregister.h"
 
-#include "records/editors/kindspec.h"
 #include "platform/db/serialnumber.h"
+#include "records/editors/kindspec.h"
 #include "records/editors/recordsnapshot.h"
 
 #include "core/clock.h"

@@ -8,20 +8,20 @@
 #include "records/editors/recordstore.h"
 
 #include "core/clock.h"
-#include "core/combohelpers.h"
-#include "core/dictionaryitems.h"
-#include "core/edition.h"
 #include "core/fontnames.h"
-#include "core/idcard.h"
 #include "core/inifile.h"
-#include "core/messages.h"
-#include "core/session.h"
-#include "core/showmsg.h"
 #include "core/textutils.h"
-#include "core/writers.h"
 #include "platform/db/sql.h"
 #include "print/previewprofile.h"
 #include "print/ui/previewwindow.h"
+#include "services/dictionaryitems.h"
+#include "services/edition.h"
+#include "services/idcardcheck.h"
+#include "services/messages.h"
+#include "services/session.h"
+#include "services/showmsg.h"
+#include "services/writers.h"
+#include "widgets/combohelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "records/editors/kindspec.h"
 #include "records/editors/recordsnapshot.h"
 
-#include "shell/skinwindow.h"
+#include "widgets/skinwindow.h"
 
 #include <QSqlRecord>
 

@@ -1,7 +1,7 @@
 #include "records/editors/recordform.h"
 
-#include "core/combohelpers.h"
-#include "core/gbklimit.h"
+#include "widgets/combohelpers.h"
+#include "widgets/gbklimit.h"
 
 #include <QComboBox>
 #include <QDateEdit>

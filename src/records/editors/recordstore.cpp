@@ -1,8 +1,8 @@
 #include "records/editors/recordstore.h"
 
+#include "platform/db/serialnumber.h"
 #include "records/editors/kindspec.h"
 #include "records/editors/personregister.h"
-#include "platform/db/serialnumber.h"
 #include "records/editors/recordsnapshot.h"
 
 #include "platform/db/sql.h"

@@ -1,9 +1,9 @@
 #include "print/ui/previewwindow.h"
 
-#include "core/desktop.h"
-#include "platform/report/printdialog.h"
 #include "print/previewprofile.h"
 #include "print/ui/pageview.h"
+#include "widgets/desktop.h"
+#include "widgets/printerchooser.h"
 
 #include "print/previewtest_fixture.h"
 #include "support/scripted_file_dialogs.h"
@@ -67,11 +67,11 @@ public:
 };
 
 // Prints to the printer the test set up, without a dialog.
-class NoDialog final : public report::PrinterChooser
+class NoDialog final : public PrinterChooser
 {
 public:
-    NoDialog() { report::setPrinterChooser(this); }
-    ~NoDialog() override { report::setPrinterChooser(nullptr); }
+    NoDialog() { setPrinterChooser(this); }
+    ~NoDialog() override { setPrinterChooser(nullptr); }
     bool choose(QPrinter &, int pageCount, QWidget *) override
     {
         pages = pageCount;

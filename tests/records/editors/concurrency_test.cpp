@@ -1,7 +1,7 @@
 #include "concurrent_saves.h"
 
-#include "core/installation.h"
 #include "platform/db/sql.h"
+#include "services/installation.h"
 
 #include "support/mariadb.h"
 

@@ -1,6 +1,6 @@
 #include "records/editors/contenthighlighter.h"
 
-#include "core/shippedfiles.h"
+#include "services/shippedfiles.h"
 
 #include "support/temp_data_root.h"
 

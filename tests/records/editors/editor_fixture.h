@@ -7,10 +7,10 @@
 
 #include "app/datasetup.h"
 #include "core/clock.h"
-#include "core/connections.h"
-#include "core/edition.h"
-#include "core/installation.h"
-#include "core/session.h"
+#include "services/connections.h"
+#include "services/edition.h"
+#include "services/installation.h"
+#include "services/session.h"
 
 #include "support/clean_state.h"
 

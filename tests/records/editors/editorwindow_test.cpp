@@ -5,9 +5,9 @@
 #include "records/editors/contenthighlighter.h"
 #include "records/editors/conversationedit.h"
 
-#include "core/combohelpers.h"
 #include "core/inifile.h"
 #include "platform/db/sql.h"
+#include "widgets/combohelpers.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -6,8 +6,8 @@
 
 #include "core/inifile.h"
 #include "core/textutils.h"
-#include "core/showmsg.h"
 #include "platform/db/sql.h"
+#include "services/showmsg.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,0 +1,197 @@
+#include "services/installation.h"
+
+#include "core/inifile.h"
+#include "core/password.h"
+#include "services/dictionary.h"
+#include "services/session.h"
+#include "services/shippedfiles.h"
+#include "services/systeminfo.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+
+namespace bilu {
+namespace {
+
+// The administrator's shipped settings are the one source of the installation values.
+const QString unitFile = QStringLiteral("local/sys/dwsz.ini");
+// The default print layout, from which the administrator's layout files start as well.
+const QString layoutFile = QStringLiteral("sys/dysz_mr.ini");
+const QString itemsFile = QStringLiteral("sys/dysz_gdnr_mr.ini");
+const QString signatureFile = QStringLiteral("sys/dysz_thnrqm_mr.ini");
+const QString listsFile = QStringLiteral("sys/zdxx_mr.ini");
+
+QString shippedValue(const QString &file, const QString &section, const QString &key)
+{
+    return IniFile(ShippedPath(file)).value(section, key, QString());
+}
+
+QStringList shippedSectionValues(const QString &file, const QString &section)
+{
+    QStringList values;
+    for (const auto &[key, value] : IniFile(ShippedPath(file)).entries(section))
+        values << value;
+    return values;
+}
+
+// The administrator's unit as shipped; its division code numbers the top department.
+UnitInfo shippedUnit()
+{
+    const IniFile ini(ShippedPath(unitFile));
+    UnitInfo unit;
+    for (const UnitInfoKey &k : unitInfoKeys())
+        unit.*k.member = ini.value(QStringLiteral("UnitInfo"), k.key, QString());
+    return unit;
+}
+
+void insertAdmin(const QSqlDatabase &db, const Dialect &dialect, EditionKind edition, const UnitInfo &unit)
+{
+    const QString password = HashPassword(SystemInfo().InitialPassword);
+    if (edition == EditionKind::Standalone) {
+        execSql(db, QStringLiteral("INSERT INTO YHXX (YHBH, YHMC, BZ, YHMM, SFYX, BMBH) VALUES ('admin', ?, '', ?, 1, ?)"),
+                {QStringLiteral("系统管理员"), password, StandaloneDepartmentNo()});
+        return;
+    }
+    execSql(db,
+            QStringLiteral("INSERT INTO YHXX (YHBH, YHMC, YHMM, BZ, SFYX, BMBH, BMMC, ZJHM, GZDW, ZW, CJSJ) "
+                           "VALUES ('admin', ?, ?, '', 1, ?, ?, '', ?, ?, %1)")
+                .arg(dialect.now()),
+            {QStringLiteral("系统管理员"), password, unit.AdminNo, unit.UnitName, unit.UnitName, QStringLiteral("系统管理员")});
+}
+
+void insertDepartment(const QSqlDatabase &db, const Dialect &dialect, const UnitInfo &unit)
+{
+    execSql(db,
+            QStringLiteral("INSERT INTO BMXX (BMBH, DWMC, DWMC1, SJBMBH, SJBMMC, SJBMMC1, XWDD, XZQH, WSDW, SFYX, CJSJ, "
+                           "DWJC, WHJC, DWTT) VALUES (?, ?, '', '000000', '', '', ?, ?, 0, 1, %1, ?, ?, ?)")
+                .arg(dialect.now()),
+            {unit.AdminNo, unit.UnitName, unit.AskAddress, unit.AdminNo, unit.UnitShortName, unit.FileShort, unit.FileUnit});
+}
+
+void insertAdminParameters(const QSqlDatabase &db, const Dialect &dialect)
+{
+    UserParams params;
+    for (const UserParamKey &k : userParamKeys()) {
+        if (!k.section.isEmpty())
+            params.*k.member = shippedValue(unitFile, k.section, k.key);
+    }
+    ApplyDefaults(params);
+    params.SJSC = QStringLiteral("0");
+    QStringList columns;
+    QVariantList values;
+    for (const UserParamKey &k : userParamKeys()) {
+        columns << k.key;
+        values << params.*k.member;
+    }
+    // Stamps of now, so that every client copies the installation at its first login.
+    QString sql = QStringLiteral("INSERT INTO xtyhcs (yhbh, %1, xtcs_ver, dysz_ver, zdxx_ver, thmb_ver, cbmb_ver, "
+                                 "dcmb_ver, flfg_ver, cjsj) VALUES ('admin', %2")
+                      .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    for (int i = 0; i < 8; ++i)
+        sql += QStringLiteral(", ") + dialect.now();
+    execSql(db, sql + QLatin1Char(')'), values);
+}
+
+void insertAdminLayout(const QSqlDatabase &db)
+{
+    PrintLayout layout;
+    const IniFile ini(ShippedPath(layoutFile));
+    for (const LayoutKey &k : layoutKeys())
+        layout.*k.member = ini.value(k.section, k.key, QString());
+    for (const MarginKey &k : marginKeys())
+        layout.*k.member = ParseMargin(ini.value(PageSection, k.key, QString()));
+    ApplyDefaults(layout);
+    QStringList columns{QStringLiteral("yhbh"), QStringLiteral("lb")};
+    QVariantList values{QStringLiteral("admin"), QString()};
+    for (const LayoutKey &k : layoutKeys()) {
+        if (k.fromServer) {
+            columns << k.key;
+            values << layout.*k.member;
+        }
+    }
+    for (const MarginKey &k : marginKeys()) {
+        columns << k.key;
+        values << FormatMargin(layout.*k.member);
+    }
+    columns << QStringLiteral("gdnr") << QStringLiteral("thnr_qm_nr");
+    values << shippedSectionValues(itemsFile, QStringLiteral("笔录规定内容文字显示设置")).join(QStringLiteral("\r\n"))
+           << shippedSectionValues(signatureFile, QStringLiteral("谈话内容签名内容设置")).join(QStringLiteral("\r\n"));
+    execSql(db,
+            QStringLiteral("INSERT INTO dysz (%1) VALUES (%2)")
+                .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            values);
+}
+
+void insertMenuItems(const QSqlDatabase &db)
+{
+    for (const MenuItem &item : AdministrationMenuItems())
+        execSql(db, QStringLiteral("INSERT INTO CDXX (CDBH, CDMC, SFYX) VALUES (?, ?, 1)"), {item.code, item.name});
+}
+
+void insertDictionaryKinds(const QSqlDatabase &db)
+{
+    for (const DictionaryKind &kind : DictionaryKinds())
+        execSql(db, QStringLiteral("INSERT INTO zdlb (zdbh, zdmc, sfyx) VALUES (?, ?, 1)"), {kind.code, kind.name});
+}
+
+void insertDictionaryItems(const QSqlDatabase &db, const Dialect &dialect)
+{
+    const IniFile lists(ShippedPath(listsFile));
+    const QString sql = QStringLiteral("INSERT INTO zdxx (zdbh, lbbh, lbmc, yhbh, sfyx, cjsj) VALUES (?, ?, ?, 'admin', 1, %1)")
+                            .arg(dialect.now());
+    for (const DictionaryKind &kind : DictionaryKinds()) {
+        for (const auto &[code, text] : lists.entries(kind.name))
+            execSql(db, sql, {kind.code, code, text});
+    }
+}
+
+} // namespace
+
+const QList<MenuItem> &AdministrationMenuItems()
+{
+    static const QList<MenuItem> items = {
+        {QStringLiteral("0701"), QStringLiteral("字典管理")},   {QStringLiteral("0702"), QStringLiteral("法规管理")},
+        {QStringLiteral("0703"), QStringLiteral("数据备份")},   {QStringLiteral("0704"), QStringLiteral("部门管理")},
+        {QStringLiteral("0705"), QStringLiteral("权限管理")},   {QStringLiteral("0706"), QStringLiteral("用户管理")},
+        {QStringLiteral("0707"), QStringLiteral("一键清除测试数据")},
+    };
+    return items;
+}
+
+QString StandaloneDepartmentNo()
+{
+    return QStringLiteral("L000000");
+}
+
+void PrepareDatabase(const QSqlDatabase &db, EditionKind edition)
+{
+    const schema::Outcome outcome = schema::ensure(db, edition);
+    if (outcome.createdTables.isEmpty())
+        return;
+    const Dialect dialect(engineOf(db));
+    const UnitInfo unit = shippedUnit();
+    auto created = [&outcome](const char *table) { return outcome.createdTables.contains(QLatin1String(table)); };
+
+    Transaction tx(db);
+    if (created("YHXX"))
+        insertAdmin(db, dialect, edition, unit);
+    if (edition == EditionKind::Network) {
+        if (created("BMXX"))
+            insertDepartment(db, dialect, unit);
+        if (created("xtyhcs"))
+            insertAdminParameters(db, dialect);
+        if (created("dysz"))
+            insertAdminLayout(db);
+        if (created("CDXX"))
+            insertMenuItems(db);
+        if (created("zdlb"))
+            insertDictionaryKinds(db);
+        if (created("zdxx"))
+            insertDictionaryItems(db, dialect);
+    }
+    tx.commit();
+}
+
+} // namespace bilu

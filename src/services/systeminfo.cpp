@@ -1,0 +1,67 @@
+#include "services/systeminfo.h"
+
+#include "core/inifile.h"
+#include "core/paths.h"
+#include "core/stringcipher.h"
+#include "services/showmsg.h"
+
+namespace bilu {
+
+namespace {
+TSystemInfo g_info;
+}
+
+TSystemInfo &SystemInfo()
+{
+    return g_info;
+}
+
+QString ProgramIniFile()
+{
+    return ProgramFolder() + QStringLiteral("bilu.ini");
+}
+
+void LoadSystemInfo()
+{
+    TSystemInfo info;
+    info.IniFile = ProgramIniFile();
+    const IniFile ini(info.IniFile);
+
+    const QString security = QStringLiteral("Security");
+    setCipherKeys(ini.value(security, QStringLiteral("SettingsKey"), QString()),
+                  ini.value(security, QStringLiteral("EmptyKey"), QString()));
+    info.InitialPassword = ini.value(security, QStringLiteral("InitialPassword"), QStringLiteral("804317"));
+    info.ExchangePassword = ini.value(security, QStringLiteral("ExchangePassword"), QStringLiteral("tovkal"));
+
+    QStringList corrupt;
+    auto enciphered = [&](const QString &section, const QString &key, const QString &defaultValue) {
+        const std::optional<QString> stored = ini.value(section, key);
+        if (!stored)
+            return defaultValue;
+        try {
+            return DecryptString(*stored, fixedCipherKey());
+        } catch (const CipherFormatError &) {
+            corrupt << QStringLiteral("[%1] %2").arg(section, key);
+            return defaultValue;
+        }
+    };
+    const QString server = QStringLiteral("ServerParams");
+    const QString account = QStringLiteral("wezu");
+    info.ServerIP = enciphered(server, QStringLiteral("ServerIP"), QStringLiteral("127.0.0.1"));
+    info.DBName = enciphered(server, QStringLiteral("DBName"), QStringLiteral("zovr"));
+    info.DBUser = enciphered(server, QStringLiteral("DBUser"), account);
+    info.DBUserPass = enciphered(server, QStringLiteral("DBUserPass"), account);
+    info.DBPassword = enciphered(QStringLiteral("LocalParams"), QStringLiteral("DBPassword"), QStringLiteral("kivo"));
+    // The remembered user number; without one the login field stays empty (it must never
+    // show the database password, which was once the same text).
+    info.UserNo = ini.value(QStringLiteral("Login"), QStringLiteral("UserNo"), QString());
+    info.url = ini.value(QStringLiteral("UpdateURL"), QStringLiteral("url"), QString());
+    g_info = info;
+
+    if (!corrupt.isEmpty()) {
+        ShowMsg(24, QStringLiteral("程序配置文件 %1 中 %2 的值已损坏，已改用默认值。")
+                        .arg(info.IniFile, corrupt.join(QStringLiteral("、"))));
+    }
+}
+
+} // namespace bilu

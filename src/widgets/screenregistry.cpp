@@ -1,0 +1,65 @@
+#include "widgets/screenregistry.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace bilu {
+namespace {
+
+QHash<QString, ScreenFactory> &factories()
+{
+    static QHash<QString, ScreenFactory> all;
+    return all;
+}
+
+} // namespace
+
+void RegisterScreen(const QString &name, ScreenFactory factory)
+{
+    factories().insert(name, std::move(factory));
+}
+
+void RegisterScreenTwins(const QString &name, const std::function<QWidget *(const Edition &)> &factory)
+{
+    RegisterScreen(name, [factory] { return factory(Edition::network()); });
+    RegisterScreen(name + QStringLiteral("_bd"), [factory] { return factory(Edition::standalone()); });
+}
+
+void UnregisterScreen(const QString &name)
+{
+    factories().remove(name);
+}
+
+bool IsScreenRegistered(const QString &name)
+{
+    return factories().contains(name);
+}
+
+QWidget *CreateScreen(const QString &name)
+{
+    const auto it = factories().constFind(name);
+    return it == factories().cend() ? nullptr : (*it)();
+}
+
+QWidget *ScreenInstance(QPointer<QWidget> &instance, const QString &name)
+{
+    if (!instance) {
+        instance = CreateScreen(name);
+        if (instance)
+            instance->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return instance;
+}
+
+QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name)
+{
+    QWidget *window = ScreenInstance(instance, name);
+    if (window) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    return window;
+}
+
+} // namespace bilu

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "services/edition.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace bilu {
+
+// The screens that the login and main windows open, found by their class names
+// ("TfrmBLXX_CX", "TfrmBLXX_CX_bd", "TfrmYHGL", ...). Each screen registers a factory
+// when it is built (see src/app/screens.cpp); a menu item or button whose screen has no
+// factory stays disabled. The opener decides how a screen is shown (docked, modeless or
+// modal, as its menu says) and keeps the one instance; the factory only makes a new one.
+using ScreenFactory = std::function<QWidget *()>;
+
+// Registers (or replaces) the factory of a screen.
+void RegisterScreen(const QString &name, ScreenFactory factory);
+// A screen written once for both editions: registers name for the network edition and
+// name + "_bd" for the standalone one.
+void RegisterScreenTwins(const QString &name, const std::function<QWidget *(const Edition &)> &factory);
+void UnregisterScreen(const QString &name);
+
+bool IsScreenRegistered(const QString &name);
+// A new instance of the screen, without parent; null when it is not registered.
+QWidget *CreateScreen(const QString &name);
+
+// The one instance of a screen kept in `instance`: made when the pointer is empty (never
+// opened, or closed since: a screen made here frees itself when it is closed). Null when
+// the screen is not registered.
+QWidget *ScreenInstance(QPointer<QWidget> &instance, const QString &name);
+// The same instance shown as a window of its own and brought to the front.
+QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name);
+
+} // namespace bilu

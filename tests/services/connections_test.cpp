@@ -1,0 +1,142 @@
+#include "core/password.h"
+#include "services/connections.h"
+#include "services/dictionary.h"
+#include "services/installation.h"
+#include "services/session.h"
+#include "services/systeminfo.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/sql.h"
+
+#include "support/clean_state.h"
+
+#include <QFileInfo>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+using namespace bilu;
+
+namespace {
+
+QString text(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    return selectValue(db, sql, values).toString();
+}
+
+int count(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    return selectValue(db, sql, values).toInt();
+}
+
+} // namespace
+
+TEST(ServerConnection, FirstCallPreparesTheDatabaseAndLaterCallsReuseIt)
+{
+    test::CleanState state;
+    test::TestDatabase server;
+    test::UseServer(server);
+
+    const QSqlDatabase db = GetServerConnection();
+    ASSERT_TRUE(db.isOpen());
+    const QString id = text(db, QStringLiteral("SELECT CONNECTION_ID()"));
+    EXPECT_EQ(text(GetServerConnection(), QStringLiteral("SELECT CONNECTION_ID()")), id);
+    EXPECT_TRUE(state.messages.shown().isEmpty());
+    EXPECT_TRUE(Session().ServerConnStr.contains(QStringLiteral("PASSWORD=******;"))); // never the password
+
+    // Installation rows: the administrator and his unit, parameters and layout.
+    const QSqlRecord admin = *selectRow(db, QStringLiteral("SELECT * FROM YHXX WHERE YHBH = 'admin'"));
+    EXPECT_EQ(VerifyPassword(QStringLiteral("804317"), fieldText(admin, QStringLiteral("YHMM"))), PasswordCheck::Right);
+    const QString dept = fieldText(admin, QStringLiteral("BMBH"));
+    EXPECT_EQ(text(db, QStringLiteral("SELECT SJBMBH FROM BMXX WHERE BMBH = ?"), {dept}), QStringLiteral("000000"));
+    EXPECT_EQ(text(db, QStringLiteral("SELECT DWMC FROM BMXX WHERE BMBH = ?"), {dept}), QStringLiteral("XX市应急管理局"));
+    EXPECT_EQ(text(db, QStringLiteral("SELECT fontName FROM xtyhcs WHERE yhbh = 'admin'")), QStringLiteral("宋体"));
+    EXPECT_FALSE(text(db, QStringLiteral("SELECT zdxx_ver FROM xtyhcs WHERE yhbh = 'admin'")).isEmpty());
+    const QSqlRecord layout = *selectRow(db, QStringLiteral("SELECT * FROM dysz WHERE yhbh = 'admin'"));
+    EXPECT_EQ(fieldText(layout, QStringLiteral("lb")), QString());
+    EXPECT_EQ(fieldText(layout, QStringLiteral("leftmargin")), QStringLiteral("2.8"));
+    EXPECT_EQ(fieldText(layout, QStringLiteral("thnr_linespace")), QStringLiteral("29"));
+    EXPECT_TRUE(fieldText(layout, QStringLiteral("gdnr")).startsWith(QStringLiteral("SL时间：{[thsj]}-520\r\n")));
+
+    // Grantable administration items and the dictionary.
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM CDXX WHERE SFYX = 1")), AdministrationMenuItems().size());
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM zdlb")), DictionaryKinds().size());
+    for (const DictionaryKind &kind : DictionaryKinds()) {
+        SCOPED_TRACE(kind.code.toStdString());
+        EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE zdbh = ? AND yhbh = 'admin' AND sfyx = 1"),
+                        {kind.code}),
+                  0);
+    }
+    EXPECT_EQ(text(db, QStringLiteral("SELECT lbmc FROM zdxx WHERE zdbh = 'GB/T 2261.1-2003' AND lbbh = '2'")),
+              QStringLiteral("女"));
+}
+
+TEST(ServerConnection, AnExistingDatabaseIsLeftAlone)
+{
+    test::CleanState state;
+    test::TestDatabase server;
+    test::UseServer(server);
+    {
+        const QSqlDatabase db = GetServerConnection();
+        execSql(db, QStringLiteral("UPDATE YHXX SET YHMC = '张三' WHERE YHBH = 'admin'"));
+        execSql(db, QStringLiteral("DELETE FROM zdxx WHERE zdbh = 'FB THDD-2020'"));
+    }
+    CloseConnections();
+    const QSqlDatabase db = GetServerConnection();
+    EXPECT_EQ(text(db, QStringLiteral("SELECT YHMC FROM YHXX WHERE YHBH = 'admin'")), QStringLiteral("张三"));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM YHXX")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE zdbh = 'FB THDD-2020'")), 0);
+}
+
+TEST(ServerConnection, ServerDownShowsTheMessageAndALaterCallConnects)
+{
+    test::CleanState state;
+    test::TestDatabase server;
+    test::UseServer(server);
+    SystemInfo().ServerIP = state.root.file(QStringLiteral("no-server.sock"));
+
+    EXPECT_FALSE(GetServerConnection().isValid());
+    ASSERT_EQ(state.messages.shown().size(), 1);
+    const MessageRequest &shown = state.messages.shown().front();
+    EXPECT_EQ(shown.text, QStringLiteral("连接数据库服务器:出错，确认服务器上是否正确安装了数据库1！"));
+    EXPECT_EQ(shown.caption, QStringLiteral("提示"));
+    EXPECT_EQ(shown.icon, MsgIcon::Stop);
+    EXPECT_EQ(shown.buttons, MsgButtons::Ok);
+
+    SystemInfo().ServerIP = server.socket(); // the server is up now
+    EXPECT_TRUE(GetServerConnection().isOpen());
+    EXPECT_EQ(state.messages.shown().size(), 1);
+}
+
+TEST(LocalConnection, AMissingFileIsReportedAndNeverCreated)
+{
+    test::CleanState state;
+    EXPECT_FALSE(GetLocalConnection().isValid());
+    EXPECT_EQ(state.messages.lastText(), QStringLiteral("连接数据库服务器:出错，确认服务器上是否正确安装了数据库！"));
+    EXPECT_FALSE(QFileInfo::exists(LocalDatabaseFile()));
+}
+
+TEST(LocalConnection, OpensAPreparedFile)
+{
+    test::CleanState state;
+    state.root.writeBytes(QStringLiteral("data/.keep"), {});
+    QString error;
+    ASSERT_TRUE(CreateLocalDatabase(&error)) << error.toStdString();
+
+    const QSqlDatabase db = GetLocalConnection();
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_TRUE(state.messages.shown().isEmpty());
+    const QSqlRecord admin = *selectRow(db, QStringLiteral("SELECT * FROM YHXX WHERE YHBH = 'ADMIN'")); // any case
+    EXPECT_EQ(fieldText(admin, QStringLiteral("BMBH")), QStringLiteral("L000000"));
+    EXPECT_EQ(VerifyPassword(QStringLiteral("804317"), fieldText(admin, QStringLiteral("YHMM"))), PasswordCheck::Right);
+    EXPECT_TRUE(Session().LocalConnStr.startsWith(QStringLiteral("Provider=Microsoft.JET.OLEDB.4.0;Data Source=")));
+}
+
+TEST(ConnectionStrings, KeepTheOriginalTexts)
+{
+    EXPECT_EQ(FormatJetConnStr(QStringLiteral("C:\\x\\data\\local.mdb"), QStringLiteral("pw")),
+              QStringLiteral("Provider=Microsoft.JET.OLEDB.4.0;Data Source=C:\\x\\data\\local.mdb;"
+                             "Jet OLEDB:Database Password='pw'"));
+    EXPECT_EQ(FormatMySqlConnStr(QStringLiteral("h"), QStringLiteral("d"), QStringLiteral("u"), QStringLiteral("p")),
+              QStringLiteral("Driver={MySQL ODBC 5.3 Unicode Driver}; SERVER=h; DATABASE=d; USER=u; PASSWORD=p; OPTION=3"));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "services/connections.h"
+#include "services/session.h"
+
+#include "platform/db/sql.h"
+
+#include "support/clean_state.h"
+
+#include <QSqlDatabase>
+
+#include <gtest/gtest.h>
+
+// A clean process state and a prepared server database (schema and installation rows)
+// that the shared server connection reaches; the session's user is set.
+class NetworkFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        bilu::test::UseServer(server);
+        ASSERT_TRUE(bilu::GetServerConnection().isOpen());
+        bilu::Session().CurrentUserNo = QStringLiteral("0101");
+    }
+
+    // Statements of the test itself, on the test database (not through the shared
+    // connection, which the code under test may close).
+    void exec(const QString &sql, const QVariantList &values = {}) { bilu::execSql(server.connection(), sql, values); }
+    QString text(const QString &sql, const QVariantList &values = {})
+    {
+        return bilu::selectValue(server.connection(), sql, values).toString();
+    }
+    int count(const QString &sql, const QVariantList &values = {})
+    {
+        return bilu::selectValue(server.connection(), sql, values).toInt();
+    }
+
+    bilu::test::CleanState state;
+    bilu::test::TestDatabase server;
+};
