@@ -1,0 +1,56 @@
+#include "platform/office/documentfill.h"
+
+#include "core/fileerror.h"
+#include "platform/office/officeerror.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace bilu::office {
+namespace {
+
+bool isDocx(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("docx") || suffix == QLatin1String("dotx");
+}
+
+bool isWord97(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("doc") || suffix == QLatin1String("wps");
+}
+
+} // namespace
+
+bool NeedsLibreOffice(const QString &templatePath, const QString &target)
+{
+    return !isDocx(templatePath) || isWord97(target);
+}
+
+DocxDocument OpenTemplate(const QString &path, LibreOffice &office)
+{
+    if (isDocx(path))
+        return DocxDocument::open(path);
+    return DocxDocument::fromBytes(office.docxOf(path), path);
+}
+
+void Fill(DocxDocument &document, const FillPlan &plan)
+{
+    document.replace(plan.replacements);
+    if (plan.indentParagraph > 0)
+        document.indentParagraph(plan.indentParagraph, plan.indent);
+    document.append(plan.body);
+}
+
+void WriteDocument(const DocxDocument &document, const QString &target, LibreOffice &office)
+{
+    QByteArray bytes = document.toBytes();
+    if (isWord97(target))
+        bytes = office.docOf(bytes);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw FileCreateError(target, file.errorString());
+}
+
+} // namespace bilu::office
