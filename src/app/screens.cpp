@@ -1,5 +1,6 @@
 #include "app/screens.h"
 
+#include "print/ui/printsettingsform.h"
 #include "records/editors/editorregistry.h"
 #include "records/editors/kindspec.h"
 #include "records/editors/recordeditorwindow.h"
@@ -23,6 +24,8 @@ void RegisterProgramScreens()
     RegisterScreenTwins(QStringLiteral("TfrmBLXX"), [](const Edition &edition) -> QWidget * {
         return EditorRegistry::instance(InquiryKind(), edition.kind());
     });
+    // Print settings, opened modally by the previews' style buttons.
+    RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
 }
 
 } // namespace bilu

@@ -463,12 +463,11 @@ void ReportComposer::composePageNumbers(Band &footer)
         ye.autoWidth = true;
         if (bottomRight || topRight) {
             ye.top = bottomRight ? 15 : -915;
+            // Both corners write back the left edge of the whole "第 n 页 共 m 页".
             if (style == u"1")
                 L.footer_ym_left = num(pageWidth - ye.width - d - 4 - 32);
-            else if (bottomRight)
-                L.footer_ym_left = num(pageWidth - 2 * ye.width - d - 2 * spaceDi - 8 - 64);
             else
-                L.footer_ym_left = num(pageWidth - d - 2 * spaceDi - 8 - 64);
+                L.footer_ym_left = num(pageWidth - 2 * ye.width - d - 2 * spaceDi - 8 - 64);
         } else if (placed && ymTop() != 0) {
             ye.top = ymTop();
         }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace bilu {
+
+// The twelve Chinese type-size names, smallest first: "小五", "五号", ... "初号".
+const QStringList &TypeSizeNames();
 
 // The point size of a Chinese type-size name (小五 10 up to 初号 42) as decimal text; any
 // other text gives 16.

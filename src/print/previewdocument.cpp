@@ -27,27 +27,31 @@ PreviewDocument::PreviewDocument(const PreviewProfile &profile, PrintRecordReade
 
 void PreviewDocument::open()
 {
-    SessionState &session = Session();
     m_state.FixedLineCount = 1;
+    reload();
+    compose();
+}
+
+void PreviewDocument::reload()
+{
+    SessionState &session = Session();
     LoadLocalSettings(session.CurrentUserNo);
     const QString chars = session.UserParams.print_line_zs;
-    if (chars.isEmpty()) {
-        m_state.CharsPerLine = 28;
-    } else {
+    int charsPerLine = 28;
+    if (!chars.isEmpty()) {
         bool ok = false;
-        m_state.CharsPerLine = chars.trimmed().toInt(&ok);
+        charsPerLine = chars.trimmed().toInt(&ok);
         if (!ok)
             throw LayoutValueError(QStringLiteral("print_line_zs"), chars);
     }
+    m_state.CharsPerLine = charsPerLine;
     m_state.SnapOffset = 0;
-    compose();
+    m_state.SnapLine = 0;
 }
 
 void PreviewDocument::settingsClosed(bool saved)
 {
-    LoadLocalSettings(Session().CurrentUserNo);
-    m_state.SnapOffset = 0;
-    m_state.SnapLine = 0;
+    reload();
     if (saved)
         compose();
 }

@@ -21,11 +21,12 @@ public:
     PreviewDocument(const PreviewProfile &profile, PrintRecordReader reader, const report::TextMeasurer &measurer);
 
     // The creation of a preview: the layout reloaded for the logged-in user, the
-    // characters per line taken once, the snap cleared, the pages composed. Raises
+    // characters per line read, the snap cleared, the pages composed. Raises
     // LayoutValueError (no pages then).
     void open();
-    // After the print settings form closed: the layout is reloaded and the snap cleared
-    // whatever the result; the pages are composed again only when it was saved.
+    // After the print settings form closed: the layout and the characters per line are
+    // read again and the snap cleared whatever the result; the pages are composed again
+    // only when it was saved.
     void settingsClosed(bool saved);
     // Composes the pages again; on an error the pages shown before stay.
     void compose();
@@ -56,6 +57,9 @@ public:
     QStringList exportJpeg(const QString &path) const;
 
 private:
+    // The layout of the logged-in user, the characters per line; the snap cleared.
+    void reload();
+
     const PreviewProfile &m_profile;
     PrintRecordReader m_reader;
     const report::TextMeasurer &m_measurer;

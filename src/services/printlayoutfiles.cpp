@@ -14,11 +14,12 @@ const QString SignatureSection = QStringLiteral("谈话内容签名内容设置"
 
 namespace {
 
-// Every file of the family must be a plain name in the sys folder; the longest is the
+// The category must be a plain name ("..", a separator and control characters refused),
+// and every file of the family a plain name in the sys folder; the longest is the
 // signature file's.
 bool usableCategory(const QString &category)
 {
-    return !category.isEmpty() && IsSafeFileName(QStringLiteral("dysz_") + category + QStringLiteral("_thnrqm.ini"));
+    return IsSafeFileName(category) && IsSafeFileName(QStringLiteral("dysz_") + category + QStringLiteral("_thnrqm.ini"));
 }
 
 QString familyPath(const QString &suffix, const QString &ending)

@@ -217,13 +217,18 @@ void ApplyDefaults(PrintLayout &layout)
     }
 }
 
-double ParseMargin(const QString &text)
+std::optional<double> MarginValue(const QString &text)
 {
     static const QRegularExpression decimal(QStringLiteral("^[+]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
     const QString t = text.trimmed();
     if (!decimal.match(t).hasMatch())
-        return 0;
+        return std::nullopt;
     return t.toDouble();
+}
+
+double ParseMargin(const QString &text)
+{
+    return MarginValue(text).value_or(0);
 }
 
 QString FormatMargin(double value)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace bilu {
 
 // The user's editor and print switches: columns of xtyhcs on the server, keys of the
@@ -196,6 +198,9 @@ void ApplyDefaults(PrintLayout &layout);
 // A margin text as a number; empty, unparsable or negative text gives 0 (which the
 // defaults then replace).
 double ParseMargin(const QString &text);
+// A margin text as a number: digits with at most one decimal point (blanks around it
+// allowed); nothing for any other text.
+std::optional<double> MarginValue(const QString &text);
 // A margin as the layout files write it ("2.8", "3").
 QString FormatMargin(double value);
 

@@ -1,6 +1,7 @@
 #include "widgets/desktop.h"
 
 #include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 
 namespace bilu {
@@ -12,8 +13,19 @@ public:
     bool openFile(const QString &path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 };
 
+class SystemStarter final : public ProgramStarter
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        return QProcess::startDetached(program, arguments);
+    }
+};
+
 SystemOpener g_systemOpener;
 DesktopOpener *g_opener = nullptr;
+SystemStarter g_systemStarter;
+ProgramStarter *g_starter = nullptr;
 
 } // namespace
 
@@ -25,6 +37,21 @@ DesktopOpener &desktopOpener()
 void setDesktopOpener(DesktopOpener *opener)
 {
     g_opener = opener;
+}
+
+ProgramStarter &programStarter()
+{
+    return g_starter ? *g_starter : g_systemStarter;
+}
+
+void setProgramStarter(ProgramStarter *starter)
+{
+    g_starter = starter;
+}
+
+bool OpenInTextEditor(const QString &path)
+{
+    return programStarter().startDetached(QStringLiteral("xdg-open"), {path});
 }
 
 } // namespace bilu

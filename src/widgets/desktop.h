@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace bilu {
 
@@ -18,5 +19,24 @@ public:
 DesktopOpener &desktopOpener();
 // Installs an opener (not owned); null restores the default.
 void setDesktopOpener(DesktopOpener *opener);
+
+// Programs are started with an argument list, never through a shell, and through the
+// starter below, so that tests can see what would have been started.
+class ProgramStarter
+{
+public:
+    virtual ~ProgramStarter() = default;
+    // Starts the program without waiting for it; false when it could not be started.
+    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+};
+
+// The starter in use: QProcess::startDetached unless one was installed.
+ProgramStarter &programStarter();
+// Installs a starter (not owned); null restores the default.
+void setProgramStarter(ProgramStarter *starter);
+
+// Opens a text file for editing in the desktop's editor for text files ("xdg-open" with
+// the path as its one argument); false when that could not be started.
+bool OpenInTextEditor(const QString &path);
 
 } // namespace bilu

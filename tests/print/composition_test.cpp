@@ -317,9 +317,9 @@ TEST(Composition, AWholeNumberThatIsNotStopsTheComposition)
     EXPECT_EQ(document.pages().size(), pages);
 }
 
-// Composing again after the settings form gives the same body: the characters per line
-// are taken once, when the preview opens.
-TEST(Composition, RebuildsTheSameBody)
+// The characters per line are read again whenever the settings form closes; the pages
+// are composed again only after a save.
+TEST(Composition, ReadsTheLineLengthAgainAfterTheSettingsForm)
 {
     test::PreviewFixture f;
     const FixedWidthMeasurer measurer;
@@ -328,8 +328,11 @@ TEST(Composition, RebuildsTheSameBody)
     const QString first = dumpDisplayPages(document.pages());
     f.setUnitInfo(QStringLiteral("print_line_zs"), QStringLiteral("20"));
     document.settingsClosed(false);
+    EXPECT_EQ(document.state().CharsPerLine, 20);
     EXPECT_EQ(dumpDisplayPages(document.pages()), first);   // not saved: not rebuilt
     document.settingsClosed(true);
+    EXPECT_NE(dumpDisplayPages(document.pages()), first);
+    f.setUnitInfo(QStringLiteral("print_line_zs"), QStringLiteral("28"));
+    document.settingsClosed(true);
     EXPECT_EQ(dumpDisplayPages(document.pages()), first);
-    EXPECT_EQ(document.state().CharsPerLine, 28);
 }

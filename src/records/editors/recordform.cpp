@@ -2,6 +2,7 @@
 
 #include "widgets/combohelpers.h"
 #include "widgets/gbklimit.h"
+#include "widgets/numberinput.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,20 +41,6 @@ QDateTime storedMoment(const QVariant &value)
             return moment;
     }
     return QDateTime();
-}
-
-bool isDigitKey(const QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (text.isEmpty())
-        return true; // navigation and other keys that type nothing
-    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return true;
-    for (const QChar c : text) {
-        if (!(c >= u'0' && c <= u'9') && c != QChar(0x7F))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -201,7 +188,7 @@ QWidget *RecordForm::makeControl(const FieldSpec &field, QWidget *row)
 bool RecordForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The count field takes digits only: other typed characters are dropped.
-    if (event->type() == QEvent::KeyPress && !isDigitKey(static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyPress && !IsNumberKey(static_cast<QKeyEvent *>(event), NumberKeys::Digits, QString()))
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "print/printsettings.h"
+#include "services/edition.h"
+#include "services/session.h"
+
+#include <QDialog>
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+
+namespace bilu {
+
+// The print settings form "笔录样式设置": the print layout in use (as the last preview left
+// it) shown control by control, saved into the user's layout files of one scope, and the
+// shipped defaults restored. It closes accepted only from Save; the preview that opened
+// it then reloads the layout and composes its pages again. One form for every record
+// kind and both editions (TfrmDYSZ, TfrmDYSZ_bd).
+class TfrmDYSZ : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmDYSZ(const Edition &edition, QWidget *parent = nullptr);
+
+    // The control that edits a layout key ("dwmc_left", "leftmargin", "footer_ym_wz", ...).
+    QWidget *control(const QString &key) const { return m_controls.value(key); }
+    // The item check boxes, in the order of the item lines.
+    QList<QCheckBox *> itemBoxes() const { return m_itemBoxes; }
+
+    void btnSaveClick();   // save, then close accepted
+    void Button1Click();   // restore the shipped defaults into the form
+    void Button2Click();   // the item file in the text editor
+    void Button5Click();   // the signature file in the text editor
+    void Button3Click();   // the export template folder
+    void Button4Click();   // the settings folder
+
+private:
+    void buildWindow();
+    QLineEdit *edit(const QString &key, int width, const QString &name = QString());
+    QComboBox *list(const QString &key, const QStringList &entries, int width, const QString &name = QString());
+    QCheckBox *tick(const QString &key, const QString &caption, const QString &name = QString());
+    QWidget *positionRow(QGroupBox *group, const QString &prefix, bool withSpacing);
+
+    // The controls from the layout; a restore leaves the scope, the category and the
+    // font lists alone and shows the category as the title.
+    void fillControls(bool restoring);
+    void fillItems(const QStringList &items);
+    void applyAlignment(const QString &prefix);
+    void signaturePlaceChanged();
+    void openSettingsFile(bool items);
+    LayoutScope scope() const;
+
+    // The layout the form shows and saves from: the session's when it opened, the shipped
+    // defaults after a restore.
+    PrintLayout m_layout;
+    QStringList m_itemLines;
+    QHash<QString, QWidget *> m_controls;
+    QList<QCheckBox *> m_itemBoxes;
+
+    QRadioButton *m_uniform = nullptr;
+    QRadioButton *m_perCategory = nullptr;
+    QComboBox *cmbbllb = nullptr;
+    QGroupBox *GroupBox6 = nullptr;
+    QWidget *m_itemArea = nullptr;
+};
+
+// The standalone edition's form.
+class TfrmDYSZ_bd : public TfrmDYSZ
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmDYSZ_bd(QWidget *parent = nullptr) : TfrmDYSZ(Edition::standalone(), parent) {}
+};
+
+} // namespace bilu
