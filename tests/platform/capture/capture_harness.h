@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/capture/icapturecamera.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace bilu::test {
+
+// The harness's test devices, by their index in the lists.
+enum HarnessVideo { Black1, Black2, Adjustable, Unopenable, Failing, Ending };
+enum HarnessAudio { Microphone1, Microphone2, UnopenableMicrophone };
+
+// Lists only the harness's test devices through the device monitor (idempotent).
+void UseCaptureHarness();
+
+// Waits for `count` more frames of the camera and returns the last; null on a timeout.
+QImage NextFrame(ICaptureCamera &camera, int count = 1);
+
+// The pixels brighter than the threshold inside `area`: how many, and their bounds.
+struct LightPixels
+{
+    int count = 0;
+    QRect bounds;
+};
+LightPixels FindLightPixels(const QImage &image, const QRect &area, int threshold = 128);
+
+// The overlay as the clock overlay should draw `markup` on a black frame.
+QImage RenderOverlayReference(const QString &markup, int points, QSize frame);
+
+// What a demuxer reads of a recording.
+struct MediaInfo
+{
+    QString error;
+    QString container;
+    QString video; // media type
+    int wmvVersion = 0;
+    QSize videoSize;
+    QString audio;
+    int wmaVersion = 0;
+    double seconds = 0;
+};
+MediaInfo ReadMedia(const QString &path);
+
+// The n-th decoded frame of a recording (BGRx), null when there is none.
+QImage DecodeFrame(const QString &path, int n);
+
+} // namespace bilu::test
