@@ -1,5 +1,9 @@
 #include "app/screens.h"
 
+#include "admin/departmentmanagement.h"
+#include "admin/dictionarymanagement.h"
+#include "admin/permissions.h"
+#include "admin/usermanagement.h"
 #include "print/ui/printsettingsform.h"
 #include "records/editors/editorregistry.h"
 #include "records/editors/kindspec.h"
@@ -26,6 +30,12 @@ void RegisterProgramScreens()
     });
     // Print settings, opened modally by the previews' style buttons.
     RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
+
+    // Administration.
+    RegisterScreenTwins(QStringLiteral("TfrmYHGL"), [](const Edition &edition) { return new TfrmYHGL(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmZDGL"), [](const Edition &edition) { return new TfrmZDGL(edition); });
+    RegisterScreen(QStringLiteral("TfrmBMGL"), [] { return new TfrmBMGL; });
+    RegisterScreen(QStringLiteral("TfrmQXGL"), [] { return new TfrmQXGL; });
 }
 
 } // namespace bilu

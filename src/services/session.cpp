@@ -1,6 +1,7 @@
 #include "services/session.h"
 
 #include "core/paths.h"
+#include "core/safenames.h"
 
 #include <QRegularExpression>
 
@@ -24,6 +25,12 @@ QString UserFolderPath(const QString &relative)
 {
     const QString folder = joinPath(ProgramFolder(), g_session.UserFolder);
     return relative.isEmpty() ? folder : joinPath(folder, relative);
+}
+
+bool IsUsableUserNo(const QString &userNo)
+{
+    return IsSafeFileName(userNo) &&
+           (userNo == QLatin1String("admin") || userNo.compare(QLatin1String("local"), Qt::CaseInsensitive) != 0);
 }
 
 QString NetworkEditionLabel()

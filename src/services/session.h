@@ -132,6 +132,10 @@ void ResetSession();
 // <data root>/<UserFolder>/<relative>.
 QString UserFolderPath(const QString &relative = QString());
 
+// Whether a user number can name the user's folder under the data root: a safe file name,
+// and not "local", the administrator's folder ("admin" itself uses "local").
+bool IsUsableUserNo(const QString &userNo);
+
 // The fixed version labels of the two editions.
 QString NetworkEditionLabel();
 QString StandaloneEditionLabel();

@@ -6,7 +6,6 @@
 #include "core/inifile.h"
 #include "core/password.h"
 #include "core/paths.h"
-#include "core/safenames.h"
 #include "core/stringcipher.h"
 #include "services/localip.h"
 #include "services/messages.h"
@@ -62,13 +61,6 @@ void rewriteLegacyPassword(const Edition &edition, const QSqlRecord &account, co
     } catch (const DbError &e) {
         qWarning().noquote() << "stored password not rewritten:" << e.message();
     }
-}
-
-// The user number names the user's folder under the data root.
-bool usableAsFolder(const QString &userNo)
-{
-    return IsSafeFileName(userNo) &&
-           (userNo == QLatin1String("admin") || userNo.compare(QLatin1String("local"), Qt::CaseInsensitive) != 0);
 }
 
 QString loginDateText(const QVariant &value)
@@ -167,7 +159,7 @@ LoginResult LoginUser(const Edition &edition, const QString &typedUserNo, const 
         return LoginResult::WrongPassword;
     }
     const QString accountNo = fieldText(*account, QStringLiteral("YHBH")).trimmed();
-    if (!usableAsFolder(accountNo)) {
+    if (!IsUsableUserNo(accountNo)) {
         showError(QStringLiteral("用户编号“%1”不能用作文件夹名称，无法登录，请与系统管理员联系。").arg(accountNo));
         return LoginResult::UnusableUserNo;
     }

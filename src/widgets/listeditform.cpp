@@ -188,6 +188,7 @@ void ListEditForm::showCurrentRow()
         TbtnEdit->setIcon(ImageList1(3));
         for (QWidget *field : std::as_const(m_editFields))
             DisableEditControl(field);
+        editStateChanged();
         return;
     }
     QModelIndex current = DBGrid->currentIndex();
@@ -211,7 +212,10 @@ void ListEditForm::setEditState(int state)
         else
             DisableEditControl(field);
     }
+    editStateChanged();
 }
+
+void ListEditForm::editStateChanged() {}
 
 void ListEditForm::onAdd()
 {

@@ -95,8 +95,11 @@ protected:
     // Shows the current row (the first when none is current) read-only, in browse mode.
     // An empty table leaves the mode and the toolbar as they are.
     void showCurrentRow();
-    // Sets EditState, the toolbar and the fields' look.
+    // Sets EditState, the toolbar and the fields' look, then calls editStateChanged.
     void setEditState(int state);
+    // After every change of the record mode: for what the shared field list cannot say
+    // (a key editable only while inserting, buttons of the edit area, the focus).
+    virtual void editStateChanged();
 
     int EditState = EditNone;
 

@@ -7,6 +7,7 @@
 #include "records/editors/recordform.h"
 #include "records/editors/recordstore.h"
 
+#include "admin/userpicker.h"
 #include "core/clock.h"
 #include "core/fontnames.h"
 #include "core/inifile.h"
@@ -23,6 +24,7 @@
 #include "services/writers.h"
 #include "widgets/combohelpers.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -211,10 +213,24 @@ void RecordEditorWindow::buildWindow()
     connect(m_form, &RecordForm::birthDateEdited, this, &RecordEditorWindow::birthDateEdited);
     connect(m_form, &RecordForm::officerNameEdited, this, &RecordEditorWindow::lookUpOfficerByName);
     connect(m_form, &RecordForm::officerNumberChanged, this, &RecordEditorWindow::lookUpOfficerByNumber);
-    // The pickers arrive with user management and the person register.
+    // An officer's ">" opens the user picker; the person picker arrives with the person register.
     for (const FieldSpec *f : m_kind.fields()) {
-        if (QWidget *button = m_form->button(f->button[m_edition]))
+        auto *button = qobject_cast<QAbstractButton *>(m_form->button(f->button[m_edition]));
+        if (!button)
+            continue;
+        const auto officer = std::find_if(m_kind.officers.begin(), m_kind.officers.end(), [f](const OfficerSpec &o) {
+            return o.nameObjectName == f->objectName && !o.numberObjectName.isEmpty();
+        });
+        if (officer == m_kind.officers.end()) {
             button->setEnabled(false);
+            continue;
+        }
+        connect(button, &QAbstractButton::clicked, this, [this, number = officer->numberObjectName] {
+            // The chosen numbers without brackets; none chosen empties the number.
+            QString numbers = PickUsers(this);
+            numbers.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+            m_form->setText(number, numbers);
+        });
     }
 }
 

@@ -58,15 +58,15 @@ TEST_P(EditorWindow, NewRecordShowsItsDefaultsAndListsPerEdition)
     QComboBox *sex = w->form()->combo(QStringLiteral("cmbXB"));
     QComboBox *ethnic = w->form()->combo(QStringLiteral("cmbMZ"));
     if (network) {
-        // Dictionary lists: the first item is chosen; the officers are edit boxes with a
-        // (not yet available) picker and a hidden user number.
+        // Dictionary lists: the first item is chosen; the officers are edit boxes with the
+        // user picker and a hidden user number; the person picker is not yet available.
         EXPECT_EQ(sex->currentText(), QStringLiteral("男"));
         EXPECT_EQ(sex->itemData(0).value<TUserInfo>().Code, QStringLiteral("1"));
         EXPECT_EQ(ethnic->currentText(), QStringLiteral("汉族"));
         EXPECT_TRUE(qobject_cast<QLineEdit *>(w->widget(QStringLiteral("edtTHR"))));
         EXPECT_TRUE(w->widget(QStringLiteral("edtTHR_BH")));
-        EXPECT_FALSE(w->widget(QStringLiteral("btnCXYH"))->isEnabled());
-        EXPECT_TRUE(w->widget(QStringLiteral("btnRY")));
+        EXPECT_TRUE(w->widget(QStringLiteral("btnCXYH"))->isEnabled());
+        EXPECT_FALSE(w->widget(QStringLiteral("btnRY"))->isEnabled());
     } else {
         // The form's sex items without a choice; list files with their preselections;
         // the officers choose from the names typed before.
