@@ -29,6 +29,7 @@ AdminSearchBar::AdminSearchBar(const Options &options, QWidget *parent) : QWidge
         edtMC = new GbkLineEdit(this);
         edtMC->setObjectName(QStringLiteral("edtMC"));
         edtMC->setMaxBytes(options.nameMaxBytes);
+        edtMC->setMinimumWidth(100);
         layout->addWidget(edtMC);
         connect(edtMC, &QLineEdit::returnPressed, this, &AdminSearchBar::searchRequested);
     }
