@@ -1,5 +1,10 @@
 #include "admin/adminlistform.h"
 
+#include "widgets/controllook.h"
+#include "widgets/enterfocus.h"
+
+#include <QGridLayout>
+#include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -20,6 +25,28 @@ void AdminListForm::addSearchBar(const AdminSearchBar::Options &options, QWidget
     }
     layout->insertWidget(0, searchBar);
     connect(searchBar, &AdminSearchBar::searchRequested, this, [this] { btnSearchClick(); });
+}
+
+void AdminListForm::addFieldRow(QGridLayout *grid, const QString &label, QWidget *field, QWidget *button)
+{
+    const int row = grid->rowCount();
+    if (!label.isEmpty()) {
+        auto *caption = new QLabel(label, field->parentWidget());
+        caption->setBuddy(field);
+        grid->addWidget(caption, row, 0);
+    }
+    grid->addWidget(field, row, 1);
+    if (button)
+        grid->addWidget(button, row, 2);
+    MoveFocusOnEnter(field);
+}
+
+void AdminListForm::applyKeyLook(QWidget *key) const
+{
+    if (EditState == EditInsert)
+        EnableEditControl(key);
+    else
+        DisableEditControl(key);
 }
 
 void AdminListForm::showRows(QList<QSqlRecord> rows, const QList<GridColumn> &columns, const QString &keyField)

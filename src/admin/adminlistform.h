@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <QStandardItemModel>
 
+class QGridLayout;
+
 namespace bilu {
 
 // The list and edit form of the administration screens: the rows of the last search in
@@ -31,6 +33,11 @@ protected:
     // keepRow is made current, else the first.
     void showRows(QList<QSqlRecord> rows, const QList<GridColumn> &columns, const QString &keyField);
     void keepRow(const QString &key) { m_keepKey = key; }
+    // A row of the edit area: the label (none when empty), the field and an optional
+    // button; Enter in the field moves on.
+    void addFieldRow(QGridLayout *grid, const QString &label, QWidget *field, QWidget *button = nullptr);
+    // A row's key: editable only while a new row is made.
+    void applyKeyLook(QWidget *key) const;
     const QSqlRecord &rowAt(int row) const { return m_rows.at(row); }
 
     void reloadData() override { btnSearchClick(); }

@@ -9,7 +9,6 @@
 #include "services/edition.h"
 #include "services/showmsg.h"
 #include "widgets/controllook.h"
-#include "widgets/enterfocus.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -53,18 +52,6 @@ void TfrmBMGL::buildFields()
     auto *outer = new QVBoxLayout(editArea);
     auto *grid = new QGridLayout;
     outer->addLayout(grid);
-    const auto row = [this, grid](const QString &label, QWidget *field, QWidget *button = nullptr) {
-        const int r = grid->rowCount();
-        if (!label.isEmpty()) {
-            auto *caption = new QLabel(label, editArea);
-            caption->setBuddy(field);
-            grid->addWidget(caption, r, 0);
-        }
-        grid->addWidget(field, r, 1);
-        if (button)
-            grid->addWidget(button, r, 2);
-        MoveFocusOnEnter(field);
-    };
     const auto edit = [this](const char *name, int maxLength, const QString &hint = QString()) {
         auto *e = new QLineEdit(editArea);
         e->setObjectName(QString::fromLatin1(name));
@@ -77,22 +64,22 @@ void TfrmBMGL::buildFields()
     btnBM = new QPushButton(QStringLiteral(">>>"), editArea);
     btnBM->setObjectName(QStringLiteral("btnBM"));
     connect(btnBM, &QPushButton::clicked, this, &TfrmBMGL::btnBMClick);
-    row(QStringLiteral("上 级 部 门 编 号："), edtSJBMBH, btnBM);
+    addFieldRow(grid, QStringLiteral("上 级 部 门 编 号："), edtSJBMBH, btnBM);
     edtSJBMMC = edit("edtSJBMMC", 100);
-    row(QStringLiteral("上 级 单 位 (部门)："), edtSJBMMC);
+    addFieldRow(grid, QStringLiteral("上 级 单 位 (部门)："), edtSJBMMC);
     edtSJBMMC1 = edit("edtSJBMMC1", 100);
-    row(QString(), edtSJBMMC1);
+    addFieldRow(grid, QString(), edtSJBMMC1);
     // The superior comes from the picker only.
     for (QLineEdit *superior : {edtSJBMBH, edtSJBMMC, edtSJBMMC1})
         DisableEditControl(superior);
     edtBMBH = edit("edtBMBH", 20);
-    row(QStringLiteral("单 位 (部门) 编号："), edtBMBH);
+    addFieldRow(grid, QStringLiteral("单 位 (部门) 编号："), edtBMBH);
     edtDWMC = edit("edtDWMC", 100, QStringLiteral("通常输入纪委名称"));
-    row(QStringLiteral("单 位(部 门)名 称："), edtDWMC);
+    addFieldRow(grid, QStringLiteral("单 位(部 门)名 称："), edtDWMC);
     edtDWMC1 = edit("edtDWMC1", 100, QStringLiteral("通常输入监察委名称"));
-    row(QStringLiteral("单 位 (部门)名称1："), edtDWMC1);
+    addFieldRow(grid, QStringLiteral("单 位 (部门)名称1："), edtDWMC1);
     edtXWDD = edit("edtXWDD", 200, QStringLiteral("常用谈话(询\\讯问) 地点"));
-    row(QStringLiteral("谈话(询\\讯问) 地点："), edtXWDD);
+    addFieldRow(grid, QStringLiteral("谈话(询\\讯问) 地点："), edtXWDD);
     auto *heading = new QWidget(editArea);
     auto *headingLayout = new QHBoxLayout(heading);
     headingLayout->setContentsMargins(0, 0, 0, 0);
@@ -104,10 +91,10 @@ void TfrmBMGL::buildFields()
     headingLayout->addWidget(rad1);
     headingLayout->addWidget(rad2);
     headingLayout->addStretch();
-    row(QStringLiteral("文书抬头单位名称："), heading);
+    addFieldRow(grid, QStringLiteral("文书抬头单位名称："), heading);
     chkActive = new QCheckBox(editArea);
     chkActive->setObjectName(QStringLiteral("chkActive"));
-    row(QStringLiteral("是      否      有    效："), chkActive);
+    addFieldRow(grid, QStringLiteral("是      否      有    效："), chkActive);
     edtXZQH = edit("edtXZQH", 20);
     edtXZQH->hide();
     for (const QString &line : {QStringLiteral("注：部门编号通常是以纪委监委所在辖区行政区号为表示，"),
@@ -171,10 +158,7 @@ void TfrmBMGL::editStateChanged()
     const bool inserting = EditState == EditInsert;
     const bool editing = inserting || EditState == EditEdit;
     // The number is the key: typed once, when the department is made.
-    if (inserting)
-        EnableEditControl(edtBMBH);
-    else
-        DisableEditControl(edtBMBH);
+    applyKeyLook(edtBMBH);
     for (QWidget *w : {static_cast<QWidget *>(rad1), static_cast<QWidget *>(rad2), static_cast<QWidget *>(btnBM)})
         w->setEnabled(editing);
     if (inserting)

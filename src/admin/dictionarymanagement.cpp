@@ -8,7 +8,6 @@
 #include "services/showmsg.h"
 #include "widgets/combohelpers.h"
 #include "widgets/controllook.h"
-#include "widgets/enterfocus.h"
 #include "widgets/gbklimit.h"
 
 #include <QCheckBox>
@@ -80,37 +79,29 @@ void TfrmZDGL::buildFields()
     auto *grid = new QGridLayout;
     outer->addLayout(grid);
     outer->addStretch();
-    const auto row = [this, grid](const QString &label, QWidget *field) {
-        const int r = grid->rowCount();
-        auto *caption = new QLabel(label, editArea);
-        caption->setBuddy(field);
-        grid->addWidget(caption, r, 0);
-        grid->addWidget(field, r, 1);
-        MoveFocusOnEnter(field);
-    };
     const bool network = m_edition.isNetwork();
     cmbZDLB = new QComboBox(editArea);
     cmbZDLB->setObjectName(QStringLiteral("cmbZDLB"));
-    row(QStringLiteral("所属类别："), cmbZDLB);
+    addFieldRow(grid, QStringLiteral("所属类别："), cmbZDLB);
     edtLBBH = new QLineEdit(editArea);
     edtLBBH->setObjectName(QStringLiteral("edtLBBH"));
     edtLBBH->setMaxLength(50);
     // Digits only, however they arrive: typed, pasted or from an input method.
     edtLBBH->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtLBBH));
-    row(network ? QStringLiteral("编        号：") : QStringLiteral("编         号："), edtLBBH);
+    addFieldRow(grid, network ? QStringLiteral("编        号：") : QStringLiteral("编         号："), edtLBBH);
     auto *text = new GbkLineEdit(editArea);
     text->setMaxBytes(400);
     edtLBMC = text;
     edtLBMC->setObjectName(QStringLiteral("edtLBMC"));
-    row(network ? QStringLiteral("内       容：") : QStringLiteral("内         容："), edtLBMC);
+    addFieldRow(grid, network ? QStringLiteral("内       容：") : QStringLiteral("内         容："), edtLBMC);
     if (network) {
         edtYHBH = new QLineEdit(editArea);
         edtYHBH->setObjectName(QStringLiteral("edtYHBH"));
         edtYHBH->setMaxLength(20);
-        row(QStringLiteral("所属用户："), edtYHBH);
+        addFieldRow(grid, QStringLiteral("所属用户："), edtYHBH);
         chkActive = new QCheckBox(editArea);
         chkActive->setObjectName(QStringLiteral("chkActive"));
-        row(QStringLiteral("是否有效："), chkActive);
+        addFieldRow(grid, QStringLiteral("是否有效："), chkActive);
     }
     Label8 = new QLabel(network ? QStringLiteral("注：编号格式为数字或字母.") : QStringLiteral("注：编号格式为数字."),
                         editArea);
@@ -238,12 +229,8 @@ void TfrmZDGL::editStateChanged()
         return;
     }
     // The code and the list are the item's key: chosen once, when it is made.
-    for (QWidget *key : {static_cast<QWidget *>(edtLBBH), static_cast<QWidget *>(cmbZDLB)}) {
-        if (inserting)
-            EnableEditControl(key);
-        else
-            DisableEditControl(key);
-    }
+    applyKeyLook(edtLBBH);
+    applyKeyLook(cmbZDLB);
     if (edtYHBH) {
         if (editing && isAdmin())
             EnableEditControl(edtYHBH);

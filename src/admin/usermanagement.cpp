@@ -10,7 +10,6 @@
 #include "services/systeminfo.h"
 #include "widgets/combohelpers.h"
 #include "widgets/controllook.h"
-#include "widgets/enterfocus.h"
 #include "widgets/gbklimit.h"
 
 #include <QCheckBox>
@@ -85,16 +84,6 @@ void TfrmYHGL::buildFields()
     auto *grid = new QGridLayout;
     outer->addLayout(grid);
     outer->addStretch();
-    const auto row = [this, grid](const QString &label, QWidget *field, QWidget *button = nullptr) {
-        const int r = grid->rowCount();
-        auto *caption = new QLabel(label, editArea);
-        caption->setBuddy(field);
-        grid->addWidget(caption, r, 0);
-        grid->addWidget(field, r, 1);
-        if (button)
-            grid->addWidget(button, r, 2);
-        MoveFocusOnEnter(field);
-    };
 
     if (m_edition.isNetwork()) {
         edtbmmc = new QLineEdit(editArea);
@@ -103,7 +92,7 @@ void TfrmYHGL::buildFields()
         btnBM = new QPushButton(QStringLiteral(">>>"), editArea);
         btnBM->setObjectName(QStringLiteral("btnBM"));
         connect(btnBM, &QPushButton::clicked, this, &TfrmYHGL::btnBMClick);
-        row(QStringLiteral("所属部门："), edtbmmc, btnBM);
+        addFieldRow(grid, QStringLiteral("所属部门："), edtbmmc, btnBM);
         edtBMBH = new QLineEdit(editArea);
         edtBMBH->setObjectName(QStringLiteral("edtBMBH"));
         edtBMBH->hide();
@@ -117,22 +106,22 @@ void TfrmYHGL::buildFields()
         edtUserNo = limitedEdit(editArea, "edtUserNo", 6);
     }
     edtUserNo->setObjectName(QStringLiteral("edtUserNo"));
-    row(QStringLiteral("用户编号："), edtUserNo);
+    addFieldRow(grid, QStringLiteral("用户编号："), edtUserNo);
     edtUserName = limitedEdit(editArea, "edtUserName", 20);
-    row(QStringLiteral("用户名称："), edtUserName);
+    addFieldRow(grid, QStringLiteral("用户名称："), edtUserName);
     if (m_edition.isNetwork()) {
         edtZW = limitedEdit(editArea, "edtZW", 20);
-        row(QStringLiteral("职    务："), edtZW);
+        addFieldRow(grid, QStringLiteral("职    务："), edtZW);
         edtGZDW = limitedEdit(editArea, "edtGZDW", 20);
-        row(QStringLiteral("工作单位："), edtGZDW);
+        addFieldRow(grid, QStringLiteral("工作单位："), edtGZDW);
         edtZJHM = limitedEdit(editArea, "edtZJHM", 20);
-        row(QStringLiteral("证件号码："), edtZJHM);
+        addFieldRow(grid, QStringLiteral("证件号码："), edtZJHM);
     }
     chkActive = new QCheckBox(editArea);
     chkActive->setObjectName(QStringLiteral("chkActive"));
-    row(QStringLiteral("是否有效："), chkActive);
+    addFieldRow(grid, QStringLiteral("是否有效："), chkActive);
     mMemo = limitedEdit(editArea, "mMemo", 20);
-    row(QStringLiteral("备    注："), mMemo);
+    addFieldRow(grid, QStringLiteral("备    注："), mMemo);
     btnRePass = new QPushButton(QStringLiteral("密码重置"), editArea);
     btnRePass->setObjectName(QStringLiteral("btnRePass"));
     connect(btnRePass, &QPushButton::clicked, this, &TfrmYHGL::btnRePassClick);
@@ -227,10 +216,7 @@ void TfrmYHGL::editStateChanged()
     const bool inserting = EditState == EditInsert;
     const bool editing = inserting || EditState == EditEdit;
     // The number is the key: typed once, when the account is made.
-    if (inserting)
-        EnableEditControl(edtUserNo);
-    else
-        DisableEditControl(edtUserNo);
+    applyKeyLook(edtUserNo);
     if (inserting || (editing && m_edition.isNetwork()))
         EnableEditControl(mMemo);
     else
