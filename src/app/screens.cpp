@@ -25,9 +25,13 @@ namespace bilu {
 void RegisterProgramScreens()
 {
     // Record editors: one per kind and edition, also when a record list opened it.
-    RegisterScreenTwins(QStringLiteral("TfrmBLXX"), [](const Edition &edition) -> QWidget * {
-        return EditorRegistry::instance(InquiryKind(), edition.kind());
-    });
+    for (const KindSpec *kind : RecordKinds()) {
+        if (!kind->hasEditor)
+            continue;
+        RegisterScreenTwins(kind->editorScreen(), [kind](const Edition &edition) -> QWidget * {
+            return EditorRegistry::instance(*kind, edition.kind());
+        });
+    }
     // Print settings, opened modally by the previews' style buttons.
     RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
 

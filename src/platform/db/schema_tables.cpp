@@ -6,7 +6,7 @@ namespace bilu::schema {
 namespace {
 
 Column id() { return {QStringLiteral("id"), Type::Id}; }
-Column text(const char *name, int length = 100, const char *def = nullptr)
+Column text(const QByteArray &name, int length = 100, const char *def = nullptr)
 {
     return {QString::fromLatin1(name), Type::Text, length, def ? QString::fromLatin1(def) : QString()};
 }
@@ -39,23 +39,54 @@ Index plain(std::initializer_list<const char *> columns)
     return i;
 }
 
-// The columns every record kind shares: header, officers, interviewee, content, owner.
+// The columns of every record table: number, name, category, times, place, owner and
+// content.
+QList<Column> recordBase()
+{
+    return {id(), text("BLBH", 40), text("BLMC", 200), text("BLLB", 64), dateTime("THKSSJ"), dateTime("THJSSJ"),
+            text("THDD", 200), text("YHBH", 20), text("BMBH", 20), dateTime("CJSJ"), longText("THNR"),
+            integer("SFJM", "0")};
+}
+
+// Officers with certificate number, unit and post (THR, THR_ZJHM, THR_DW, THR_ZW, ...).
+QList<Column> officers(std::initializer_list<const char *> who)
+{
+    QList<Column> c;
+    for (const char *w : who) {
+        const QByteArray name(w);
+        c << text(name, 64) << text(name + "_ZJHM", 64) << text(name + "_DW", 200) << text(name + "_ZW", 100);
+    }
+    return c;
+}
+
+// Persons with certificate number and a joint unit-and-post column (KYR, KYR_ZJHM, KYR_DWZW).
+QList<Column> officersWithPost(std::initializer_list<const char *> who)
+{
+    QList<Column> c;
+    for (const char *w : who) {
+        const QByteArray name(w);
+        c << text(name, 64) << text(name + "_ZJHM", 64) << text(name + "_DWZW", 200);
+    }
+    return c;
+}
+
+// The interviewed person (the interviewee, the party, the representative).
+QList<Column> personColumns()
+{
+    return {text("RYLX", 64), text("THCS", 100), text("QTCYRY", 200), text("thdx_xm", 160), text("thdx_cym", 160),
+            text("thdx_xb", 20), date("thdx_csrq"), text("thdx_nl", 40), text("thdx_xl", 100), text("thdx_mz", 160),
+            text("thdx_zzmm", 160), text("thdx_jg", 160), text("thdx_gj", 160), text("thdx_hyzk", 160),
+            text("thdx_jkzk", 160), text("thdx_sfzm", 260), text("thdx_zjlx", 160), text("thdx_dw", 250),
+            text("thdx_zw", 250), text("thdx_hjdz", 250), text("thdx_jtzz", 250), text("thdx_lxfs", 250),
+            text("thdx_yb", 250)};
+}
+
+// The inquiry and statement-and-defence records: the interviewee and the officers, and
+// the inquiry list's further columns.
 QList<Column> recordColumns()
 {
-    QList<Column> c = {id(), text("BLBH", 40), text("BLMC", 200), text("BLLB", 64), text("AJMC", 200),
-                       text("RYLX", 64), text("THCS", 100), dateTime("THKSSJ"), dateTime("THJSSJ"), text("THDD", 200)};
-    for (const char *who : {"THR", "THR1", "JLR"}) {
-        const QByteArray w(who);
-        c << Column{QString::fromLatin1(w), Type::Text, 64} << Column{QString::fromLatin1(w + "_ZJHM"), Type::Text, 64}
-          << Column{QString::fromLatin1(w + "_DW"), Type::Text, 200} << Column{QString::fromLatin1(w + "_ZW"), Type::Text, 100};
-    }
-    c << text("QTCYRY", 200) << text("thdx_xm", 160) << text("thdx_cym", 160) << text("thdx_xb", 20)
-      << date("thdx_csrq") << text("thdx_nl", 40) << text("thdx_xl", 100) << text("thdx_mz", 160)
-      << text("thdx_zzmm", 160) << text("thdx_jg", 160) << text("thdx_gj", 160) << text("thdx_hyzk", 160)
-      << text("thdx_jkzk", 160) << text("thdx_sfzm", 260) << text("thdx_zjlx", 160) << text("thdx_dw", 250)
-      << text("thdx_zw", 250) << text("thdx_hjdz", 250) << text("thdx_jtzz", 250) << text("thdx_lxfs", 250)
-      << text("thdx_yb", 250) << text("YHBH", 20) << text("BMBH", 20) << dateTime("CJSJ") << longText("THNR")
-      << integer("SFJM", "0") << text("yyhbh", 20)
+    QList<Column> c = recordBase();
+    c << text("AJMC", 200) << officers({"THR", "THR1", "JLR"}) << personColumns() << text("yyhbh", 20)
       << text("thlx", 50) << integer("SFYX", "1") << text("THDX_GZDW", 200) << text("THDX_ZJ", 100)
       << text("THDX_RDSJ", 50) << text("THDX_GZSJ", 50) << text("THDX_GZLL", 250) << text("THDX_RDDB", 100);
     return c;
@@ -186,6 +217,29 @@ QList<Table> build()
     Table csbl{QStringLiteral("BLXX_CSBL"), recordColumns(), {unique({"BLBH"}), plain({"YHBH"})}};
     csbl.columns << text("CSWH", 100);
     t << csbl;
+
+    // On-site inspection, survey and hearing records (their editors and lists).
+    Table jcbl{QStringLiteral("BLXX_JCBL"), recordBase(), {unique({"BLBH"}), plain({"YHBH"})}};
+    jcbl.columns << text("JCWH", 100) << text("DWMC", 200) << text("DWDZ", 200) << officers({"THR", "THR1", "JLR"})
+                 << personColumns() << text("SFFC", 20);
+    t << jcbl;
+    Table kybl{QStringLiteral("BLXX_KYBL"), recordBase(), {unique({"BLBH"}), plain({"YHBH"})}};
+    kybl.columns << text("KYWH", 100) << text("TQQK", 100) << officersWithPost({"KYR", "KYR1"});
+    for (const char *party : {"DSR", "DSR1"})
+        kybl.columns << text(party, 100) << text(QByteArray(party) + "_DWZW", 200) << text(QByteArray(party) + "_LXFS", 100);
+    kybl.columns << text("BYQR", 100) << text("BYQR_DWZW", 200) << officersWithPost({"JLR"}) << longText("QT");
+    t << kybl;
+    Table tzbl{QStringLiteral("BLXX_TZBL"), recordBase(), {unique({"BLBH"}), plain({"YHBH"})}};
+    tzbl.columns << text("AJMC", 200) << text("TZJG", 100) << text("ZCR", 64) << text("TZY", 64) << text("SJY", 64)
+                 << officersWithPost({"DCRY", "DCRY1"}) << text("TZR", 100) << text("TZR_XB", 20) << text("TZR_NL", 40)
+                 << text("TZR_DWZW", 200) << text("TZR1_DW", 100) << text("TZR1", 100) << text("TZR1_XB", 20)
+                 << text("TZR1_NL", 40) << text("TZR1_ZW", 100);
+    for (const char *agent : {"DLR", "DLR1"}) {
+        const QByteArray a(agent);
+        tzbl.columns << text(a, 100) << text(a + "_XB", 20) << text(a + "_NL", 40) << text(a + "_DWZW", 200);
+    }
+    tzbl.columns << text("DSR", 100) << text("QTRY", 100);
+    t << tzbl;
 
     return t;
 }

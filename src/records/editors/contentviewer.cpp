@@ -25,9 +25,13 @@ QString text(const QSqlRecord &row, const char *column)
     return TrimBlanks(fieldText(row, QLatin1String(column)));
 }
 
+// The conversation's lines; a line break at its end starts no further line.
 QStringList contentLines(const QSqlRecord &row)
 {
-    return RecordStore::editorText(fieldText(row, QStringLiteral("THNR"))).split(QLatin1Char('\n'));
+    QString content = RecordStore::editorText(fieldText(row, QStringLiteral("THNR")));
+    if (content.endsWith(QLatin1Char('\n')))
+        content.chop(1);
+    return content.split(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -55,30 +59,34 @@ QString ParticularsSentence(const QSqlRecord &row)
     return sentence;
 }
 
-QStringList InquiryViewLines(const QSqlRecord &row)
+QStringList InquiryViewHeading(const QSqlRecord &row)
 {
-    QStringList lines{text(row, "BLMC"), QString(), text(row, "thdx_xm") + QLatin1Char(':') + text(row, "bllb"),
-                      QString(), ParticularsSentence(row), QString()};
-    return lines + contentLines(row);
+    return {text(row, "BLMC"), QString(), text(row, "thdx_xm") + QLatin1Char(':') + text(row, "bllb"),
+            QString(), ParticularsSentence(row), QString()};
 }
 
 QStringList ContentViewLines(const KindSpec &kind, const QSqlRecord &row)
 {
     bool ok = false;
     const int flag = text(row, "SFJM").toInt(&ok);
-    if (ok && flag != 0)
+    if (ok && flag == 1)
         return {ShortMaskLine};
-    if (kind.viewerLines)
-        return kind.viewerLines(row);
-    QStringList lines{text(row, "BLMC")};
-    for (int i = 0; i < kind.viewerBlankLines; ++i)
-        lines << QString();
-    return lines + contentLines(row);
+    QStringList lines;
+    if (kind.viewerHeading) {
+        lines = kind.viewerHeading(row);
+    } else {
+        lines << text(row, "BLMC");
+        for (int i = 0; i < kind.viewerBlankLines; ++i)
+            lines << QString();
+    }
+    // Content marked enciphered in any other way is not shown either.
+    return lines + (ok && flag != 0 ? QStringList{ShortMaskLine} : contentLines(row));
 }
 
 RecordContentView::RecordContentView(const KindSpec &kind, EditionKind edition, QWidget *parent)
     : TSkinFormmin(parent)
 {
+    setObjectName(kind.viewerName(edition));
     setUp(kind.viewerFontPixels[edition]);
     EditorShared &values = EditorRegistry::shared(kind, edition);
     values.ViewEnciphered = 0;
@@ -141,17 +149,6 @@ void RecordContentView::showEvent(QShowEvent *event)
             move(area.center() - rect().center());
     }
     TSkinFormmin::showEvent(event);
-}
-
-TfrmBLXX_NRCK::TfrmBLXX_NRCK(QWidget *parent) : RecordContentView(InquiryKind(), EditionKind::Network, parent)
-{
-    setObjectName(QStringLiteral("frmBLXX_NRCK"));
-}
-
-TfrmBLXX_NRCK_bd::TfrmBLXX_NRCK_bd(QWidget *parent)
-    : RecordContentView(InquiryKind(), EditionKind::Standalone, parent)
-{
-    setObjectName(QStringLiteral("frmBLXX_NRCK_bd"));
 }
 
 SharedView &ShareView()

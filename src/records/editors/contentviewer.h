@@ -16,17 +16,18 @@ namespace bilu {
 // row holds ("，曾用名…", "，男", "，1980年05月03日出生", ...). A birth date that is not a
 // date is left out.
 QString ParticularsSentence(const QSqlRecord &row);
-// The inquiry record as its content viewer shows it: name, the interviewee and the
-// record's category, the particulars, then the conversation.
-QStringList InquiryViewLines(const QSqlRecord &row);
-// What a viewer shows for a row of a kind (the short mask line for enciphered content).
+// What the inquiry record's content viewer shows before the conversation: the name, the
+// interviewee and the record's category, the particulars.
+QStringList InquiryViewHeading(const QSqlRecord &row);
+// What a viewer shows for a row of a kind: for SFJM 1 only the short mask line; else the
+// kind's heading, then the conversation, or the mask line for any other non-zero SFJM.
 QStringList ContentViewLines(const KindSpec &kind, const QSqlRecord &row);
 
 // A small read-only window that shows one record, chosen in a record list, without its
-// editor (TfrmBLXX_NRCK and its "_bd" twin; the other kinds' views). It reads the row of
-// the kind's selected id when it is made and publishes the row's SFJM in the kind's
-// ViewEnciphered. One per kind and edition is open (EditorRegistry::openViewer); closing
-// frees it.
+// editor: the content viewer of every kind (frmBLXX_NRCK, frmBLXX_NRCK_CSBL, ... and
+// their "_bd" twins, named by the kind's description). It reads the row of the kind's
+// selected id when it is made and publishes the row's SFJM in the kind's ViewEnciphered.
+// One per kind and edition is open (EditorRegistry::openViewer); closing frees it.
 class RecordContentView : public TSkinFormmin
 {
     Q_OBJECT
@@ -47,20 +48,6 @@ private:
 
     QPlainTextEdit *m_memo = nullptr;
     bool m_placed = false;
-};
-
-class TfrmBLXX_NRCK : public RecordContentView
-{
-    Q_OBJECT
-public:
-    explicit TfrmBLXX_NRCK(QWidget *parent = nullptr);
-};
-
-class TfrmBLXX_NRCK_bd : public RecordContentView
-{
-    Q_OBJECT
-public:
-    explicit TfrmBLXX_NRCK_bd(QWidget *parent = nullptr);
 };
 
 // What the sharing list hands the shared-content viewer: the record number and the

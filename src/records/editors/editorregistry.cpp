@@ -51,9 +51,7 @@ RecordEditorWindow *EditorRegistry::instance(const KindSpec &kind, EditionKind e
 {
     EditorShared &values = shared(kind, edition);
     if (!values.window) {
-        RecordEditorWindow *window =
-            kind.makeWindow ? kind.makeWindow(Edition(edition)) : new RecordEditorWindow(kind, edition);
-        values.window = window;
+        values.window = new RecordEditorWindow(kind, edition);
     }
     return values.window;
 }
@@ -85,7 +83,7 @@ RecordContentView *EditorRegistry::openViewer(const KindSpec &kind, EditionKind 
     EditorShared &values = shared(kind, edition);
     values.SelectedId = id;
     if (!values.viewer)
-        values.viewer = kind.makeViewer ? kind.makeViewer(Edition(edition)) : new RecordContentView(kind, edition);
+        values.viewer = new RecordContentView(kind, edition);
     values.viewer->show();
     values.viewer->raise();
     return values.viewer;

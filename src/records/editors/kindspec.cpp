@@ -34,6 +34,28 @@ const FieldSpec *KindSpec::fieldForColumn(const QString &column) const
     return nullptr;
 }
 
+namespace {
+QString editionSuffix(EditionKind edition)
+{
+    return edition == EditionKind::Network ? QString() : QStringLiteral("_bd");
+}
+} // namespace
+
+QString KindSpec::editorName(EditionKind edition) const
+{
+    return QStringLiteral("frm") + table + editionSuffix(edition);
+}
+
+QString KindSpec::viewerName(EditionKind edition) const
+{
+    return QStringLiteral("frmBLXX_NRCK") + table.mid(4) + editionSuffix(edition);
+}
+
+QList<const KindSpec *> RecordKinds()
+{
+    return {&InquiryKind(), &StatementKind(), &InspectionKind(), &SurveyKind(), &HearingKind()};
+}
+
 const KindHooks &KindSpec::kindHooks() const
 {
     static const KindHooks none;

@@ -96,7 +96,7 @@ struct FieldSpec
     QStringList formItems;        // entries the control is designed with
     QString initialText;          // text the control is designed with
     QString newRecordText;        // text of a new record (overrides initialText)
-    Initial initial = Initial::None;
+    PerEdition<Initial> initial = Initial::None;
     PerEdition<QString> button;   // name of a ">" button beside the control; empty: none
     QString buttonHint;
     bool hidden = false;
@@ -186,19 +186,25 @@ public:
 };
 
 // The description of one record kind: everything the engine needs to show, load and
-// save a record of the kind in either edition.
+// save a record of the kind in either edition. A kind is a function returning its
+// description (statementkind.cpp is the pattern), built from the shared parts of
+// kindparts.h, listed in RecordKinds() and, once hasEditor is set, registered as a screen
+// of the main windows (src/app/screens.cpp). Its table belongs in the schema.
 struct KindSpec
 {
     QString key;                  // unique among kinds (the table name)
+    bool hasEditor = false;       // its editor is built (a screen of the main windows)
     QString table;                // "BLXX"
     QString kindName;             // "调查询问笔录": category of a new record
     QString caption;              // the window caption
-    QString viewerCaption;        // the content viewers' caption
     PerEdition<QString> numberPrefix; // kind letters of the record number
     PerEdition<int> serialWidth = {6, 3};
     QList<FieldGroup> groups;
     QList<RequiredField> required;
-    bool idCardCheck = false;     // the ID number is checked against birth date and sex
+    // With the user setting sfzh_jc "1" the ID number is checked against birth date and sex:
+    // a number when one is given, or always (an empty number then fails the birth date).
+    enum class IdNumberCheck { None, WhenGiven, Always };
+    IdNumberCheck idNumberCheck = IdNumberCheck::None;
     QString sexObjectName;
     QList<OfficerSpec> officers;
     bool hasPerson = false;
@@ -206,19 +212,14 @@ struct KindSpec
     QList<RememberRule> remember;
     QString emptyContentWord;     // the content's name in message 1 ("询问内容")
     bool showClock = true;
-    // The content viewer: its memo's font height in pixels, and the text it shows for an
-    // unenciphered row (empty: the record name, viewerBlankLines empty lines, the
-    // conversation).
+    // The content viewer: its memo's font height in pixels, and the lines it shows before
+    // the conversation (empty: the record name and viewerBlankLines empty lines).
     PerEdition<int> viewerFontPixels = 15;
     int viewerBlankLines = 4;
-    std::function<QStringList(const QSqlRecord &)> viewerLines;
+    std::function<QStringList(const QSqlRecord &)> viewerHeading;
     QString infoPanelHint = QStringLiteral("隐藏/显示基本信息");
     // The kind's print preview; none: the print button stays disabled.
     const PreviewProfile *preview = nullptr;
-    // Makes the editor window of an edition; empty: a plain RecordEditorWindow.
-    std::function<RecordEditorWindow *(const Edition &)> makeWindow;
-    // Makes the content viewer of an edition; empty: a plain RecordContentView.
-    std::function<RecordContentView *(const Edition &)> makeViewer;
     std::shared_ptr<const KindHooks> hooks;
 
     // Every field of every group, in panel order.
@@ -226,9 +227,25 @@ struct KindSpec
     const FieldSpec *field(const QString &objectName) const;
     const FieldSpec *fieldForColumn(const QString &column) const;
     const KindHooks &kindHooks() const;
+    // The editor's screen name in the main windows ("TfrmBLXX_CSBL"; the standalone
+    // edition's adds "_bd"), and the names of the kind's editor and content viewer windows
+    // in an edition ("frmBLXX_CSBL", "frmBLXX_NRCK_CSBL_bd", ...).
+    QString editorScreen() const { return QStringLiteral("Tfrm") + table; }
+    QString editorName(EditionKind edition) const;
+    QString viewerName(EditionKind edition) const;
 };
 
 // The inquiry record (调查询问笔录, table BLXX).
 const KindSpec &InquiryKind();
+// The statement-and-defence record (陈述申辩笔录, table BLXX_CSBL).
+const KindSpec &StatementKind();
+// The on-site inspection (现场检查记录, BLXX_JCBL), survey (勘验笔录, BLXX_KYBL) and hearing
+// (听证笔录, BLXX_TZBL) records. Their descriptions hold what the content viewer and the
+// numbering need; their editors' fields come with the editors.
+const KindSpec &InspectionKind();
+const KindSpec &SurveyKind();
+const KindSpec &HearingKind();
+// Every record kind.
+QList<const KindSpec *> RecordKinds();
 
 } // namespace bilu

@@ -132,6 +132,7 @@ RecordEditorWindow::RecordEditorWindow(const KindSpec &kind, EditionKind edition
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    setObjectName(kind.editorName(edition));
     setWindowTitle(kind.caption);
     shared().window = this;
     buildWindow();
@@ -483,7 +484,7 @@ void RecordEditorWindow::FormCreate()
 
     fillLists();
     for (const FieldSpec *f : m_kind.fields()) {
-        if (f->present[m_edition] && f->initial == FieldSpec::Initial::AskAddress)
+        if (f->present[m_edition] && f->initial[m_edition] == FieldSpec::Initial::AskAddress)
             m_form->setText(f->objectName, Session().UnitInfo.AskAddress);
     }
 
@@ -705,12 +706,13 @@ bool RecordEditorWindow::checkRequired()
 
 bool RecordEditorWindow::checkIdNumber()
 {
-    if (!m_kind.hasPerson || !m_kind.idCardCheck || Session().UserParams.sfzh_jc != QLatin1String("1"))
+    using Check = KindSpec::IdNumberCheck;
+    if (!m_kind.hasPerson || m_kind.idNumberCheck == Check::None || Session().UserParams.sfzh_jc != QLatin1String("1"))
         return true;
     const QString id = TrimBlanks(m_form->text(m_kind.person.idObjectName));
-    if (id.isEmpty())
+    if (id.isEmpty() && m_kind.idNumberCheck == Check::WhenGiven)
         return true;
-    if (!CheckIDCardNo(id, this))
+    if (!id.isEmpty() && !CheckIDCardNo(id, this))
         return false;
 
     const QDate birth = m_form->moment(m_kind.person.birthDateObjectName).date();

@@ -86,6 +86,57 @@ TEST_P(ContentViewer, ShowsTheRecordOrItsMaskAndPublishesTheFlag)
     delete view;
 }
 
+TEST_P(ContentViewer, EveryOtherKindShowsNameBlankLinesAndConversation)
+{
+    EditorSession session(GetParam());
+    const QSqlDatabase db = session.db();
+    const QString mask = QStringLiteral("****************内容已加密*******************");
+    struct Case
+    {
+        const KindSpec &kind;
+        QString viewer;
+        QString blank; // the line breaks between the name and the conversation
+    };
+    const QString suffix = GetParam() == EditionKind::Network ? QString() : QStringLiteral("_bd");
+    const QList<Case> cases = {
+        {StatementKind(), QStringLiteral("frmBLXX_NRCK_CSBL"), QStringLiteral("\n\n\n\n\n")},
+        {InspectionKind(), QStringLiteral("frmBLXX_NRCK_JCBL"), QStringLiteral("\n\n\n\n")},
+        {SurveyKind(), QStringLiteral("frmBLXX_NRCK_KYBL"), QStringLiteral("\n\n\n\n\n")},
+        {HearingKind(), QStringLiteral("frmBLXX_NRCK_TZBL"), QStringLiteral("\n\n\n\n\n")},
+    };
+    for (const Case &c : cases) {
+        const QString table = c.kind.table;
+        const auto insert = [&](const char *blbh, const QVariant &flag) {
+            execSql(db, QStringLiteral("INSERT INTO %1 (BLBH, BLMC, THNR, SFJM, YHBH) VALUES (?, ?, ?, ?, 'admin')").arg(table),
+                    {QLatin1String(blbh), QStringLiteral(" 某某笔录 "), QStringLiteral("问：甲？\r\n答：乙。\r\n"), flag});
+            return selectValue(db, QStringLiteral("SELECT id FROM %1 WHERE BLBH = ?").arg(table), {QLatin1String(blbh)})
+                .toString();
+        };
+        const QString plain = insert("1", QVariant());
+        const QString enciphered = insert("2", 1);
+        const QString marked = insert("3", 2);
+        EditorShared &shared = EditorRegistry::shared(c.kind, GetParam());
+
+        // Without a flag: the name, the kind's empty lines, the conversation.
+        RecordContentView *view = EditorRegistry::openViewer(c.kind, GetParam(), plain);
+        EXPECT_EQ(view->objectName(), c.viewer + suffix);
+        EXPECT_EQ(view->myMemo()->font().pixelSize(), 15);
+        EXPECT_EQ(view->myMemo()->toPlainText(), QStringLiteral("某某笔录") + c.blank + QStringLiteral("问：甲？\n答：乙。"))
+            << qPrintable(table);
+        EXPECT_EQ(shared.ViewEnciphered, 0);
+        delete view;
+        // Enciphered: the mask line alone; another flag masks only the conversation.
+        view = EditorRegistry::openViewer(c.kind, GetParam(), enciphered);
+        EXPECT_EQ(view->myMemo()->toPlainText(), mask) << qPrintable(table);
+        EXPECT_EQ(shared.ViewEnciphered, 1);
+        delete view;
+        view = EditorRegistry::openViewer(c.kind, GetParam(), marked);
+        EXPECT_EQ(view->myMemo()->toPlainText(), QStringLiteral("某某笔录") + c.blank + mask) << qPrintable(table);
+        EXPECT_EQ(shared.ViewEnciphered, 2);
+        delete view;
+    }
+}
+
 TEST(ContentViewer, SharedContentIsShownAsHandedOver)
 {
     ShareView() = {QStringLiteral("3201202405060000001"), {QStringLiteral("问：甲"), QStringLiteral("答：乙")}};

@@ -94,12 +94,51 @@ private:
     QList<const KindSpec *> m_kinds;
 };
 
+inline QString editionName(EditionKind edition)
+{
+    return edition == EditionKind::Network ? QStringLiteral("Network") : QStringLiteral("Standalone");
+}
+
 inline QString editionName(const ::testing::TestParamInfo<EditionKind> &info)
 {
-    return info.param == EditionKind::Network ? QStringLiteral("Network") : QStringLiteral("Standalone");
+    return editionName(info.param);
+}
+
+// A record kind with an editor, in one edition: what the tests of the engine's shared
+// behaviour run over.
+struct KindEdition
+{
+    const KindSpec &(*kindOf)();
+    EditionKind edition;
+
+    const KindSpec &kind() const { return kindOf(); }
+    bool network() const { return edition == EditionKind::Network; }
+    QString table() const { return kind().table; }
+    // The record number series of the test's department and the database's day.
+    QString series() const
+    {
+        const QString dept = network() ? QStringLiteral("3201") : StandaloneDepartmentNo();
+        return kind().numberPrefix[edition] + dept + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    }
+    QString serial(int n) const { return QString::number(n).rightJustified(kind().serialWidth[edition], u'0'); }
+};
+
+inline std::string kindEditionName(const ::testing::TestParamInfo<KindEdition> &info)
+{
+    return (info.param.kind().key + u'_' + editionName(info.param.edition)).toStdString();
 }
 
 } // namespace bilu::test
+
+// Every kind that has an editor, in both editions.
+#define BILU_EDITOR_KINDS(Suite)                                                                               \
+    INSTANTIATE_TEST_SUITE_P(                                                                                  \
+        Kinds, Suite,                                                                                          \
+        ::testing::Values(bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Network},              \
+                          bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Standalone},           \
+                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Network},            \
+                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Standalone}),        \
+        bilu::test::kindEditionName)
 
 #define BILU_BOTH_EDITIONS(Suite)                                                                              \
     INSTANTIATE_TEST_SUITE_P(Editions, Suite, ::testing::Values(bilu::EditionKind::Network, bilu::EditionKind::Standalone), \

@@ -1,5 +1,5 @@
-// An officer's first record, as a new user meets the program: log in, open a new inquiry
-// record from the main window, fill it in, save, close, open it again as the record list
+// An officer's first record, as a new user meets the program: log in, open a new record
+// of each kind from the main window, fill it in, save, close, open it again as the record list
 // does, and find the same record.
 #include "editor_fixture.h"
 #include "typing.h"
@@ -19,7 +19,7 @@ using namespace bilu;
 
 namespace {
 
-class FirstRecord : public ::testing::TestWithParam<EditionKind>
+class FirstRecord : public ::testing::TestWithParam<test::KindEdition>
 {
 };
 
@@ -27,7 +27,9 @@ class FirstRecord : public ::testing::TestWithParam<EditionKind>
 
 TEST_P(FirstRecord, LogInWriteSaveCloseAndOpenAgain)
 {
-    const bool network = GetParam() == EditionKind::Network;
+    const KindSpec &kind = GetParam().kind();
+    const EditionKind edition = GetParam().edition;
+    const bool network = GetParam().network();
     test::CleanState state;
     std::optional<test::TestDatabase> server;
     QString error;
@@ -36,7 +38,7 @@ TEST_P(FirstRecord, LogInWriteSaveCloseAndOpenAgain)
         server.emplace();
         test::UseServer(*server);
     }
-    const QSqlDatabase db = Edition(GetParam()).connection();
+    const QSqlDatabase db = Edition(edition).connection();
     ASSERT_TRUE(db.isOpen());
     if (network) {
         execSql(db, QStringLiteral("INSERT INTO BMXX (BMBH, DWMC, SJBMBH, XWDD, XZQH, WSDW, SFYX) "
@@ -58,15 +60,15 @@ TEST_P(FirstRecord, LogInWriteSaveCloseAndOpenAgain)
         main = std::make_unique<TfrmMainNew>();
     else
         main = std::make_unique<TfrmMainNew_bd>();
-    const QString screen = network ? QStringLiteral("TfrmBLXX") : QStringLiteral("TfrmBLXX_bd");
+    const QString screen = kind.editorScreen() + (network ? QString() : QStringLiteral("_bd"));
     QPushButton *button = main->screenButton(screen);
     ASSERT_TRUE(button);
     ASSERT_TRUE(button->isEnabled());
     button->click();
-    RecordEditorWindow *editor = EditorRegistry::window(InquiryKind(), GetParam());
+    RecordEditorWindow *editor = EditorRegistry::window(kind, edition);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->objectName(), network ? QStringLiteral("frmBLXX") : QStringLiteral("frmBLXX_bd"));
+    EXPECT_EQ(editor->objectName(), QStringLiteral("frm") + screen.mid(4));
 
     // Fill it in as the officer does.
     QApplication::setActiveWindow(editor);
@@ -86,16 +88,17 @@ TEST_P(FirstRecord, LogInWriteSaveCloseAndOpenAgain)
     qobject_cast<QPushButton *>(editor->widget(QStringLiteral("FlatButton9")))->click();
     EXPECT_EQ(state.messages.lastText(), QStringLiteral("保存成功"));
     const QString number = editor->shared().EditingBLBH;
-    EXPECT_TRUE(number.startsWith(QStringLiteral("340100"))) << number.toStdString();
+    EXPECT_TRUE(number.startsWith(kind.numberPrefix[edition] + QStringLiteral("340100"))) << number.toStdString();
 
     state.messages.answer(IdOk);
     editor->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(EditorRegistry::window(InquiryKind(), GetParam()));
+    EXPECT_FALSE(EditorRegistry::window(kind, edition));
 
     // The list opens it again for editing by its id.
-    const QString id = selectValue(db, QStringLiteral("SELECT id FROM BLXX WHERE BLBH = ?"), {number}).toString();
-    editor = EditorRegistry::open(InquiryKind(), GetParam(), id, QStringLiteral("1"));
+    const QString id =
+        selectValue(db, QStringLiteral("SELECT id FROM %1 WHERE BLBH = ?").arg(kind.table), {number}).toString();
+    editor = EditorRegistry::open(kind, edition, id, QStringLiteral("1"));
     EXPECT_EQ(editor->controlText(QStringLiteral("edtXM")), QStringLiteral("王五"));
     EXPECT_EQ(editor->controlText(QStringLiteral("edtAJMC")), QStringLiteral("某化工厂未按规定培训一案"));
     EXPECT_EQ(editor->conversation()->toPlainText(), conversation);
@@ -104,11 +107,11 @@ TEST_P(FirstRecord, LogInWriteSaveCloseAndOpenAgain)
 
     // The main window's button shows this same editor.
     button->click();
-    EXPECT_EQ(EditorRegistry::window(InquiryKind(), GetParam()), editor);
+    EXPECT_EQ(EditorRegistry::window(kind, edition), editor);
     delete editor;
     EditorRegistry::reset();
     main.reset();
     CloseConnections();
 }
 
-BILU_BOTH_EDITIONS(FirstRecord);
+BILU_EDITOR_KINDS(FirstRecord);

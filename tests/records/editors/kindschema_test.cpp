@@ -25,7 +25,7 @@ int columnLength(const QString &table, const QString &column)
 
 TEST(KindSchema, TypedValuesFitTheirColumns)
 {
-    for (const KindSpec *kind : {&InquiryKind()}) {
+    for (const KindSpec *kind : RecordKinds()) {
         for (const FieldSpec *f : kind->fields()) {
             if (!f->isStored())
                 continue;

@@ -17,18 +17,17 @@ using test::EditorSession;
 
 namespace {
 
-class RecordSave : public ::testing::TestWithParam<EditionKind>
+// The engine's loading, checks, saving and person register, for every kind with an
+// editor in both editions.
+class RecordSave : public ::testing::TestWithParam<test::KindEdition>
 {
 protected:
-    bool network() const { return GetParam() == EditionKind::Network; }
+    const KindSpec &kind() const { return GetParam().kind(); }
+    EditionKind edition() const { return GetParam().edition; }
+    bool network() const { return GetParam().network(); }
+    // A statement about the kind's table ("%1" stands for it).
+    QString sql(const char *statement) const { return QString::fromUtf8(statement).arg(kind().table); }
 };
-
-// The number series of the test's department and day.
-QString series(EditionKind edition)
-{
-    return edition == EditionKind::Network ? QStringLiteral("3201") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
-                                           : QStringLiteral("L000000") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-}
 
 void fill(RecordEditorWindow *w, const QString &name, const QString &conversation = QStringLiteral("问：你好？\n答：好。"))
 {
@@ -41,15 +40,15 @@ int count(const QSqlDatabase &db, const QString &sql, const QVariantList &values
     return selectValue(db, sql, values).toInt();
 }
 
-QString column(const QSqlDatabase &db, const QString &blbh, const QString &name)
+QString column(const QSqlDatabase &db, const QString &table, const QString &blbh, const QString &name)
 {
-    const auto row = selectRow(db, QStringLiteral("SELECT * FROM BLXX WHERE BLBH = ?"), {blbh});
+    const auto row = selectRow(db, QStringLiteral("SELECT * FROM %1 WHERE BLBH = ?").arg(table), {blbh});
     return row ? fieldText(*row, name) : QStringLiteral("<no row>");
 }
 
-QString idOf(const QSqlDatabase &db, const QString &blbh)
+QString idOf(const QSqlDatabase &db, const QString &table, const QString &blbh)
 {
-    return selectValue(db, QStringLiteral("SELECT id FROM BLXX WHERE BLBH = ?"), {blbh}).toString();
+    return selectValue(db, QStringLiteral("SELECT id FROM %1 WHERE BLBH = ?").arg(table), {blbh}).toString();
 }
 
 void closeEditor(EditorSession &session, RecordEditorWindow *w)
@@ -63,25 +62,25 @@ void closeEditor(EditorSession &session, RecordEditorWindow *w)
 
 TEST_P(RecordSave, NumbersInsertsUpdatesAndAsksAgain)
 {
-    EditorSession session(GetParam());
+    EditorSession session(edition());
     const QSqlDatabase db = session.db();
-    const QString day = series(GetParam());
+    const test::KindEdition &k = GetParam();
 
-    RecordEditorWindow *w = session.open();
+    RecordEditorWindow *w = session.open(kind());
     fill(w, QStringLiteral("张三"));
     w->form()->setMoment(QStringLiteral("dtCSRQ"), QDateTime(QDate(1980, 5, 3), QTime()));
     w->form()->setMoment(QStringLiteral("dtKSSJ"), QDateTime(QDate(2024, 4, 1), QTime(8, 0)));
     EXPECT_EQ(w->SaveRecord(QStringLiteral("0")), QStringLiteral("1"));
     EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("保存成功"));
     const QString first = w->shared().EditingBLBH;
-    EXPECT_EQ(first, day + (network() ? QStringLiteral("000001") : QStringLiteral("001")));
-    EXPECT_EQ(column(db, first, QStringLiteral("BLLB")), QStringLiteral("调查询问笔录"));
-    EXPECT_EQ(column(db, first, QStringLiteral("YHBH")), QStringLiteral("admin"));
-    EXPECT_EQ(column(db, first, QStringLiteral("BMBH")), Session().CurrentDeptNo);
-    EXPECT_EQ(column(db, first, QStringLiteral("THNR")), QStringLiteral("问：你好？\r\n答：好。"));
-    EXPECT_FALSE(column(db, first, QStringLiteral("CJSJ")).isEmpty());
-    if (!network()) {
-        EXPECT_EQ(column(db, first, QStringLiteral("SCBJ")), QStringLiteral("0"));
+    EXPECT_EQ(first, k.series() + k.serial(1));
+    EXPECT_EQ(column(db, kind().table, first, QStringLiteral("BLLB")), kind().kindName);
+    EXPECT_EQ(column(db, kind().table, first, QStringLiteral("YHBH")), QStringLiteral("admin"));
+    EXPECT_EQ(column(db, kind().table, first, QStringLiteral("BMBH")), Session().CurrentDeptNo);
+    EXPECT_EQ(column(db, kind().table, first, QStringLiteral("THNR")), QStringLiteral("问：你好？\r\n答：好。"));
+    EXPECT_FALSE(column(db, kind().table, first, QStringLiteral("CJSJ")).isEmpty());
+    if (!network() && kind().table == QStringLiteral("BLXX")) {
+        EXPECT_EQ(column(db, kind().table, first, QStringLiteral("SCBJ")), QStringLiteral("0"));
     }
 
     // Saving again updates the same row, from the hidden category list; a blank last
@@ -92,23 +91,23 @@ TEST_P(RecordSave, NumbersInsertsUpdatesAndAsksAgain)
     EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
     EXPECT_TRUE(session.state.messages.shown().isEmpty());
     EXPECT_EQ(w->shared().EditingBLBH, first);
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM BLXX")), 1);
-    EXPECT_EQ(column(db, first, QStringLiteral("BLLB")), QStringLiteral("现场检查记录"));
-    EXPECT_EQ(column(db, first, QStringLiteral("THNR")), QStringLiteral("问：你好？\r\n答：好的。"));
+    EXPECT_EQ(count(db, sql("SELECT COUNT(*) FROM %1")), 1);
+    EXPECT_EQ(column(db, kind().table, first, QStringLiteral("BLLB")), QStringLiteral("现场检查记录"));
+    EXPECT_EQ(column(db, kind().table, first, QStringLiteral("THNR")), QStringLiteral("问：你好？\r\n答：好的。"));
     EXPECT_EQ(w->conversation()->toPlainText(), QStringLiteral("问：你好？\n答：好的。"));
     closeEditor(session, w);
 
     // A second record of the day takes the next number.
-    w = session.open();
+    w = session.open(kind());
     fill(w, QStringLiteral("李四"));
     EXPECT_EQ(w->SaveRecord(QStringLiteral("0")), QStringLiteral("1"));
     const QString second = w->shared().EditingBLBH;
-    EXPECT_EQ(second, day + (network() ? QStringLiteral("000002") : QStringLiteral("002")));
+    EXPECT_EQ(second, k.series() + k.serial(2));
     closeEditor(session, w);
 
     // Asking again takes the record's fields, not its number, times or content.
     Session().UserParams.g_thqzkg = QStringLiteral("  ");
-    w = session.open(InquiryKind(), idOf(db, first), QStringLiteral("2"));
+    w = session.open(kind(), idOf(db, kind().table, first), QStringLiteral("2"));
     EXPECT_EQ(w->controlText(QStringLiteral("edtXM")), QStringLiteral("张三"));
     EXPECT_EQ(w->controlText(QStringLiteral("dtCSRQ")), QStringLiteral("1980-05-03"));
     EXPECT_EQ(w->controlText(QStringLiteral("dtKSSJ")), QStringLiteral("2024-05-06 09:30")); // now, not the record's
@@ -116,14 +115,14 @@ TEST_P(RecordSave, NumbersInsertsUpdatesAndAsksAgain)
     EXPECT_EQ(w->conversation()->toPlainText(), QStringLiteral("  "));
     w->conversation()->setPlainText(QStringLiteral("问：还有补充吗？"));
     EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
-    EXPECT_EQ(w->shared().EditingBLBH, day + (network() ? QStringLiteral("000003") : QStringLiteral("003")));
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM BLXX WHERE thdx_xm = ?"), {QStringLiteral("张三")}), 2);
+    EXPECT_EQ(w->shared().EditingBLBH, k.series() + k.serial(3));
+    EXPECT_EQ(count(db, sql("SELECT COUNT(*) FROM %1 WHERE thdx_xm = ?"), {QStringLiteral("张三")}), 2);
     closeEditor(session, w);
 }
 
 TEST_P(RecordSave, ChecksStopTheSaveWithTheirMessages)
 {
-    EditorSession session(GetParam());
+    EditorSession session(edition());
     struct Case
     {
         QString field;
@@ -145,7 +144,7 @@ TEST_P(RecordSave, ChecksStopTheSaveWithTheirMessages)
         {QStringLiteral("edtSFZH"), QStringLiteral("110105491231002"), QStringLiteral("1"), dateMismatch, QString()},
     };
     for (const Case &c : cases) {
-        RecordEditorWindow *w = session.open();
+        RecordEditorWindow *w = session.open(kind());
         fill(w, QStringLiteral("张三"));
         Session().UserParams.sfzh_jc = c.sfzh_jc;
         w->Panel5Click(); // the information panel folded away
@@ -160,12 +159,12 @@ TEST_P(RecordSave, ChecksStopTheSaveWithTheirMessages)
         if (!c.focused.isEmpty()) {
             EXPECT_TRUE(w->widget(c.focused)->hasFocus()) << qPrintable(c.field);
         }
-        EXPECT_EQ(count(session.db(), QStringLiteral("SELECT COUNT(*) FROM BLXX")), 0);
+        EXPECT_EQ(count(session.db(), sql("SELECT COUNT(*) FROM %1")), 0);
         closeEditor(session, w);
     }
 
     // The ID checks against birth date and sex, only with sfzh_jc "1" and a number.
-    RecordEditorWindow *w = session.open();
+    RecordEditorWindow *w = session.open(kind());
     fill(w, QStringLiteral("张三"));
     Session().UserParams.sfzh_jc = QStringLiteral("1");
     w->form()->setMoment(QStringLiteral("dtCSRQ"), QDateTime(QDate(1949, 12, 31), QTime()));
@@ -175,39 +174,54 @@ TEST_P(RecordSave, ChecksStopTheSaveWithTheirMessages)
     EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QString());
     EXPECT_EQ(session.state.messages.texts(), QStringList{sexMismatch});
     EXPECT_EQ(session.state.messages.shown().last().icon, MsgIcon::Stop);
+    // A 15-character number always names the sex: 007 is a man's.
+    w->form()->setText(QStringLiteral("edtSFZH"), QStringLiteral("110105491231007"));
+    w->form()->setText(QStringLiteral("cmbXB"), QStringLiteral("女"));
+    session.state.messages.clear();
+    EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QString());
+    EXPECT_EQ(session.state.messages.texts(), QStringList{sexMismatch});
     // An 18-character number is not compared with an empty sex.
+    w->form()->setText(QStringLiteral("edtSFZH"), QStringLiteral("11010519491231002X"));
     w->form()->combo(QStringLiteral("cmbXB"))->setCurrentIndex(-1);
     EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
-    // Without a number no ID check runs.
+    // Without a number the inquiry runs no ID check; the statement refuses the save, as
+    // the number's birth date cannot match.
     w->form()->setText(QStringLiteral("edtSFZH"), QString());
     w->form()->setMoment(QStringLiteral("dtCSRQ"), EditorSession::now());
+    session.state.messages.clear();
+    if (kind().idNumberCheck == KindSpec::IdNumberCheck::Always) {
+        EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QString());
+        EXPECT_EQ(session.state.messages.texts(), QStringList{dateMismatch});
+        // With sfzh_jc "0" no ID check runs.
+        Session().UserParams.sfzh_jc = QStringLiteral("0");
+    }
     EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
     closeEditor(session, w);
 }
 
 TEST_P(RecordSave, ValuesRoundTripUnchanged)
 {
-    EditorSession session(GetParam());
+    EditorSession session(edition());
     Session().UserParams.longDatetime = QStringLiteral("1");
-    RecordEditorWindow *w = session.open();
+    RecordEditorWindow *w = session.open(kind());
     const QString awkward = QStringLiteral("O'Brien\\张'\\");
 
     // Every text field holds quotes and backslashes, or fills its byte limit.
     QMap<QString, QString> typed;
     int i = 0;
-    for (const FieldSpec *f : InquiryKind().fields()) {
-        if (!f->isStored() || !f->present[GetParam()] || f->control[GetParam()] == FieldSpec::Control::Date
-            || f->control[GetParam()] == FieldSpec::Control::DateTime)
+    for (const FieldSpec *f : kind().fields()) {
+        if (!f->isStored() || !f->present[edition()] || f->control[edition()] == FieldSpec::Control::Date
+            || f->control[edition()] == FieldSpec::Control::DateTime)
             continue;
         QString value;
         if (f->objectName == QStringLiteral("cmbXB"))
             value = QStringLiteral("女");
         else if (f->objectName == QStringLiteral("edtTHCS"))
-            value = QString(f->maxBytes[GetParam()], u'7');
+            value = QString(f->maxBytes[edition()], u'7');
         else if (i++ % 2 == 0)
-            value = awkward.left(qMax(1, f->maxBytes[GetParam()] / 2));
+            value = awkward.left(qMax(1, f->maxBytes[edition()] / 2));
         else
-            value = QString(f->maxBytes[GetParam()] / 2, QChar(0x6D4B)) + (f->maxBytes[GetParam()] % 2 ? QStringLiteral("x") : QString());
+            value = QString(f->maxBytes[edition()] / 2, QChar(0x6D4B)) + (f->maxBytes[edition()] % 2 ? QStringLiteral("x") : QString());
         w->form()->setText(f->objectName, value);
         typed[f->objectName] = value;
     }
@@ -223,9 +237,9 @@ TEST_P(RecordSave, ValuesRoundTripUnchanged)
     const QString number = w->shared().EditingBLBH;
     closeEditor(session, w);
 
-    w = session.open(InquiryKind(), idOf(session.db(), number), QStringLiteral("1"));
+    w = session.open(kind(), idOf(session.db(), kind().table, number), QStringLiteral("1"));
     for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
-        const QString expected = it.key() == QStringLiteral("cmbBLLB") ? QStringLiteral("调查询问笔录") : it.value();
+        const QString expected = it.key() == QStringLiteral("cmbBLLB") ? kind().kindName : it.value();
         EXPECT_EQ(w->controlText(it.key()), expected) << qPrintable(it.key());
     }
     EXPECT_EQ(w->controlText(QStringLiteral("dtKSSJ")), QStringLiteral("2024-05-01 08:05"));
@@ -238,7 +252,7 @@ TEST_P(RecordSave, ValuesRoundTripUnchanged)
     Session().UserParams.longDatetime = QStringLiteral("0");
     EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
     closeEditor(session, w);
-    w = session.open(InquiryKind(), idOf(session.db(), number), QStringLiteral("1"));
+    w = session.open(kind(), idOf(session.db(), kind().table, number), QStringLiteral("1"));
     EXPECT_EQ(w->controlText(QStringLiteral("dtKSSJ")), QStringLiteral("2024-05-01 00:00"));
     EXPECT_EQ(w->controlText(QStringLiteral("edtXM")), typed[QStringLiteral("edtXM")]);
     EXPECT_EQ(w->conversation()->toPlainText(), conversation);
@@ -246,39 +260,39 @@ TEST_P(RecordSave, ValuesRoundTripUnchanged)
 
 TEST_P(RecordSave, EncipheredContentIsKeptByteForByte)
 {
-    EditorSession session(GetParam());
-    RecordEditorWindow *w = session.open();
+    EditorSession session(edition());
+    RecordEditorWindow *w = session.open(kind());
     fill(w, QStringLiteral("张三"));
     ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
     const QString number = w->shared().EditingBLBH;
     closeEditor(session, w);
     const QString cipher = QStringLiteral("0A1B2C3D4E5F60718293A4B5C6D7E8F9");
-    execSql(session.db(), QStringLiteral("UPDATE BLXX SET THNR = ?, SFJM = 1 WHERE BLBH = ?"), {cipher + QStringLiteral("  "), number});
+    execSql(session.db(), sql("UPDATE %1 SET THNR = ?, SFJM = 1 WHERE BLBH = ?"), {cipher + QStringLiteral("  "), number});
 
-    w = session.open(InquiryKind(), idOf(session.db(), number), QStringLiteral("1"));
+    w = session.open(kind(), idOf(session.db(), kind().table, number), QStringLiteral("1"));
     EXPECT_EQ(w->conversation()->toPlainText(),
               QStringLiteral("********************************内容已加密**********************************************"));
     EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("btnjm"))->text(), QStringLiteral("解密"));
     EXPECT_EQ(w->shared().ContentEnciphered, 1);
     EXPECT_EQ(w->shared().CipherText, cipher);
     EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
-    EXPECT_EQ(column(session.db(), number, QStringLiteral("THNR")), cipher);
-    EXPECT_EQ(column(session.db(), number, QStringLiteral("SFJM")), QStringLiteral("1"));
+    EXPECT_EQ(column(session.db(), kind().table, number, QStringLiteral("THNR")), cipher);
+    EXPECT_EQ(column(session.db(), kind().table, number, QStringLiteral("SFJM")), QStringLiteral("1"));
     closeEditor(session, w);
 
     // Asked again, the new record is plain and holds only the line prefix.
-    w = session.open(InquiryKind(), idOf(session.db(), number), QStringLiteral("2"));
+    w = session.open(kind(), idOf(session.db(), kind().table, number), QStringLiteral("2"));
     EXPECT_EQ(w->shared().ContentEnciphered, 0);
     EXPECT_EQ(w->conversation()->toPlainText(), QString());
     ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
-    EXPECT_EQ(column(session.db(), w->shared().EditingBLBH, QStringLiteral("SFJM")), QStringLiteral("0"));
+    EXPECT_EQ(column(session.db(), kind().table, w->shared().EditingBLBH, QStringLiteral("SFJM")), QStringLiteral("0"));
 }
 
 TEST_P(RecordSave, AFailedSaveKeepsNothingAndTheNextOneWorks)
 {
-    EditorSession session(GetParam());
+    EditorSession session(edition());
     const QSqlDatabase db = session.db();
-    RecordEditorWindow *w = session.open();
+    RecordEditorWindow *w = session.open(kind());
     fill(w, QStringLiteral("张三"));
 
     // The person register refuses the last step: no record, no success.
@@ -286,43 +300,45 @@ TEST_P(RecordSave, AFailedSaveKeepsNothingAndTheNextOneWorks)
     EXPECT_EQ(w->SaveRecord(QStringLiteral("0")), QStringLiteral("0"));
     EXPECT_TRUE(session.state.messages.lastText().startsWith(QStringLiteral("连接服务器失败，错误原因：")));
     EXPECT_FALSE(session.state.messages.texts().contains(QStringLiteral("保存成功")));
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM BLXX")), 0);
+    EXPECT_EQ(count(db, sql("SELECT COUNT(*) FROM %1")), 0);
     EXPECT_TRUE(w->shared().EditingBLBH.isEmpty());
     EXPECT_TRUE(w->shared().PersonRYBH.isEmpty());
 
     execSql(db, QStringLiteral("ALTER TABLE RYXX_GONE RENAME TO RYXX"));
     EXPECT_EQ(w->SaveRecord(QStringLiteral("0")), QStringLiteral("1"));
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM BLXX")), 1);
+    EXPECT_EQ(count(db, sql("SELECT COUNT(*) FROM %1")), 1);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM RYXX")), 1);
 
     // Another officer's row is never updated: the save fails.
-    execSql(db, QStringLiteral("UPDATE BLXX SET YHBH = 'other'"));
+    execSql(db, sql("UPDATE %1 SET YHBH = 'other'"));
     session.state.messages.clear();
     EXPECT_EQ(w->SaveRecord(QStringLiteral("0")), QStringLiteral("0"));
     EXPECT_EQ(session.state.messages.texts().size(), 1);
-    EXPECT_EQ(column(db, w->shared().EditingBLBH, QStringLiteral("thdx_xm")), QStringLiteral("张三"));
+    EXPECT_EQ(column(db, kind().table, w->shared().EditingBLBH, QStringLiteral("thdx_xm")), QStringLiteral("张三"));
     closeEditor(session, w);
 
     // Edit mode without a record (its row is gone) saves nothing.
-    w = session.open(InquiryKind(), QStringLiteral("99999"), QStringLiteral("1"));
-    EXPECT_TRUE(w->controlText(QStringLiteral("edtBLMC")).isEmpty()); // no new-record texts either
+    w = session.open(kind(), QStringLiteral("99999"), QStringLiteral("1"));
+    // No new-record texts either: the name the window is made with.
+    EXPECT_EQ(w->controlText(QStringLiteral("edtBLMC")), kind().field(QStringLiteral("edtBLMC"))->initialText);
     fill(w, QStringLiteral("王五"));
     w->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("笔录"));
+    w->form()->setText(QStringLiteral("edtAJMC"), QStringLiteral("某案"));
     session.state.messages.clear();
     EXPECT_EQ(w->SaveRecord(QStringLiteral("0")), QStringLiteral("0"));
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM BLXX")), 1);
+    EXPECT_EQ(count(db, sql("SELECT COUNT(*) FROM %1")), 1);
     EXPECT_FALSE(session.state.messages.texts().contains(QStringLiteral("保存成功")));
 }
 
 TEST_P(RecordSave, PersonRegisterBindingAndNumbering)
 {
-    EditorSession session(GetParam());
+    EditorSession session(edition());
     const QSqlDatabase db = session.db();
     const QString prefix = network() ? QStringLiteral("3201") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
                                      : QStringLiteral("320100");
 
     // A new ID number: a new person; the same editor then updates that person.
-    RecordEditorWindow *w = session.open();
+    RecordEditorWindow *w = session.open(kind());
     fill(w, QStringLiteral("张三"));
     w->form()->setText(QStringLiteral("edtSFZH"), QStringLiteral("11010519491231002x"));
     ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
@@ -337,7 +353,7 @@ TEST_P(RecordSave, PersonRegisterBindingAndNumbering)
 
     // Typing a known ID number (letter case aside) fills the person fields and binds the
     // row; the record's nationality is never taken from the register.
-    w = session.open();
+    w = session.open(kind());
     w->form()->setText(QStringLiteral("cmbGJ"), QStringLiteral("法国"));
     auto *id = qobject_cast<QLineEdit *>(w->widget(QStringLiteral("edtSFZH")));
     id->setFocus();
@@ -355,7 +371,7 @@ TEST_P(RecordSave, PersonRegisterBindingAndNumbering)
     // matched by an empty number.
     execSql(db, QStringLiteral("UPDATE RYXX SET thdx_sfzm = ''"));
     for (const QString &name : {QStringLiteral("李四"), QStringLiteral("王五")}) {
-        w = session.open();
+        w = session.open(kind());
         fill(w, name);
         ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
         closeEditor(session, w);
@@ -367,8 +383,8 @@ TEST_P(RecordSave, PersonRegisterBindingAndNumbering)
 
 TEST_P(RecordSave, OfficersAgeAndRememberedValues)
 {
-    EditorSession session(GetParam());
-    RecordEditorWindow *w = session.open();
+    EditorSession session(edition());
+    RecordEditorWindow *w = session.open(kind());
     fill(w, QStringLiteral("张三"));
 
     // Age from the birth date, as the user changes it.
@@ -416,7 +432,7 @@ TEST_P(RecordSave, OfficersAgeAndRememberedValues)
 
     // The history is matched by the whole name.
     WriteIniString(lists, QStringLiteral("执法证号"), QStringLiteral("李张三丰"), QStringLiteral("Z999"));
-    w = session.open();
+    w = session.open(kind());
     QComboBox *officer = w->form()->combo(QStringLiteral("edtTHR1"));
     officer->setCurrentIndex(officer->findText(QStringLiteral("张三丰")));
     EXPECT_EQ(w->controlText(QStringLiteral("edtTHR1_ZJHM")), QStringLiteral("Z100"));
@@ -426,4 +442,4 @@ TEST_P(RecordSave, OfficersAgeAndRememberedValues)
     EXPECT_EQ(w->controlText(QStringLiteral("edtTHR1_ZW")), QStringLiteral("原样"));
 }
 
-BILU_BOTH_EDITIONS(RecordSave);
+BILU_EDITOR_KINDS(RecordSave);

@@ -1,0 +1,282 @@
+#include "records/editors/kindparts.h"
+
+namespace bilu::kindparts {
+
+using Control = FieldSpec::Control;
+
+KindSpec kindOf(const QString &table, const QString &kindName, const PerEdition<QString> &numberPrefix)
+{
+    KindSpec k;
+    k.key = k.table = table;
+    k.kindName = kindName;
+    k.caption = kindName + QStringLiteral("制作--一回车'问',二回车'答',也可按F1'问',F2'答',F5全屏编辑.");
+    k.numberPrefix = numberPrefix;
+    return k;
+}
+
+void caseInterview(KindSpec &kind, KindSpec::IdNumberCheck idNumberCheck)
+{
+    kind.required = {{QStringLiteral("edtAJMC"), QStringLiteral("案件名称"), true},
+                     {QStringLiteral("edtBLMC"), QStringLiteral("笔录名称"), true},
+                     {QStringLiteral("edtXM"), QStringLiteral("姓名"), false}};
+    kind.idNumberCheck = idNumberCheck;
+    kind.sexObjectName = QStringLiteral("cmbXB");
+    kind.emptyContentWord = QStringLiteral("询问内容");
+    kind.hasPerson = true;
+    kind.person = personRegister();
+    kind.remember = officerAndPlaceMemory(QStringLiteral("FB THDD-2020"), QStringLiteral("谈话地点"));
+}
+
+FieldSpec edit(const QString &name, const QString &label, const QString &column, PerEdition<int> limit)
+{
+    FieldSpec f;
+    f.objectName = name;
+    f.label = label;
+    f.column = column;
+    f.maxBytes = limit;
+    return f;
+}
+
+FieldSpec list(const QString &name, const QString &label, const QString &column, PerEdition<int> limit,
+               const QString &dictionary, const QString &section, PerEdition<QString> preselect)
+{
+    FieldSpec f = edit(name, label, column, limit);
+    f.control = Control::EditableList;
+    f.list = {ListSource::dictionary(dictionary), ListSource::userLists(section)};
+    f.preselect = std::move(preselect);
+    return f;
+}
+
+FieldSpec dateTime(const QString &name, const QString &timeName, const QString &label, const QString &suffix,
+                   const QString &column)
+{
+    FieldSpec f;
+    f.objectName = name;
+    f.timeObjectName = timeName;
+    f.label = label;
+    f.suffix = suffix;
+    f.column = column;
+    f.control = Control::DateTime;
+    f.load = FieldSpec::Load::EditOnly;
+    return f;
+}
+
+FieldSpec hidden(FieldSpec field)
+{
+    field.hidden = true;
+    return field;
+}
+
+QList<FieldSpec> conversationTimes(const QString &word)
+{
+    return {dateTime(QStringLiteral("dtKSSJ"), QStringLiteral("dtkssjfz"), QStringLiteral("开始时间:"),
+                     QStringLiteral("（%1开始时间）").arg(word), QStringLiteral("THKSSJ")),
+            dateTime(QStringLiteral("dtJSSJ"), QStringLiteral("dtjssjfz"), QStringLiteral("结束时间:"),
+                     QStringLiteral("（%1结束时间）").arg(word), QStringLiteral("THJSSJ"))};
+}
+
+FieldSpec placeField(const QString &label, PerEdition<FieldSpec::Initial> initial)
+{
+    FieldSpec f = list(QStringLiteral("edtTHDD"), label, QStringLiteral("THDD"), 64, QStringLiteral("FB THDD-2020"),
+                       QStringLiteral("谈话地点"));
+    f.initial = initial;
+    return f;
+}
+
+FieldSpec categoryList(const QString &kindName)
+{
+    FieldSpec f = hidden(edit(QStringLiteral("cmbBLLB"), QString(), QStringLiteral("BLLB"), 64));
+    f.control = Control::EditableList;
+    f.list = {ListSource::dictionary(QStringLiteral("FB BLLB-2020")), ListSource::templateIndex(QStringLiteral("笔录类别"))};
+    f.preselect = kindName;
+    f.load = FieldSpec::Load::Never;
+    f.insert = FieldSpec::Insert::KindName;
+    return f;
+}
+
+namespace {
+
+QList<FieldSpec> officerFields(const QString &prefix, const QString &label, const QString &button,
+                               const PerEdition<QString> &hint)
+{
+    FieldSpec name = edit(QStringLiteral("edt") + prefix, label, prefix, 64);
+    name.control = {Control::Edit, Control::EditableList};
+    name.list = {ListSource::form(), ListSource::userLists(QStringLiteral("人员"))};
+    name.button = {button, QString()};
+    name.buttonHint = QStringLiteral("选择人员");
+    name.hint = hint;
+    return {name,
+            edit(QStringLiteral("edt%1_ZJHM").arg(prefix), QStringLiteral("证件号码:"), prefix + QStringLiteral("_ZJHM"), 64),
+            edit(QStringLiteral("edt%1_DW").arg(prefix), QStringLiteral("单    位:"), prefix + QStringLiteral("_DW"), 100),
+            edit(QStringLiteral("edt%1_ZW").arg(prefix), QStringLiteral("职    务:"), prefix + QStringLiteral("_ZW"), 100)};
+}
+
+OfficerSpec officer(const QString &prefix)
+{
+    OfficerSpec o;
+    o.nameObjectName = QStringLiteral("edt") + prefix;
+    o.numberObjectName = QStringLiteral("edt%1_BH").arg(prefix);
+    o.details = {{QStringLiteral("edt%1_ZJHM").arg(prefix), QStringLiteral("zjhm"), QStringLiteral("执法证号")},
+                 {QStringLiteral("edt%1_DW").arg(prefix), QStringLiteral("bmmc"), QStringLiteral("单位")},
+                 {QStringLiteral("edt%1_ZW").arg(prefix), QStringLiteral("zw"), QStringLiteral("职务")}};
+    return o;
+}
+
+FieldSpec hiddenNumber(const QString &prefix)
+{
+    FieldSpec f = hidden(edit(QStringLiteral("edt%1_BH").arg(prefix), QString(), QString(), 64));
+    f.present = {true, false};
+    return f;
+}
+
+const QStringList OfficerPrefixes = {QStringLiteral("THR"), QStringLiteral("THR1"), QStringLiteral("JLR")};
+
+FieldSpec noLineBreaks(FieldSpec f)
+{
+    f.text = FieldSpec::Text::TrimNoLineBreaks;
+    return f;
+}
+
+// Every person field, with input limits as large as its column.
+QList<FieldSpec> personCatalogue()
+{
+    FieldSpec xm = edit(QStringLiteral("edtXM"), QStringLiteral("姓    名:"), QStringLiteral("thdx_xm"), 160);
+    xm.button = QStringLiteral("btnRY");
+    xm.buttonHint = QStringLiteral("选择人员");
+    FieldSpec xb = list(QStringLiteral("cmbXB"), QStringLiteral("性    别:"), QStringLiteral("thdx_xb"), 20,
+                        QStringLiteral("GB/T 2261.1-2003"), QString());
+    xb.control = Control::FixedList;
+    xb.list.standalone = ListSource::form();
+    xb.formItems = {QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("其他")};
+    FieldSpec csrq;
+    csrq.objectName = QStringLiteral("dtCSRQ");
+    csrq.label = QStringLiteral("出生日期:");
+    csrq.column = QStringLiteral("thdx_csrq");
+    csrq.control = Control::Date;
+    FieldSpec hyzk = list(QStringLiteral("cmbHYZK"), QStringLiteral("婚姻状况:"), QStringLiteral("thdx_hyzk"), 160,
+                          QStringLiteral("GB/T 2261.2-2003"), QStringLiteral("婚姻状况代码"));
+    hyzk.formItems = {QStringLiteral("未婚"), QStringLiteral("已婚(有配偶)"), QStringLiteral("丧偶"), QStringLiteral("离婚")};
+    FieldSpec jkzk = list(QStringLiteral("cmbJKZK"), QStringLiteral("健康状况:"), QStringLiteral("thdx_jkzk"), 160,
+                          QStringLiteral("GB/T 2261.3-2003"), QStringLiteral("健康状况代码"));
+    jkzk.formItems = {QStringLiteral("健康"), QStringLiteral("一般"), QStringLiteral("较差"),
+                      QStringLiteral("有严重疾病"), QStringLiteral("慢性疾病"), QStringLiteral("身体伤残")};
+    return {
+        list(QStringLiteral("cmbRYLX"), QStringLiteral("人员类型:"), QStringLiteral("RYLX"), 64,
+             QStringLiteral("FB RYLX-2020"), QStringLiteral("人员类型"), QStringLiteral("当事人")),
+        xm,
+        edit(QStringLiteral("edtCYM"), QStringLiteral("曾 用 名:"), QStringLiteral("thdx_cym"), 160),
+        xb,
+        csrq,
+        list(QStringLiteral("cmbXL"), QStringLiteral("文化程度:"), QStringLiteral("thdx_xl"), 100,
+             QStringLiteral("GB/T 4658-2006"), QStringLiteral("学历代码"), {QString(), QStringLiteral("专科")}),
+        edit(QStringLiteral("edtNL"), QStringLiteral("年    龄:"), QStringLiteral("thdx_nl"), 40),
+        list(QStringLiteral("cmbMZ"), QStringLiteral("民    族:"), QStringLiteral("thdx_mz"), 160,
+             QStringLiteral("GB/T 3304-1991"), QStringLiteral("民族代码"), {QString(), QStringLiteral("汉族")}),
+        list(QStringLiteral("cmbZZMM"), QStringLiteral("政治面貌:"), QStringLiteral("thdx_zzmm"), 160,
+             QStringLiteral("GB/T 4762-1984"), QStringLiteral("政治面貌代码"), {QString(), QStringLiteral("中共党员")}),
+        edit(QStringLiteral("edtJG"), QStringLiteral("籍    贯:"), QStringLiteral("thdx_jg"), 160),
+        list(QStringLiteral("cmbGJ"), QStringLiteral("国    籍:"), QStringLiteral("thdx_gj"), 160,
+             QStringLiteral("GB/T 2659-2000"), QStringLiteral("国籍代码"), QStringLiteral("中国")),
+        hyzk,
+        jkzk,
+        edit(QStringLiteral("edtSFZH"), QStringLiteral("证件号码:"), QStringLiteral("thdx_sfzm"), 260),
+        list(QStringLiteral("cmbZJLB"), QStringLiteral("证件种类:"), QStringLiteral("thdx_zjlx"), 160,
+             QStringLiteral("FB ZJLX-2020"), QStringLiteral("证件种类")),
+        noLineBreaks(edit(QStringLiteral("mDW"), QStringLiteral("工作单位："), QStringLiteral("thdx_dw"), 160)),
+        noLineBreaks(edit(QStringLiteral("mZW"), QStringLiteral("职    务:"), QStringLiteral("thdx_zw"), 121)),
+        noLineBreaks(edit(QStringLiteral("mHJDZ"), QStringLiteral("户籍地址:"), QStringLiteral("thdx_hjdz"), 121)),
+        noLineBreaks(edit(QStringLiteral("mJTZZ"), QStringLiteral("居住地址:"), QStringLiteral("thdx_jtzz"), 121)),
+        noLineBreaks(edit(QStringLiteral("mLXFS"), QStringLiteral("联系电话:"), QStringLiteral("thdx_lxfs"), 121)),
+        edit(QStringLiteral("edtYB"), QStringLiteral("邮政编码:"), QStringLiteral("thdx_yb"), 121),
+    };
+}
+
+} // namespace
+
+void addOfficers(KindSpec &kind, QList<FieldSpec> &fields, const QString &recorderLabel,
+                 const PerEdition<QString> &officerHint, const PerEdition<QString> &recorderHint)
+{
+    const QString buttons[] = {QStringLiteral("btnCXYH"), QStringLiteral("btnCXYH1"), QStringLiteral("btnCXYH2")};
+    for (int i = 0; i < OfficerPrefixes.size(); ++i) {
+        const bool recorder = i == OfficerPrefixes.size() - 1;
+        fields << officerFields(OfficerPrefixes[i], recorder ? recorderLabel : QStringLiteral("承 办 人:"), buttons[i],
+                                recorder ? recorderHint : officerHint);
+        kind.officers << officer(OfficerPrefixes[i]);
+    }
+    for (const QString &prefix : OfficerPrefixes)
+        fields << hiddenNumber(prefix);
+}
+
+QList<FieldSpec> personFields(const QStringList &order)
+{
+    const QList<FieldSpec> all = personCatalogue();
+    QList<FieldSpec> fields;
+    for (const QString &name : order) {
+        const auto f = std::find_if(all.begin(), all.end(), [&](const FieldSpec &s) { return s.objectName == name; });
+        Q_ASSERT(f != all.end());
+        if (f != all.end())
+            fields << *f;
+    }
+    return fields;
+}
+
+FieldSpec *find(QList<FieldSpec> &fields, const QString &objectName)
+{
+    for (FieldSpec &f : fields) {
+        if (f.objectName == objectName)
+            return &f;
+    }
+    return nullptr;
+}
+
+void setLimits(QList<FieldSpec> &fields, std::initializer_list<std::pair<const char *, PerEdition<int>>> limits)
+{
+    for (const auto &[name, limit] : limits) {
+        FieldSpec *f = find(fields, QLatin1String(name));
+        Q_ASSERT(f);
+        if (f)
+            f->maxBytes = limit;
+    }
+}
+
+PersonBlockSpec personRegister()
+{
+    PersonBlockSpec person;
+    person.idObjectName = QStringLiteral("edtSFZH");
+    person.birthDateObjectName = QStringLiteral("dtCSRQ");
+    person.ageObjectName = QStringLiteral("edtNL");
+    for (const char *column : {"RYLX", "thdx_xm", "thdx_cym", "thdx_xb", "thdx_xl", "thdx_csrq", "thdx_nl", "thdx_mz",
+                               "thdx_zzmm", "thdx_jg", "thdx_sfzm", "thdx_zw", "thdx_dw", "thdx_jtzz", "thdx_hjdz",
+                               "thdx_lxfs"})
+        person.columns << PersonBlockSpec::Column{QLatin1String(column), QLatin1String(column), true};
+    // The register's nationality is written but never read back into a record.
+    person.columns << PersonBlockSpec::Column{QStringLiteral("thdx_gj"), QStringLiteral("thdx_gj"), false}
+                   << PersonBlockSpec::Column{QStringLiteral("thdx_HYZK"), QStringLiteral("thdx_hyzk"), true}
+                   << PersonBlockSpec::Column{QStringLiteral("thdx_JKZK"), QStringLiteral("thdx_jkzk"), true}
+                   << PersonBlockSpec::Column{QStringLiteral("thdx_ZJLB"), QStringLiteral("thdx_zjlx"), true}
+                   << PersonBlockSpec::Column{QStringLiteral("thdx_YB"), QStringLiteral("thdx_yb"), true};
+    return person;
+}
+
+QList<RememberRule> officerAndPlaceMemory(const QString &placeDictionary, const QString &placeSection)
+{
+    QStringList officerNames;
+    for (const QString &prefix : OfficerPrefixes)
+        officerNames << QStringLiteral("edt") + prefix;
+    QList<RememberRule> rules;
+    rules << RememberRule{RememberRule::What::DictionaryItem, EditionKind::Network, placeDictionary,
+                          {QStringLiteral("edtTHDD")}, {}, QString()}
+          << RememberRule{RememberRule::What::NewListItem, EditionKind::Standalone, QStringLiteral("人员"), officerNames,
+                          {}, QStringLiteral("01")};
+    for (const auto &[section, suffix] : {std::pair{"执法证号", "_ZJHM"}, {"单位", "_DW"}, {"职务", "_ZW"}}) {
+        RememberRule rule{RememberRule::What::OfficerDetail, EditionKind::Standalone, QString::fromUtf8(section), {}, {}, QString()};
+        for (const QString &name : officerNames)
+            rule.officerDetails << std::pair{name, name + QLatin1String(suffix)};
+        rules << rule;
+    }
+    rules << RememberRule{RememberRule::What::NewListItem, EditionKind::Standalone, placeSection,
+                          {QStringLiteral("edtTHDD")}, {}, QString()};
+    return rules;
+}
+
+} // namespace bilu::kindparts

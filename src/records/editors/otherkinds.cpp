@@ -1,0 +1,36 @@
+#include "records/editors/kindparts.h"
+
+namespace bilu {
+
+namespace {
+
+// What a kind without its editor yet holds: where its records are, how they are numbered
+// and how the content viewer shows them.
+KindSpec viewedKind(const QString &table, const QString &kindName, const QString &prefix, int blankLines)
+{
+    KindSpec k = kindparts::kindOf(table, kindName, {prefix, prefix.left(1)});
+    k.viewerBlankLines = blankLines;
+    return k;
+}
+
+} // namespace
+
+const KindSpec &InspectionKind()
+{
+    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_JCBL"), QStringLiteral("现场检查记录"), QStringLiteral("JC"), 3);
+    return kind;
+}
+
+const KindSpec &SurveyKind()
+{
+    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_KYBL"), QStringLiteral("勘验笔录"), QStringLiteral("KY"), 4);
+    return kind;
+}
+
+const KindSpec &HearingKind()
+{
+    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_TZBL"), QStringLiteral("听证笔录"), QStringLiteral("TZ"), 4);
+    return kind;
+}
+
+} // namespace bilu
