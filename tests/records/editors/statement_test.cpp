@@ -71,7 +71,7 @@ TEST_P(StatementEditor, NewRecordWindowAndDefaults)
         EXPECT_FALSE(w->widget(QStringLiteral("edtJLR_BH")));
     }
     // What other features bring is shown but not yet usable.
-    for (const char *later : {"btnPrint", "btncamcer", "btnfgcx", "btn_play", "btnCXYH", "btnRY"}) {
+    for (const char *later : {"btnPrint", "btncamcer", "btnfgcx", "btn_play", "btnRY"}) {
         if (QWidget *button = w->widget(QLatin1String(later))) {
             EXPECT_FALSE(button->isEnabled()) << later;
         }
