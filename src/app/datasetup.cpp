@@ -56,8 +56,10 @@ bool PrepareDataRoot(QString *error)
     const QString root = ProgramFolder();
     if (IsNewDataRoot())
         return setUpNewRoot(root, error);
-    // Files added to "sys" by a newer version; a failure here only leaves them missing.
+    // Files added to "sys" and export templates added by a newer version; a failure here
+    // only leaves them missing.
     InstallShippedFolder(QStringLiteral("sys"), root + QStringLiteral("sys"), false);
+    InstallShippedFolder(QStringLiteral("local/导出模板"), root + QStringLiteral("local/导出模板"), false);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "print/previewprofile.h"
 
+#include "print/documentexport.h"
+
 namespace bilu {
 namespace {
 
@@ -129,6 +131,7 @@ const PreviewProfile &InquiryPreviewProfile()
         QStringLiteral("edtBLMC"),
         QStringLiteral("edtXM"),
         QStringLiteral("dtJSSJ"),
+        &InquiryDocumentExport(),
     };
     return profile;
 }

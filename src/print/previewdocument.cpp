@@ -59,8 +59,8 @@ void PreviewDocument::settingsClosed(bool saved)
 void PreviewDocument::compose()
 {
     SessionState &session = Session();
-    const PrintRecord record = m_reader ? m_reader() : PrintRecord();
-    const ReportValues values(*m_profile.values, record, OverrideFilePath());
+    const PrintRecord shown = record();
+    const ReportValues values(*m_profile.values, shown, OverrideFilePath());
     const report::ValueProvider provider = [&values](const QString &name) { return values.value(name); };
     const LayoutErrorLog log(UserFolderPath());
 
@@ -68,7 +68,7 @@ void PreviewDocument::compose()
     PrintLayout layout = session.PrintLayout;
     PreviewState state = m_state;
     ReportComposer composer(m_profile, m_measurer, layout, session.UserParams, state);
-    report::PageModel model = composer.Compose({record.bodyLines, provider, &log});
+    report::PageModel model = composer.Compose({shown.bodyLines, provider, &log});
     QList<report::DisplayPage> pages = report::Paginator(m_measurer, provider).paginate(model);
 
     session.PrintLayout = layout;
@@ -85,8 +85,8 @@ QString PreviewDocument::signatureSentence() const
 
 QString PreviewDocument::signatureDate() const
 {
-    const PrintRecord record = m_reader ? m_reader() : PrintRecord();
-    QString date = FormatDatePattern(QStringLiteral("yyyy年M月d日"), record.moment(m_profile.signatureDateControl));
+    const PrintRecord shown = record();
+    QString date = FormatDatePattern(QStringLiteral("yyyy年M月d日"), shown.moment(m_profile.signatureDateControl));
     if (date.isEmpty())
         date = FormatDatePattern(QStringLiteral("yyyy年M月d日"), currentDateTime());
     return date + QStringLiteral("  ");
@@ -107,10 +107,10 @@ QString PreviewDocument::exportFolder() const
 
 QString PreviewDocument::suggestedExportName(const QString &extension) const
 {
-    const PrintRecord record = m_reader ? m_reader() : PrintRecord();
-    QString name = TrimBlanks(record.text(m_profile.recordNameControl)) + QLatin1Char('-');
+    const PrintRecord shown = record();
+    QString name = TrimBlanks(shown.text(m_profile.recordNameControl)) + QLatin1Char('-');
     if (!m_profile.personNameControl.isEmpty())
-        name += TrimBlanks(record.text(m_profile.personNameControl));
+        name += TrimBlanks(shown.text(m_profile.personNameControl));
     name += currentDateTime().toString(QStringLiteral("yyyyMMddHHmm")) + extension;
     return IsSafeFileName(name) ? name : QString();
 }

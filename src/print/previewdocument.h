@@ -34,6 +34,8 @@ public:
     const PreviewProfile &profile() const { return m_profile; }
     const PreviewState &state() const { return m_state; }
     const report::PageModel &model() const { return m_model; }
+    // The open record as it is now.
+    PrintRecord record() const { return m_reader ? m_reader() : PrintRecord(); }
     const QList<report::DisplayPage> &pages() const { return m_pages; }
 
     // The signature prompt: the layout's sentence (or the usual one) and the date of the

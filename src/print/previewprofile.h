@@ -6,6 +6,8 @@
 
 namespace bilu {
 
+struct DocumentExportSpec;
+
 // What a record kind's preview has of its own; composition, window and exports are shared.
 struct PreviewProfile
 {
@@ -16,6 +18,7 @@ struct PreviewProfile
     QString recordNameControl;        // the export names: the record name
     QString personNameControl;        // then "-" and the person's name; empty: no person
     QString signatureDateControl;     // the date of the signature prompt
+    const DocumentExportSpec *documentExport = nullptr;   // the Word export; none: the button stays off
 };
 
 // The inquiry record (调查询问笔录).

@@ -17,6 +17,7 @@ struct PrintRecord
     QHash<QString, QString> texts;
     QHash<QString, QDateTime> moments;   // a date picker with its time picker
     QStringList bodyLines;
+    QString number;   // the record number of the stored row the editor shows
 
     QString text(const QString &objectName) const { return texts.value(objectName); }
     QDateTime moment(const QString &objectName) const { return moments.value(objectName); }

@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "core/stringcipher.h"
+#include "platform/office/libreoffice.h"
 #include "services/showmsg.h"
 
 namespace bilu {
@@ -56,6 +57,9 @@ void LoadSystemInfo()
     // show the database password, which was once the same text).
     info.UserNo = ini.value(QStringLiteral("Login"), QStringLiteral("UserNo"), QString());
     info.url = ini.value(QStringLiteral("UpdateURL"), QStringLiteral("url"), QString());
+    info.OfficeFlavour = ini.value(QStringLiteral("Office"), QStringLiteral("Flavour"), QString());
+    info.OfficeProgram = ini.value(QStringLiteral("Office"), QStringLiteral("LibreOffice"), QString());
+    office::libreOfficeSettings().program = info.OfficeProgram;
     g_info = info;
 
     if (!corrupt.isEmpty()) {

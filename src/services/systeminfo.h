@@ -21,6 +21,10 @@ struct TSystemInfo
     // Built-in secrets that are settings of section "Security".
     QString InitialPassword = QStringLiteral("804317"); // password of new and reset accounts
     QString ExchangePassword = QStringLiteral("tovkal"); // password of record exchange files
+    // Section "Office": the Word export's flavour ("Word" or "WPS"; empty: WPS where
+    // LibreOffice is installed) and the LibreOffice program (empty: soffice on PATH).
+    QString OfficeFlavour;
+    QString OfficeProgram;
 };
 
 TSystemInfo &SystemInfo();
@@ -28,8 +32,8 @@ TSystemInfo &SystemInfo();
 // <data root>/bilu.ini. No INI file is created at start; writers create it.
 QString ProgramIniFile();
 
-// Fills SystemInfo from the program INI file (which need not exist) and sets the string
-// cipher's keys from section "Security". A missing key takes its default, a key present
+// Fills SystemInfo from the program INI file (which need not exist), sets the string
+// cipher's keys from section "Security" and the office layer's LibreOffice program. A missing key takes its default, a key present
 // but empty gives empty text. A stored enciphered value that is not hexadecimal text
 // takes its default, and a notice names the key.
 void LoadSystemInfo();

@@ -1,6 +1,7 @@
 #include "support/clean_state.h"
 
 #include "core/stringcipher.h"
+#include "platform/office/libreoffice.h"
 #include "services/connections.h"
 #include "services/session.h"
 #include "services/systeminfo.h"
@@ -14,6 +15,9 @@ void reset()
     ResetSession();
     SystemInfo() = TSystemInfo();
     setCipherKeys(QString(), QString());
+    // LibreOffice as installed, with the profile and template cache every test shares.
+    office::libreOfficeSettings() = office::LibreOfficeSettings();
+    office::libreOfficeSettings().workFolder = QStringLiteral(BILU_TEST_OFFICE_DIR);
 }
 } // namespace
 

@@ -7,7 +7,8 @@
 namespace bilu::test {
 
 // The process-wide state of one test: a fresh data root, scripted message boxes, and a
-// session, SystemInfo and shared connections as at process start (restored afterwards).
+// session, SystemInfo and shared connections as at process start (restored afterwards);
+// LibreOffice with the profile the test run shares.
 class CleanState
 {
 public:

@@ -19,6 +19,8 @@ QByteArray DocxPart(const QByteArray &docx, const QString &name);
 
 // Writes bytes to a file; false on failure.
 bool WriteFileBytes(const QString &path, const QByteArray &bytes);
+// A file's bytes; empty when it cannot be read.
+QByteArray ReadFileBytes(const QString &path);
 
 // The text pdftotext finds in a PDF file (empty when it cannot run).
 QString PdfText(const QString &path);

@@ -150,4 +150,21 @@ QString fieldText(const QSqlRecord &record, const QString &name)
     }
 }
 
+QDateTime storedMoment(const QVariant &value)
+{
+    if (value.isNull())
+        return QDateTime();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    const QString text = value.toString().trimmed();
+    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
+        const QDateTime moment = QDateTime::fromString(text, QLatin1String(format));
+        if (moment.isValid())
+            return moment;
+    }
+    return QDateTime();
+}
+
 } // namespace bilu

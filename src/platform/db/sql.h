@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -61,5 +62,9 @@ private:
 // A column's value as text: NULL and a missing column read as empty text; date-times as
 // "yyyy-MM-dd hh:mm:ss", dates as "yyyy-MM-dd".
 QString fieldText(const QSqlRecord &record, const QString &name);
+
+// A stored date or date and time: the driver's value or its text ("yyyy-MM-dd hh:mm:ss",
+// "yyyy-MM-dd hh:mm", "yyyy-MM-ddThh:mm:ss", "yyyy-MM-dd"); invalid when null or not a date.
+QDateTime storedMoment(const QVariant &value);
 
 } // namespace bilu

@@ -121,15 +121,17 @@ QByteArray DocxPackage::entry(const QString &name) const
     return {};
 }
 
-void DocxPackage::setEntry(const QString &name, const QByteArray &bytes)
+void DocxPackage::setEntry(const QString &name, const QByteArray &bytes, const QDateTime &modified)
 {
     for (Entry &e : m_entries) {
         if (e.name == name) {
             e.bytes = bytes;
+            if (modified.isValid())
+                e.modified = modified;
             return;
         }
     }
-    m_entries.append({name, bytes, QDateTime()});
+    m_entries.append({name, bytes, modified});
 }
 
 QByteArray DocxPackage::toBytes() const

@@ -33,8 +33,8 @@ public:
     bool contains(const QString &name) const;
     // The entry's bytes; empty for a missing entry.
     QByteArray entry(const QString &name) const;
-    // Replaces the entry's bytes, or appends a new entry.
-    void setEntry(const QString &name, const QByteArray &bytes);
+    // Replaces the entry's bytes, or appends a new entry (modified now unless given).
+    void setEntry(const QString &name, const QByteArray &bytes, const QDateTime &modified = QDateTime());
 
     // The package as zip bytes. Raises OfficeError.
     QByteArray toBytes() const;

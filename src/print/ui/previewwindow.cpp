@@ -1,10 +1,13 @@
 #include "print/ui/previewwindow.h"
 
 #include "core/error.h"
+#include "platform/office/libreoffice.h"
 #include "platform/report/renderer.h"
+#include "print/documentexport.h"
 #include "print/ui/pageview.h"
 #include "services/messages.h"
 #include "services/showmsg.h"
+#include "services/systeminfo.h"
 #include "widgets/desktop.h"
 #include "widgets/filedialogs.h"
 #include "widgets/printerchooser.h"
@@ -120,7 +123,7 @@ void TfrmDYYL::buildWindow()
     ToolButton11 = toolButton("ToolButton11", QStringLiteral("导出PDF文件"), toolbarIcon(40));
     ToolButton4 = toolButton("ToolButton4", QStringLiteral("导出JPG文件"), toolbarIcon(41));
     ToolButton12 = toolButton("ToolButton12", QStringLiteral("导出WORD文件"), toolbarIcon(42));
-    ToolButton12->setEnabled(false);   // the Word export comes with its own screen
+    ToolButton12->setEnabled(m_profile.documentExport != nullptr);
     ToolButton23 = toolButton("ToolButton23", QStringLiteral("浏览导出的文件"), s->standardIcon(QStyle::SP_DirOpenIcon));
     ToolButton3 = toolButton("ToolButton3", QStringLiteral("查找"), s->standardIcon(QStyle::SP_FileDialogContentsView));
     ToolBar->addSeparator();
@@ -269,7 +272,7 @@ void TfrmDYYL::buildWindow()
     item("P1", QStringLiteral("打印(&P)"), &TfrmDYYL::ToolButton1Click);
     item("PDF1", QStringLiteral("导出PDF文件"), &TfrmDYYL::ToolButton11Click);
     item("JPG1", QStringLiteral("导出JPG图片"), &TfrmDYYL::ToolButton4Click);
-    item("WORD1", QStringLiteral("导出WORD文件"), nullptr);
+    item("WORD1", QStringLiteral("导出WORD文件"), m_profile.documentExport ? &TfrmDYYL::ToolButton12Click : nullptr);
     item("N1", QStringLiteral("查找"), &TfrmDYYL::ToolButton3Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
     item("N3", QStringLiteral("放大"), &TfrmDYYL::ToolButton6Click);
@@ -282,6 +285,7 @@ void TfrmDYYL::buildWindow()
     connect(ToolButton1, &QToolButton::clicked, this, &TfrmDYYL::ToolButton1Click);
     connect(ToolButton11, &QToolButton::clicked, this, &TfrmDYYL::ToolButton11Click);
     connect(ToolButton4, &QToolButton::clicked, this, &TfrmDYYL::ToolButton4Click);
+    connect(ToolButton12, &QToolButton::clicked, this, &TfrmDYYL::ToolButton12Click);
     connect(ToolButton23, &QToolButton::clicked, this, &TfrmDYYL::ToolButton23Click);
     connect(ToolButton3, &QToolButton::clicked, this, &TfrmDYYL::ToolButton3Click);
     connect(ToolButton6, &QToolButton::clicked, this, &TfrmDYYL::ToolButton6Click);
@@ -604,6 +608,59 @@ void TfrmDYYL::exportPages(const QString &extension)
     } catch (const Error &e) {
         showFailure(e.message(), this);
     }
+}
+
+// The stored record into a Word document made from the category's template, opened in
+// the desktop's office program afterwards. A failure writes nothing and, as in the
+// original, closes the preview; a missing template leaves it open.
+void TfrmDYYL::ToolButton12Click()
+{
+    if (!m_profile.documentExport)
+        return;
+    const PrintRecord shown = m_document->record();
+    const DocumentExport exporter(*m_profile.documentExport, m_edition);
+    std::optional<ExportValues> record;
+    try {
+        record = exporter.readRecord(shown.number);
+    } catch (const Error &e) {
+        ShowMsg(26, e.message(), 26, this);
+        close();
+        return;
+    }
+    if (!record)
+        return;
+
+    office::LibreOffice office;
+    // Without LibreOffice only a .docx can be written, so that is what is proposed.
+    const QString extension = office.available() ? QStringLiteral(".doc") : QStringLiteral(".docx");
+    FileDialogRequest request;
+    request.caption = QStringLiteral("导出WORD文件");
+    request.folder = m_document->exportFolder();
+    request.fileName = exporter.suggestedName(*record, shown.text(m_profile.personNameControl), extension);
+    request.filter = QStringLiteral("文件 (*.doc *.docx *.wps)");
+    request.defaultSuffix = extension.mid(1);
+    request.parent = this;
+    const QString target = fileDialogs().saveFileName(request);
+    if (target.isEmpty())
+        return;
+
+    statusNote->setText(QStringLiteral("正在导出，请稍后..."));
+    statusNote->repaint();
+    const QString templatePath = exporter.findTemplate(*record);
+    if (templatePath.isEmpty()) {
+        statusNote->clear();
+        showMessage({QStringLiteral("提示"), QStringLiteral("文件不存在，程序退出！"), MsgButtons::Ok, MsgIcon::Stop, this});
+        return;
+    }
+    const ExportFlavour flavour = ChooseExportFlavour(SystemInfo().OfficeFlavour, office.available());
+    const ExportOutcome outcome = exporter.write(templatePath, *record, target, flavour, office);
+    statusNote->clear();
+    if (outcome.status != ExportOutcome::Status::Written) {
+        ShowMsg(26, ExportFailureText(outcome, flavour), 26, this);
+        close();
+        return;
+    }
+    desktopOpener().openFile(target);
 }
 
 void TfrmDYYL::ToolButton23Click()

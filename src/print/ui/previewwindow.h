@@ -58,6 +58,7 @@ public:
     void ToolButton1Click();    // print
     void ToolButton11Click();   // PDF export
     void ToolButton4Click();    // JPEG export
+    void ToolButton12Click();   // Word export
     void ToolButton23Click();   // open the export folder
     void ToolButton3Click();    // find
     void ToolButton6Click();    // zoom in

@@ -666,6 +666,7 @@ PrintRecord printRecordOf(const RecordSnapshot &snapshot)
             record.moments.insert(field.objectName, field.moment);
     }
     record.bodyLines = snapshot.bodyLines();
+    record.number = snapshot.editingNumber;
     return record;
 }
 

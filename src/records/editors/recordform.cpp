@@ -1,5 +1,6 @@
 #include "records/editors/recordform.h"
 
+#include "platform/db/sql.h"
 #include "widgets/combohelpers.h"
 #include "widgets/gbklimit.h"
 #include "widgets/numberinput.h"
@@ -23,25 +24,6 @@ using Control = FieldSpec::Control;
 
 const QString DateFormat = QStringLiteral("yyyy-MM-dd");
 const QString TimeFormat = QStringLiteral("HH:mm");
-
-// A stored date or date and time: the driver's value or its text; invalid when null or
-// not a date.
-QDateTime storedMoment(const QVariant &value)
-{
-    if (value.isNull())
-        return QDateTime();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().startOfDay();
-    const QString text = value.toString().trimmed();
-    for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"}) {
-        const QDateTime moment = QDateTime::fromString(text, QLatin1String(format));
-        if (moment.isValid())
-            return moment;
-    }
-    return QDateTime();
-}
 
 } // namespace
 

@@ -1,0 +1,281 @@
+#include "print/documentexport.h"
+
+#include "core/clock.h"
+#include "core/datepattern.h"
+#include "core/paths.h"
+#include "core/safenames.h"
+#include "core/textutils.h"
+#include "platform/db/sql.h"
+#include "platform/office/officeerror.h"
+#include "services/edition.h"
+#include "services/session.h"
+#include "services/systeminfo.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace bilu {
+namespace {
+
+bool missing(const QString &value)
+{
+    return TrimBlanks(value).isEmpty();
+}
+
+QString labelOf(const DocumentExportSpec &spec, const QString &key)
+{
+    return spec.labels.value(key, key);
+}
+
+QString momentText(const DocumentExportSpec &spec, const ExportValues &values, const QList<MomentPart> &parts)
+{
+    QString out;
+    for (const MomentPart &part : parts) {
+        if (part.key.isEmpty()) {
+            out += part.pattern;
+            continue;
+        }
+        const QString value = values.value(part.key);
+        if (missing(value))
+            throw ExportValueError(QStringLiteral("%1为空，无法导出").arg(labelOf(spec, part.key)));
+        const QDateTime moment = storedMoment(value);
+        if (!moment.isValid())
+            throw ExportValueError(QStringLiteral("%1“%2”不是有效的日期").arg(labelOf(spec, part.key), TrimBlanks(value)));
+        out += FormatDatePattern(part.pattern, moment);
+    }
+    return out;
+}
+
+// The value of one rule; none when the placeholder stays in the document.
+std::optional<QString> ruleValue(const DocumentExportSpec &spec, const PlaceholderRule &rule, const ExportValues &values,
+                                 const ExportSettings &settings)
+{
+    auto filler = [&rule]() -> std::optional<QString> {
+        if (rule.blanks == PlaceholderRule::Kept)
+            return std::nullopt;
+        return QString(rule.blanks, u' ');
+    };
+    switch (rule.kind) {
+    case PlaceholderRule::Kind::Text: {
+        const QString raw = values.value(rule.keys.value(0));
+        const QString value = rule.trim ? TrimBlanks(raw) : raw;
+        if (value.isEmpty())
+            return filler();
+        return value;
+    }
+    case PlaceholderRule::Kind::Joined: {
+        const QString first = TrimBlanks(values.value(rule.keys.value(0)));
+        const QString second = TrimBlanks(values.value(rule.keys.value(1)));
+        const QString joined = first.isEmpty() || second.isEmpty() ? first + second : first + QStringLiteral("、") + second;
+        if (joined.isEmpty())
+            return filler();
+        return joined;
+    }
+    case PlaceholderRule::Kind::Moment: {
+        if (!rule.presence.isEmpty() && missing(values.value(rule.presence)))
+            return filler();
+        const std::optional<QList<MomentPart>> &form = settings.longDateTimes ? rule.longForm : rule.shortForm;
+        if (!form)
+            return std::nullopt;
+        return momentText(spec, values, *form);
+    }
+    }
+    return std::nullopt;
+}
+
+// The lines of a stored text as a list of strings holds them: CR LF, CR and LF each end a
+// line, and a break at the very end opens no further line.
+QStringList storedLines(const QString &content)
+{
+    if (content.isEmpty())
+        return {};
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = content.split(breaks);
+    if (lines.size() > 1 && lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+ExportSettings SessionExportSettings()
+{
+    const SessionState &s = Session();
+    ExportSettings settings;
+    settings.longDateTimes = s.UserParams.longDatetime == QLatin1String("1");
+    settings.linePrefix = s.UserParams.g_thqzkg;
+    settings.firstMarker = s.PrintLayout.dcthnrqz == QLatin1String("1");
+    if (s.PrintLayout.thnr_sj == QStringLiteral("首行缩进"))
+        settings.indent = office::LineIndent::FirstLine;
+    else if (s.PrintLayout.thnr_sj == QStringLiteral("悬挂缩进"))
+        settings.indent = office::LineIndent::Hanging;
+    return settings;
+}
+
+void AddSessionExportValues(ExportValues &values)
+{
+    const SessionState &s = Session();
+    values.insert(QStringLiteral("unitname"), s.UnitInfo.UnitName);
+    values.insert(QStringLiteral("unitfullname"), SystemInfo().UnitFullName);
+    values.insert(QStringLiteral("layout.dwmc1"), s.PrintLayout.dwmc1);
+    values.insert(QStringLiteral("layout.blmc"), s.PrintLayout.blmc);
+    values.insert(QStringLiteral("today"), currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+QString ExportTemplateSuffix(const QString &ruling, const QString &secondUnitLine)
+{
+    QString suffix;
+    if (ruling == QStringLiteral("带虚线"))
+        suffix = QStringLiteral("_x");
+    else if (ruling == QStringLiteral("带实线"))
+        suffix = QStringLiteral("_s");
+    else if (ruling == QStringLiteral("空白") || ruling == QStringLiteral("不带线"))
+        suffix = QStringLiteral("_w");
+    if (!TrimBlanks(secondUnitLine).isEmpty())
+        suffix += QStringLiteral("_2z");
+    return suffix;
+}
+
+QString FindExportTemplate(const QString &category, const QString &suffix)
+{
+    const QString folders[] = {UserFolderPath(QStringLiteral("导出模板")),
+                               ProgramFolder() + QStringLiteral("local/导出模板")};
+    for (const QString &folder : folders) {
+        for (const char *extension : {".docx", ".doc"}) {
+            const QString path = SafeChildPath(folder, category + suffix + QLatin1String(extension));
+            if (path.isEmpty())
+                return {};
+            if (QFileInfo(path).isFile())
+                return path;
+        }
+    }
+    return {};
+}
+
+QStringList ExportBody(const QString &content, const QStringList &markers, const ExportSettings &settings,
+                       ExportFlavour flavour)
+{
+    const QStringList lines = storedLines(content);
+    QStringList paragraphs;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        const QString trimmed = TrimBlanks(line);
+        const auto marker = std::find_if(markers.cbegin(), markers.cend(), [&](const QString &m) { return trimmed.startsWith(m); });
+        QString paragraph;
+        if (marker == markers.cend()) {
+            paragraph = line;
+        } else {
+            if (i > 0 || settings.firstMarker)
+                paragraph = *marker;
+            QString rest = line;
+            const qsizetype prefixed = rest.indexOf(settings.linePrefix + *marker);
+            if (prefixed >= 0)
+                rest.remove(prefixed, settings.linePrefix.size() + marker->size());
+            // The Word flavour also drops the marker a second time; the WPS flavour keeps it.
+            if (flavour == ExportFlavour::Word) {
+                const qsizetype again = rest.indexOf(*marker);
+                if (again >= 0)
+                    rest.remove(again, marker->size());
+            }
+            paragraph += rest;
+        }
+        paragraphs.append(paragraph);
+    }
+    return paragraphs;
+}
+
+office::FillPlan BuildExportPlan(const DocumentExportSpec &spec, const ExportValues &values,
+                                 const ExportSettings &settings, ExportFlavour flavour)
+{
+    office::FillPlan plan;
+    for (const PlaceholderRule &rule : spec.placeholders) {
+        const std::optional<QString> value = ruleValue(spec, rule, values, settings);
+        if (value)
+            plan.replacements.set(rule.placeholder, *value);
+        else
+            plan.replacements.keep(rule.placeholder);
+    }
+    plan.indentParagraph = spec.indentParagraph;
+    plan.indent = settings.indent;
+    plan.body = ExportBody(values.value(spec.bodyColumn), spec.markers, settings, flavour);
+    return plan;
+}
+
+ExportFlavour ChooseExportFlavour(const QString &setting, bool libreOfficeInstalled)
+{
+    const QString chosen = setting.trimmed();
+    if (chosen.compare(QLatin1String("Word"), Qt::CaseInsensitive) == 0)
+        return ExportFlavour::Word;
+    if (chosen.compare(QLatin1String("WPS"), Qt::CaseInsensitive) == 0)
+        return ExportFlavour::Wps;
+    return libreOfficeInstalled ? ExportFlavour::Wps : ExportFlavour::Word;
+}
+
+QString ExportFailureText(const ExportOutcome &outcome, ExportFlavour flavour)
+{
+    if (outcome.status == ExportOutcome::Status::NoOffice)
+        return QStringLiteral("请先安装Microsoft office 2010 或者 WPS 2013 软件!");
+    if (flavour == ExportFlavour::Word)
+        return outcome.message + QStringLiteral(":wst:") + QString::number(outcome.step);
+    return outcome.message;
+}
+
+DocumentExport::DocumentExport(const DocumentExportSpec &spec, EditionKind edition) : m_spec(spec), m_edition(edition)
+{
+}
+
+std::optional<ExportValues> DocumentExport::readRecord(const QString &number) const
+{
+    const std::optional<QSqlRecord> row =
+        selectRow(Edition(m_edition).connection(),
+                  QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_spec.table, m_spec.numberColumn), {number.trimmed()});
+    if (!row)
+        return std::nullopt;
+    ExportValues values;
+    for (int i = 0; i < row->count(); ++i)
+        values.insert(row->fieldName(i).toLower(), fieldText(*row, row->fieldName(i)));
+    return values;
+}
+
+QString DocumentExport::suggestedName(const ExportValues &record, const QString &personName, const QString &extension) const
+{
+    const QString name = TrimBlanks(record.value(m_spec.nameColumn.toLower())) + QLatin1Char('-')
+                         + TrimBlanks(personName) + currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + extension;
+    return IsSafeFileName(name) ? name : QString();
+}
+
+QString DocumentExport::findTemplate(const ExportValues &record) const
+{
+    const PrintLayout &layout = Session().PrintLayout;
+    return FindExportTemplate(TrimBlanks(record.value(m_spec.categoryColumn.toLower())),
+                              ExportTemplateSuffix(layout.thnr_gs, layout.dwmc1));
+}
+
+ExportOutcome DocumentExport::write(const QString &templatePath, ExportValues record, const QString &target,
+                                    ExportFlavour flavour, office::LibreOffice &office) const
+{
+    using Status = ExportOutcome::Status;
+    if (office::NeedsLibreOffice(templatePath, target) && !office.available())
+        return {Status::NoOffice, QString(), 298};
+    AddSessionExportValues(record);
+    office::FillPlan plan;
+    try {
+        plan = BuildExportPlan(m_spec, record, SessionExportSettings(), flavour);
+    } catch (const ExportValueError &e) {
+        return {Status::Failed, e.message(), 3};
+    }
+    int step = 2988;
+    try {
+        office::DocxDocument document = office::OpenTemplate(templatePath, office);
+        step = 3;
+        office::Fill(document, plan);
+        office::WriteDocument(document, target, office);
+    } catch (const office::OfficeUnavailable &) {
+        return {Status::NoOffice, QString(), 298};
+    } catch (const Error &e) {
+        return {Status::Failed, e.message(), step};
+    }
+    return {};
+}
+
+} // namespace bilu

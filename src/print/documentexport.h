@@ -1,0 +1,170 @@
+#pragma once
+
+#include "core/error.h"
+#include "platform/db/dialect.h"
+#include "platform/office/documentfill.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The export of a stored record into a Word document made from a template: which
+// placeholders a record kind fills and how each value is made are data (a
+// DocumentExportSpec); this file builds the fill from them and runs it on the office layer.
+// Nothing here shows a window: the caller shows the outcome.
+namespace bilu {
+
+// The two ways the Word export runs, as the spec's two word processors did: the same fill
+// with its own body label rule and its own error messages.
+enum class ExportFlavour { Word, Wps };
+
+// One piece of a date value: a moment formatted with a date pattern, or a literal text
+// (empty key).
+struct MomentPart
+{
+    QString key;
+    QString pattern;   // the literal when key is empty
+};
+
+// How one placeholder's value is made from the export's values (keys in lower case: the
+// record's columns and the settings the export adds, see ExportValues).
+struct PlaceholderRule
+{
+    enum class Kind {
+        Text,     // the value of keys[0]
+        Joined,   // the values of keys[0] and keys[1], "、" between when both are present
+        Moment,   // `longForm` or `shortForm`, by the long date-times switch
+    };
+    static constexpr int Kept = -1;
+
+    QString placeholder;
+    Kind kind = Kind::Text;
+    QStringList keys;
+    bool trim = true;          // Text: blanks and control characters trimmed off both ends
+    // What stands in for a missing value (null or only blanks): that many ASCII blanks,
+    // or Kept: the placeholder stays in the document.
+    int blanks = 0;
+    // Moment: the value is missing when `presence` is (an empty key: never missing).
+    QString presence;
+    std::optional<QList<MomentPart>> longForm;    // none: kept
+    std::optional<QList<MomentPart>> shortForm;   // none: kept
+};
+
+// What one record kind's Word export reads and fills.
+struct DocumentExportSpec
+{
+    QString table;            // the record table
+    QString numberColumn;     // its record number
+    QString nameColumn;       // the record name, for the suggested file name
+    QString categoryColumn;   // the category, the template's base name
+    QString bodyColumn;       // the conversation
+    QList<PlaceholderRule> placeholders;
+    QStringList markers;      // question and answer markers, in the order they are tried
+    QHash<QString, QString> labels;   // key -> what a message calls it
+    int indentParagraph = 2;
+};
+
+// The values an export fills from, as text (dates "yyyy-MM-dd", moments "yyyy-MM-dd
+// hh:mm:ss", NULL as empty text): the stored record's columns by their lower-case names and
+// these settings: "unitname", "unitfullname", "layout.dwmc1", "layout.blmc", "today".
+using ExportValues = QHash<QString, QString>;
+
+// The switches of the user's settings the export follows.
+struct ExportSettings
+{
+    bool longDateTimes = false;   // UserParams.longDatetime "1"
+    QString linePrefix;           // UserParams.g_thqzkg
+    bool firstMarker = false;     // PrintLayout.dcthnrqz "1": the first line keeps its marker
+    office::LineIndent indent = office::LineIndent::None;   // PrintLayout.thnr_sj
+};
+
+// A value the export cannot format (an end time missing under long date-times, a date that
+// is no date). Raised before any file is touched.
+class ExportValueError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// The settings of the logged-in user (session and system information) as ExportSettings
+// and the setting values of ExportValues.
+ExportSettings SessionExportSettings();
+void AddSessionExportValues(ExportValues &values);
+
+// The template's ruling suffix, one rule for every document export: "带虚线" "_x", "带实线"
+// "_s", "空白" and "不带线" "_w", else none; then "_2z" when the second unit line is set.
+QString ExportTemplateSuffix(const QString &ruling, const QString &secondUnitLine);
+
+// The template of a category: category + suffix + ".docx" or ".doc", first in the user's
+// folder 导出模板, then in local/导出模板. Empty when there is none, or when the name is no
+// plain file name (a category holding a separator or "..").
+QString FindExportTemplate(const QString &category, const QString &suffix);
+
+// The record's conversation as the paragraphs appended to the template: the first
+// continues the template's last paragraph; each question or answer line starts a new
+// paragraph with its marker; other lines are copied as they are. The Word flavour removes
+// a marker the line repeats, the WPS flavour keeps it.
+QStringList ExportBody(const QString &content, const QStringList &markers, const ExportSettings &settings,
+                       ExportFlavour flavour);
+
+// The whole fill of a record: every placeholder's value, the indent and the body. Raises
+// ExportValueError.
+office::FillPlan BuildExportPlan(const DocumentExportSpec &spec, const ExportValues &values,
+                                 const ExportSettings &settings, ExportFlavour flavour);
+
+// The flavour that runs: the setting's ("Word" or "WPS"), else WPS where LibreOffice is
+// installed (it stands where WPS stood) and Word where it is not.
+ExportFlavour ChooseExportFlavour(const QString &setting, bool libreOfficeInstalled);
+
+// How an export ended.
+struct ExportOutcome
+{
+    enum class Status {
+        Written,     // the target holds the filled document
+        NoOffice,    // LibreOffice is needed and missing: nothing written
+        Failed,      // nothing written; `message` says why
+    };
+    Status status = Status::Written;
+    QString message;
+    int step = 0;   // the Word flavour's progress step at the failure: 2988 opening, 3 filling
+};
+
+// The text message 26 shows for a failed export in the flavour: the Word flavour's install
+// request, or the error with ":wst:" and its step; the WPS flavour's error as it is.
+QString ExportFailureText(const ExportOutcome &outcome, ExportFlavour flavour);
+
+// The export of one record kind in one edition.
+class DocumentExport
+{
+public:
+    DocumentExport(const DocumentExportSpec &spec, EditionKind edition);
+
+    // The stored record with that number, read by the number bound as a parameter; none
+    // when there is no such record. Raises DbError.
+    std::optional<ExportValues> readRecord(const QString &number) const;
+
+    // The record name, "-", the person's name and the second's time stamp, with the
+    // extension; empty when that is no safe file name, so that the user types one.
+    QString suggestedName(const ExportValues &record, const QString &personName, const QString &extension) const;
+
+    // The template for the record's category under the user's layout; empty when none.
+    QString findTemplate(const ExportValues &record) const;
+
+    // Fills the template with the record (its values, the settings' values added) and
+    // writes the target; a failure leaves no target file.
+    ExportOutcome write(const QString &templatePath, ExportValues record, const QString &target, ExportFlavour flavour,
+                        office::LibreOffice &office) const;
+
+private:
+    const DocumentExportSpec &m_spec;
+    EditionKind m_edition;
+};
+
+// The inquiry record (调查询问笔录).
+const DocumentExportSpec &InquiryDocumentExport();
+
+} // namespace bilu

@@ -1,0 +1,404 @@
+#include "print/documentexport.h"
+
+#include "core/clock.h"
+#include "platform/office/docxdocument.h"
+#include "platform/office/libreoffice.h"
+#include "services/session.h"
+#include "services/shippedfiles.h"
+
+#include "support/clean_state.h"
+#include "support/docx_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace bilu;
+using office::LineIndent;
+using test::MakeDocx;
+using test::Para;
+
+namespace {
+
+// The stored inquiry of 2 January 2024, 8:05 to 9:30, as the record query reads it.
+ExportValues storedInquiry()
+{
+    return {
+        {QStringLiteral("blmc"), QStringLiteral("张伟询问笔录")},
+        {QStringLiteral("bllb"), QStringLiteral("调查询问笔录")},
+        {QStringLiteral("thcs"), QStringLiteral("1")},
+        {QStringLiteral("thkssj"), QStringLiteral("2024-01-02 08:05:00")},
+        {QStringLiteral("thjssj"), QStringLiteral("2024-01-02 09:30:00")},
+        {QStringLiteral("thdd"), QStringLiteral(" XX市应急管理局第三询问室 ")},
+        {QStringLiteral("thr"), QStringLiteral("王强")},
+        {QStringLiteral("thr1"), QStringLiteral("李丽")},
+        {QStringLiteral("thr_zjhm"), QStringLiteral("32010001")},
+        {QStringLiteral("thr1_zjhm"), QStringLiteral("32010002")},
+        {QStringLiteral("thdx_xm"), QStringLiteral("张伟")},
+        {QStringLiteral("thdx_csrq"), QStringLiteral("1980-03-15")},
+        {QStringLiteral("thdx_sfzm"), QStringLiteral("320102198003150017")},
+        {QStringLiteral("unitname"), QStringLiteral("XX市应急管理局")},
+        {QStringLiteral("layout.blmc"), QStringLiteral("询问笔录")},
+        {QStringLiteral("today"), QStringLiteral("2024-05-06 10:00:00")},
+        {QStringLiteral("thnr"), QStringLiteral("问：你叫什么名字？\r\n答：张伟。")},
+    };
+}
+
+ExportSettings longTimes()
+{
+    ExportSettings s;
+    s.longDateTimes = true;
+    return s;
+}
+
+// What the plan puts in place of a placeholder: its value, or "(kept)".
+QString filled(const office::FillPlan &plan, const char *placeholder)
+{
+    const QString name = QString::fromUtf8(placeholder);
+    if (plan.replacements.isKept(name))
+        return QStringLiteral("(kept)");
+    const QString *value = plan.replacements.valueOf(name);
+    return value ? *value : QStringLiteral("(missing)");
+}
+
+office::FillPlan plan(const ExportValues &values, const ExportSettings &settings, ExportFlavour flavour = ExportFlavour::Word)
+{
+    return BuildExportPlan(InquiryDocumentExport(), values, settings, flavour);
+}
+
+} // namespace
+
+TEST(DocumentExport, EveryPlaceholderOfTheInquiryIsFilled)
+{
+    EXPECT_EQ(InquiryDocumentExport().placeholders.size(), 57);
+    const office::FillPlan p = plan(storedInquiry(), longTimes());
+    EXPECT_EQ(p.replacements.size(), 57);
+    const struct
+    {
+        const char *placeholder;
+        QString value;
+    } rows[] = {
+        {"#THKSSJ", QStringLiteral("2024年1月2日8时5分")},
+        {"#THJSSJ", QStringLiteral("2024年1月2日9时30分")},
+        {"#THSJ", QStringLiteral("2024年1月2日8时5分至2024年1月2日9时30分")},
+        {"#DTHSJ", QStringLiteral("2024年1月2日8:5至9:30")},
+        {"#KN", QStringLiteral("2024")}, {"#KY", QStringLiteral("1")}, {"#KR", QStringLiteral("2")},
+        {"#KS", QStringLiteral("8")}, {"#KF", QStringLiteral("5")},
+        {"#JY", QStringLiteral("1")}, {"#JR", QStringLiteral("2")}, {"#JS", QStringLiteral("9")},
+        {"#JF", QStringLiteral("30")},
+        {"#THDX_CSRQ", QStringLiteral("1980年3月15日")},
+        {"#THDD", QStringLiteral("XX市应急管理局第三询问室")},   // trimmed
+        {"#GTHR_XM", QStringLiteral("王强、李丽")},
+        {"#GTHR_ZJHM", QStringLiteral("32010001、32010002")},
+        {"#THDX_SFZH", QStringLiteral("320102198003150017")},
+        {"#DW", QStringLiteral("XX市应急管理局")},
+        {"#BLMC", QStringLiteral("询问笔录")},
+        {"#yyyymmdd", QStringLiteral("2024年5月6日")},
+        // Missing values: their blank runs, or nothing.
+        {"#THDX_MZ", QStringLiteral("   ")},
+        {"#THDX_ZZMM", QString()},
+        {"#THDX_JTZZ", QStringLiteral("       ")},
+        {"#GTHR_DW", QStringLiteral("    ")},
+        {"#JLR_XM", QStringLiteral("      ")},
+        {"#BADW", QString()},
+        {"#DW1", QString()},   // no second unit line: nothing, never "#DW" and "1"
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(filled(p, row.placeholder), row.value) << row.placeholder;
+
+    ExportValues second = storedInquiry();
+    second.insert(QStringLiteral("layout.dwmc1"), QStringLiteral(" 执法支队 "));
+    second.insert(QStringLiteral("layout.blmc"), QStringLiteral(" 询问笔录"));   // the title as the layout has it
+    const office::FillPlan p2 = plan(second, longTimes());
+    EXPECT_EQ(filled(p2, "#DW1"), QStringLiteral("执法支队"));
+    EXPECT_EQ(filled(p2, "#BLMC"), QStringLiteral(" 询问笔录"));
+    EXPECT_EQ(p2.replacements.apply(QStringLiteral("#DW1/#DW/#thdd")),
+              QStringLiteral("执法支队/XX市应急管理局/XX市应急管理局第三询问室"));
+}
+
+TEST(DocumentExport, TimeRulesWithAndWithoutLongTimesAndStart)
+{
+    const char *times[] = {"#THSJ", "#THKSSJ", "#THJSSJ", "#DTHSJ", "#KN", "#KY", "#KR", "#KS", "#KF", "#JY", "#JR", "#JS", "#JF"};
+    auto row = [&](const office::FillPlan &p) {
+        QStringList out;
+        for (const char *t : times)
+            out << filled(p, t);
+        return out;
+    };
+    const QString kept = QStringLiteral("(kept)");
+    const QString three(3, u' ');
+    const QString seven(7, u' ');
+
+    // Long times off: only "#THSJ" takes the start date.
+    EXPECT_EQ(row(plan(storedInquiry(), ExportSettings())),
+              (QStringList{QStringLiteral("2024年1月2日"), kept, kept, kept, kept, kept, kept, kept, kept, kept, kept, kept, kept}));
+    // No start: blanks, and the end and short forms stay, in both switch states.
+    for (bool longDateTimes : {true, false}) {
+        ExportValues noStart = storedInquiry();
+        noStart.insert(QStringLiteral("thkssj"), QString());
+        ExportSettings s;
+        s.longDateTimes = longDateTimes;
+        EXPECT_EQ(row(plan(noStart, s)), (QStringList{seven, seven, kept, kept, seven, three, three, three, three, three, three,
+                                                      three, three}))
+            << longDateTimes;
+    }
+    // A start without an end is fine as long as the end is not written.
+    ExportValues noEnd = storedInquiry();
+    noEnd.insert(QStringLiteral("thjssj"), QString());
+    EXPECT_EQ(filled(plan(noEnd, ExportSettings()), "#THSJ"), QStringLiteral("2024年1月2日"));
+}
+
+TEST(DocumentExport, ValuesThatCannotBeWrittenStopTheExport)
+{
+    const struct
+    {
+        const char *key;
+        QString value;
+        QString message;
+    } rows[] = {
+        {"thjssj", QString(), QStringLiteral("询问结束时间为空，无法导出")},
+        {"thjssj", QStringLiteral("昨天"), QStringLiteral("询问结束时间“昨天”不是有效的日期")},
+        {"thdx_csrq", QStringLiteral("1980-13-45"), QStringLiteral("出生日期“1980-13-45”不是有效的日期")},
+    };
+    for (const auto &row : rows) {
+        ExportValues values = storedInquiry();
+        values.insert(QString::fromLatin1(row.key), row.value);
+        for (ExportFlavour flavour : {ExportFlavour::Word, ExportFlavour::Wps}) {
+            try {
+                plan(values, longTimes(), flavour);
+                ADD_FAILURE() << row.key << " " << qPrintable(row.value);
+            } catch (const ExportValueError &e) {
+                EXPECT_EQ(e.message(), row.message);
+            }
+        }
+    }
+}
+
+TEST(DocumentExport, InvestigatorJoins)
+{
+    const struct
+    {
+        QString first, second, joined, firstAlone;
+    } rows[] = {
+        {QStringLiteral("王强"), QStringLiteral("李丽"), QStringLiteral("王强、李丽"), QStringLiteral("王强")},
+        {QString(), QStringLiteral(" 李丽 "), QStringLiteral("李丽"), QStringLiteral("      ")},
+        {QStringLiteral("王强"), QString(), QStringLiteral("王强"), QStringLiteral("王强")},
+        {QString(), QString(), QStringLiteral("    "), QStringLiteral("      ")},
+    };
+    for (const auto &row : rows) {
+        ExportValues values = storedInquiry();
+        values.insert(QStringLiteral("thr"), row.first);
+        values.insert(QStringLiteral("thr1"), row.second);
+        const office::FillPlan p = plan(values, longTimes());
+        EXPECT_EQ(filled(p, "#GTHR_XM"), row.joined) << qPrintable(row.first + u'|' + row.second);
+        EXPECT_EQ(filled(p, "#THR_XM"), row.firstAlone);
+    }
+}
+
+TEST(DocumentExport, BodyMarkersOfBothFlavours)
+{
+    const QStringList markers = InquiryDocumentExport().markers;
+    ExportSettings plain;
+    ExportSettings first;
+    first.firstMarker = true;
+    ExportSettings prefixed;
+    prefixed.linePrefix = QStringLiteral("★");
+    const QString cipher = QStringLiteral("8F3A9C0D1E2B4F5A");
+    const struct
+    {
+        const char *name;
+        QString content;
+        ExportSettings settings;
+        QStringList word, wps;
+    } rows[] = {
+        {"first question without its marker", QStringLiteral("问：姓名？\r\n答：张伟。\r\n问:年龄？\n答:44。"), plain,
+         {QStringLiteral("姓名？"), QStringLiteral("答：张伟。"), QStringLiteral("问:年龄？"), QStringLiteral("答:44。")},
+         {QStringLiteral("姓名？"), QStringLiteral("答：张伟。"), QStringLiteral("问:年龄？"), QStringLiteral("答:44。")}},
+        {"first question with its marker", QStringLiteral("问：姓名？\r\n答：张伟。"), first,
+         {QStringLiteral("问：姓名？"), QStringLiteral("答：张伟。")}, {QStringLiteral("问：姓名？"), QStringLiteral("答：张伟。")}},
+        {"a marker inside a line is text", QStringLiteral("问：说了什么？\r\n他说答：不知道。\r\n"), plain,
+         {QStringLiteral("说了什么？"), QStringLiteral("他说答：不知道。")}, {QStringLiteral("说了什么？"), QStringLiteral("他说答：不知道。")}},
+        {"a second marker in an answer", QStringLiteral("问：？\r\n答：是。答：对。"), plain,
+         {QStringLiteral("？"), QStringLiteral("答：是。对。")}, {QStringLiteral("？"), QStringLiteral("答：是。答：对。")}},
+        {"a prefixed line and one without the prefix", QStringLiteral("开始\r\n★问：姓名？\r\n问：年龄？"), prefixed,
+         // "★问：" is no marker line (its trimmed text starts with the prefix); "问：" without the
+         // prefix keeps its marker once in the Word flavour and twice in the WPS flavour.
+         {QStringLiteral("开始"), QStringLiteral("★问：姓名？"), QStringLiteral("问：年龄？")},
+         {QStringLiteral("开始"), QStringLiteral("★问：姓名？"), QStringLiteral("问：问：年龄？")}},
+        {"blank lines and blanks before a marker", QStringLiteral("  问：甲\r\n\r\n答：乙"), plain,
+         {QStringLiteral("  甲"), QString(), QStringLiteral("答：乙")}, {QStringLiteral("  甲"), QString(), QStringLiteral("答：乙")}},
+        {"enciphered content as stored", cipher, plain, {cipher}, {cipher}},
+        {"no content", QString(), plain, {}, {}},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(ExportBody(row.content, markers, row.settings, ExportFlavour::Word), row.word) << row.name;
+        EXPECT_EQ(ExportBody(row.content, markers, row.settings, ExportFlavour::Wps), row.wps) << row.name;
+    }
+}
+
+TEST(DocumentExport, TemplateSuffixesAndLookUp)
+{
+    const struct
+    {
+        QString ruling, second, suffix;
+    } suffixes[] = {
+        {QStringLiteral("带虚线"), QString(), QStringLiteral("_x")},
+        {QStringLiteral("带实线"), QStringLiteral("执法支队"), QStringLiteral("_s_2z")},
+        {QStringLiteral("空白"), QString(), QStringLiteral("_w")},
+        {QStringLiteral("不带线"), QStringLiteral(" "), QStringLiteral("_w")},
+        {QStringLiteral("其他"), QString(), QString()},
+        {QString(), QStringLiteral("二"), QStringLiteral("_2z")},
+    };
+    for (const auto &row : suffixes)
+        EXPECT_EQ(ExportTemplateSuffix(row.ruling, row.second), row.suffix) << qPrintable(row.ruling);
+
+    test::CleanState state;
+    Session().UserFolder = QStringLiteral("0101");
+    const QByteArray bytes = MakeDocx(Para(QStringLiteral("模板")));
+    state.root.writeBytes(QStringLiteral("local/导出模板/调查询问笔录_s.doc"), bytes);
+    state.root.writeBytes(QStringLiteral("local/导出模板/调查询问笔录_x.doc"), bytes);
+    state.root.writeBytes(QStringLiteral("0101/导出模板/调查询问笔录_x.doc"), bytes);
+    state.root.writeBytes(QStringLiteral("0101/导出模板/调查询问笔录_x.docx"), bytes);
+    const struct
+    {
+        QString category, suffix, found;
+    } rows[] = {
+        {QStringLiteral("调查询问笔录"), QStringLiteral("_x"), QStringLiteral("0101/导出模板/调查询问笔录_x.docx")},
+        {QStringLiteral("调查询问笔录"), QStringLiteral("_s"), QStringLiteral("local/导出模板/调查询问笔录_s.doc")},
+        {QStringLiteral("调查询问笔录"), QStringLiteral("_w"), QString()},
+        {QStringLiteral("../0101/导出模板/调查询问笔录"), QStringLiteral("_x"), QString()},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(FindExportTemplate(row.category, row.suffix), row.found.isEmpty() ? QString() : state.root.file(row.found))
+            << qPrintable(row.category + row.suffix);
+}
+
+TEST(DocumentExport, FlavoursAndTheirMessages)
+{
+    EXPECT_EQ(ChooseExportFlavour(QString(), true), ExportFlavour::Wps);
+    EXPECT_EQ(ChooseExportFlavour(QString(), false), ExportFlavour::Word);
+    EXPECT_EQ(ChooseExportFlavour(QStringLiteral(" word "), true), ExportFlavour::Word);
+    EXPECT_EQ(ChooseExportFlavour(QStringLiteral("WPS"), false), ExportFlavour::Wps);
+
+    const ExportOutcome failed{ExportOutcome::Status::Failed, QStringLiteral("询问结束时间为空，无法导出"), 3};
+    EXPECT_EQ(ExportFailureText(failed, ExportFlavour::Word), QStringLiteral("询问结束时间为空，无法导出:wst:3"));
+    EXPECT_EQ(ExportFailureText(failed, ExportFlavour::Wps), QStringLiteral("询问结束时间为空，无法导出"));
+    const ExportOutcome noOffice{ExportOutcome::Status::NoOffice, QString(), 298};
+    for (ExportFlavour flavour : {ExportFlavour::Word, ExportFlavour::Wps})
+        EXPECT_EQ(ExportFailureText(noOffice, flavour), QStringLiteral("请先安装Microsoft office 2010 或者 WPS 2013 软件!"));
+}
+
+// The shipped templates, filled from a stored record with the user's settings: every
+// placeholder filled, the conversation appended in the second paragraph's hanging indent.
+class ExportWrite : public ::testing::Test
+{
+protected:
+    ExportWrite()
+    {
+        setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
+        InstallShippedFolder(QStringLiteral("local"), state.root.file(QStringLiteral("local")), false);
+        SessionState &s = Session();
+        s.UserFolder = QStringLiteral("local");
+        s.UnitInfo.UnitName = QStringLiteral("XX市应急管理局");
+        s.UserParams.longDatetime = QStringLiteral("1");
+        s.PrintLayout.thnr_gs = QStringLiteral("带实线");
+        s.PrintLayout.thnr_sj = QStringLiteral("悬挂缩进");
+        s.PrintLayout.blmc = QStringLiteral("调查询问笔录");
+    }
+    ~ExportWrite() override { setClock({}); }
+
+    QString target(const QString &name) const { return dir.filePath(name); }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    test::CleanState state;
+    QTemporaryDir dir;
+    DocumentExport exporter{InquiryDocumentExport(), EditionKind::Standalone};
+};
+
+TEST_F(ExportWrite, ShippedTemplateFilledAndRendered)
+{
+    const ExportValues record = storedInquiry();
+    const QString templatePath = exporter.findTemplate(record);
+    EXPECT_TRUE(templatePath.endsWith(QStringLiteral("local/导出模板/调查询问笔录_s.docx"))) << qPrintable(templatePath);
+    Session().PrintLayout.dwmc1 = QStringLiteral("执法支队");
+    EXPECT_TRUE(exporter.findTemplate(record).endsWith(QStringLiteral("调查询问笔录_s_2z.docx")));
+
+    office::LibreOffice office;
+    const QString docx = target(QStringLiteral("导出.docx"));
+    const ExportOutcome outcome = exporter.write(exporter.findTemplate(record), record, docx, ExportFlavour::Word, office);
+    ASSERT_EQ(outcome.status, ExportOutcome::Status::Written) << qPrintable(outcome.message);
+    const office::DocxDocument written = office::DocxDocument::open(docx);
+    const QStringList paragraphs = written.paragraphTexts();
+    ASSERT_EQ(paragraphs.size(), 3);
+    EXPECT_FALSE(paragraphs.join(u'\n').contains(u'#')) << qPrintable(paragraphs.join(u'\n'));
+    EXPECT_TRUE(paragraphs[0].startsWith(QStringLiteral("\tXX市应急管理局\n\t执法支队\n\t调查询问笔录\n\t（第1次询问）\n"
+                                                         "询问时间：2024年1月2日8时5分至1月2日9时30分\n")))
+        << qPrintable(paragraphs[0]);
+    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("询问人：王强、李丽　执法证号：32010001、32010002")));
+    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。")}));
+    const QString xml = QString::fromUtf8(test::DocxPart(test::ReadFileBytes(docx), QStringLiteral("word/document.xml")));
+    EXPECT_EQ(xml.count(QRegularExpression(QStringLiteral("<w:ind [^>]*w:hangingChars=\"200\""))), 2);
+
+    if (!office.available())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QString pdf = target(QStringLiteral("导出.pdf"));
+    ASSERT_TRUE(test::WriteFileBytes(pdf, office.convert(test::ReadFileBytes(docx), QStringLiteral("docx"),
+                                                         QStringLiteral("pdf:writer_pdf_Export"))));
+    QString text = test::PdfText(pdf);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));   // pdftotext spaces Latin from Chinese
+    for (const char *expected : {"XX市应急管理局", "执法支队", "调查询问笔录", "张伟", "320102198003150017", "问：你叫什么名字？",
+                                 "答：张伟。"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << qPrintable(text);
+    EXPECT_FALSE(text.contains(u'#'));
+}
+
+TEST_F(ExportWrite, FailuresLeaveNoFile)
+{
+    office::LibreOffice office;
+    const QString shipped = exporter.findTemplate(storedInquiry());
+    ExportValues noEnd = storedInquiry();
+    noEnd.insert(QStringLiteral("thjssj"), QString());
+    const QString onePara = target(QStringLiteral("一段.docx"));
+    ASSERT_TRUE(test::WriteFileBytes(onePara, MakeDocx(Para(QStringLiteral("#THDD")))));
+    const QString broken = target(QStringLiteral("坏.docx"));
+    ASSERT_TRUE(test::WriteFileBytes(broken, QByteArray("no zip at all")));
+    const struct
+    {
+        const char *name;
+        QString templatePath;
+        ExportValues record;
+        int step;
+    } rows[] = {
+        {"end time missing under long times", shipped, noEnd, 3},
+        {"a template of one paragraph", onePara, storedInquiry(), 3},
+        {"a template that is no document", broken, storedInquiry(), 2988},
+    };
+    for (const auto &row : rows) {
+        for (ExportFlavour flavour : {ExportFlavour::Word, ExportFlavour::Wps}) {
+            const QString out = target(QStringLiteral("导出.docx"));
+            const ExportOutcome outcome = exporter.write(row.templatePath, row.record, out, flavour, office);
+            EXPECT_EQ(outcome.status, ExportOutcome::Status::Failed) << row.name;
+            EXPECT_EQ(outcome.step, row.step) << row.name;
+            EXPECT_FALSE(outcome.message.isEmpty()) << row.name;
+            EXPECT_FALSE(QFile::exists(out)) << row.name;
+        }
+    }
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("一段.docx"), QStringLiteral("坏.docx")}));
+
+    // Without LibreOffice a .doc template or target writes nothing.
+    office::LibreOfficeSettings none;
+    none.program = target(QStringLiteral("no-soffice"));
+    office::LibreOffice missing(none);
+    const QString docTemplate = target(QStringLiteral("模板.doc"));
+    ASSERT_TRUE(test::WriteFileBytes(docTemplate, QByteArray("\xD0\xCF\x11\xE0")));
+    for (const auto &[from, to] : {std::pair{shipped, QStringLiteral("导出.doc")}, std::pair{docTemplate, QStringLiteral("导出.docx")},
+                                   std::pair{shipped, QStringLiteral("导出.wps")}}) {
+        EXPECT_EQ(exporter.write(from, storedInquiry(), target(to), ExportFlavour::Word, missing).status,
+                  ExportOutcome::Status::NoOffice)
+            << qPrintable(to);
+        EXPECT_FALSE(QFile::exists(target(to)));
+    }
+}

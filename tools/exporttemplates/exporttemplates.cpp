@@ -1,0 +1,265 @@
+// Writes Bilu's export templates of the inquiry record (调查询问笔录):
+//
+//   bilu_exporttemplates <resources folder>
+//
+// writes local/导出模板/调查询问笔录<suffix>.docx for the ruling suffixes "" "_x" "_s" "_w",
+// each also with "_2z" (a second unit line). An A4 record form: the title block and the
+// fixed content in the first paragraph (title lines centred on a tab stop), every
+// placeholder of the inquiry export in it, and "问：" as the second and last paragraph, which
+// the export indents and continues with the conversation. The ruling suffixes differ in how
+// the conversation is underlined: dashed (_x), solid (_s), not at all ("" and _w).
+#include "platform/office/docxpackage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+const QString Category = QStringLiteral("调查询问笔录");
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+struct Font
+{
+    QString face;
+    int halfPoints;
+    bool bold = false;
+    QString underline = QString();   // w:u value; empty: none
+};
+
+QString runProps(const Font &f)
+{
+    QString props = QStringLiteral("<w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" w:eastAsia=\"%1\"/>").arg(f.face);
+    if (f.bold)
+        props += QStringLiteral("<w:b/>");
+    if (!f.underline.isEmpty())
+        props += QStringLiteral("<w:u w:val=\"%1\"/>").arg(f.underline);
+    props += QStringLiteral("<w:sz w:val=\"%1\"/><w:szCs w:val=\"%1\"/>").arg(f.halfPoints);
+    return QStringLiteral("<w:rPr>%1</w:rPr>").arg(props);
+}
+
+QString run(const Font &f, const QString &text)
+{
+    return QStringLiteral("<w:r>%1<w:t xml:space=\"preserve\">%2</w:t></w:r>").arg(runProps(f), escaped(text));
+}
+
+QString tab(const Font &f)
+{
+    return QStringLiteral("<w:r>%1<w:tab/></w:r>").arg(runProps(f));
+}
+
+QString lineBreak(const Font &f)
+{
+    return QStringLiteral("<w:r>%1<w:br/></w:r>").arg(runProps(f));
+}
+
+// A line of the fixed content: captions plain, values (placeholders) underlined, so that a
+// blank value still shows its line.
+QString fixedLine(const QStringList &pieces, bool underlined = true)
+{
+    const Font caption{QStringLiteral("仿宋"), 28};
+    const Font value{QStringLiteral("仿宋"), 28, false, underlined ? QStringLiteral("single") : QString()};
+    QString out;
+    for (const QString &piece : pieces)
+        out += run(piece.startsWith(u'#') ? value : caption, piece);
+    return out;
+}
+
+QString document(bool secondUnitLine, const QString &ruling)
+{
+    const Font unit{QStringLiteral("宋体"), 36, true};
+    const Font title{QStringLiteral("黑体"), 44, true};
+    const Font plain{QStringLiteral("仿宋"), 28};
+
+    // Text width of A4 less the margins 2.8 cm and 2.2 cm: 11906 - 1587 - 1247 twips.
+    const int middle = (11906 - 1587 - 1247) / 2;
+    QString head = QStringLiteral("<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"%1\"/></w:tabs>"
+                                  "<w:spacing w:line=\"312\" w:lineRule=\"auto\"/><w:jc w:val=\"left\"/></w:pPr>")
+                       .arg(middle);
+    head += tab(unit) + run(unit, QStringLiteral("#DW#BADW")) + lineBreak(unit);
+    if (secondUnitLine)
+        head += tab(unit) + run(unit, QStringLiteral("#DW1")) + lineBreak(unit);
+    head += tab(title) + run(title, QStringLiteral("#BLMC")) + lineBreak(title);
+    head += tab(plain) + run(plain, QStringLiteral("（第")) + run(plain, QStringLiteral("#THCS")) + run(plain, QStringLiteral("次询问）"))
+            + lineBreak(plain);
+
+    const QList<QStringList> lines = {
+        {QStringLiteral("询问时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"),
+         QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"),
+         QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"),
+         QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
+        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
+        {QStringLiteral("询问地点："), QStringLiteral("#THDD")},
+        {QStringLiteral("被询问人："), QStringLiteral("#THDX_XM"), QStringLiteral("　曾用名："), QStringLiteral("#THDX_CYM"),
+         QStringLiteral("　性别："), QStringLiteral("#THDX_XB"), QStringLiteral("　年龄："), QStringLiteral("#THDX_NL")},
+        {QStringLiteral("出生日期："), QStringLiteral("#THDX_CSRQ"), QStringLiteral("　民族："), QStringLiteral("#THDX_MZ"),
+         QStringLiteral("　国籍："), QStringLiteral("#THDX_GJ"), QStringLiteral("　籍贯："), QStringLiteral("#THDX_JG")},
+        {QStringLiteral("文化程度："), QStringLiteral("#THDX_XL"), QStringLiteral("　政治面貌："), QStringLiteral("#THDX_ZZMM"),
+         QStringLiteral("　婚姻状况："), QStringLiteral("#THDX_HYZK"), QStringLiteral("　健康状况："), QStringLiteral("#THDX_JKZK")},
+        {QStringLiteral("证件种类："), QStringLiteral("#THDX_ZJLX"), QStringLiteral("　证件号码："), QStringLiteral("#THDX_SFZH")},
+        {QStringLiteral("工作单位："), QStringLiteral("#THDX_GZDW"), QStringLiteral("　职务："), QStringLiteral("#THDX_ZW")},
+        {QStringLiteral("住址："), QStringLiteral("#THDX_JTZZ"), QStringLiteral("　邮编："), QStringLiteral("#THDX_YB")},
+        {QStringLiteral("户籍地址："), QStringLiteral("#THDX_HJDZ"), QStringLiteral("　联系电话："), QStringLiteral("#THDX_LXFS")},
+        {QStringLiteral("询问人："), QStringLiteral("#GTHR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#GTHR_ZJHM")},
+        {QStringLiteral("工作单位："), QStringLiteral("#GTHR_DW"), QStringLiteral("　职务："), QStringLiteral("#GTHR_ZW")},
+        {QStringLiteral("记录人："), QStringLiteral("#JLR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#JLR_ZJHM"),
+         QStringLiteral("　单位："), QStringLiteral("#JLR_DW"), QStringLiteral("　职务："), QStringLiteral("#JLR_ZW")},
+        {QStringLiteral("在场人员："), QStringLiteral("#QTCYRY")},
+        {QStringLiteral("告知：我们是"), QStringLiteral("#THR_DW"), QStringLiteral("#THR_ZW"), QStringLiteral("#THR_XM"),
+         QStringLiteral("（执法证号："), QStringLiteral("#THR_ZJHM"), QStringLiteral("）和"), QStringLiteral("#THR1_DW"),
+         QStringLiteral("#THR1_ZW"), QStringLiteral("#THR1_XM"), QStringLiteral("（执法证号："), QStringLiteral("#THR1_ZJHM"),
+         QStringLiteral("），这是我们的执法证件。现依法向你询问调查，你应当如实回答，不得作伪证或者隐匿证据，"
+                        "否则将承担相应的法律责任。你有权申请执法人员回避。本次询问自"),
+         QStringLiteral("#THKSSJ"), QStringLiteral("开始，至"), QStringLiteral("#THJSSJ"), QStringLiteral("结束（"),
+         QStringLiteral("#DTHSJ"), QStringLiteral("）。")},
+        {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // The notice is a sentence: its values are not underlined.
+        head += fixedLine(lines[i], !lines[i].first().startsWith(QStringLiteral("告知")));
+        if (i + 1 < lines.size())
+            head += lineBreak(plain);
+    }
+    head += QStringLiteral("</w:p>");
+
+    // The conversation's paragraph: justified, one and a half lines, ruled as the suffix says.
+    const Font body{QStringLiteral("仿宋"), 28, false, ruling};
+    const QString conversation = QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"120\" w:line=\"360\" w:lineRule=\"auto\"/>"
+                                                "<w:jc w:val=\"both\"/>%1</w:pPr>%2</w:p>")
+                                     .arg(runProps(body), run(body, QStringLiteral("问：")));
+
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                          "<w:body>%1%2<w:sectPr><w:footerReference w:type=\"default\" r:id=\"rId3\"/>"
+                          "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+                          "<w:pgMar w:top=\"2098\" w:right=\"1247\" w:bottom=\"1928\" w:left=\"1587\" w:header=\"851\" "
+                          "w:footer=\"992\" w:gutter=\"0\"/><w:docGrid w:linePitch=\"312\"/></w:sectPr>"
+                          "</w:body></w:document>")
+        .arg(head, conversation);
+}
+
+// The page footer: the interviewee's signature line and the page number.
+QString footer()
+{
+    const Font f{QStringLiteral("仿宋"), 24};
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                          "<w:ftr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                          "<w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr>%1</w:p>"
+                          "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>%2"
+                          "<w:r>%3<w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>%3<w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>"
+                          "<w:r>%3<w:fldChar w:fldCharType=\"separate\"/></w:r><w:r>%3<w:t>1</w:t></w:r>"
+                          "<w:r>%3<w:fldChar w:fldCharType=\"end\"/></w:r>%4</w:p></w:ftr>")
+        .arg(run(f, QStringLiteral("被询问人签名：              年    月    日")), run(f, QStringLiteral("第 ")), runProps(f),
+             run(f, QStringLiteral(" 页")));
+}
+
+const char *const Styles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Times New Roman\" w:hAnsi=\"Times New Roman\" "
+    "w:eastAsia=\"仿宋\" w:cs=\"Times New Roman\"/><w:kern w:val=\"2\"/><w:sz w:val=\"28\"/><w:szCs w:val=\"28\"/>"
+    "<w:lang w:val=\"en-US\" w:eastAsia=\"zh-CN\" w:bidi=\"ar-SA\"/></w:rPr></w:rPrDefault>"
+    "<w:pPrDefault><w:pPr><w:widowControl w:val=\"0\"/><w:jc w:val=\"both\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"Footer\"><w:name w:val=\"footer\"/><w:basedOn w:val=\"Normal\"/>"
+    "<w:rPr><w:sz w:val=\"18\"/></w:rPr></w:style>"
+    "</w:styles>";
+
+const char *const Settings =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+    "<w:defaultTabStop w:val=\"420\"/><w:characterSpacingControl w:val=\"compressPunctuation\"/>"
+    "<w:compat><w:spaceForUL/><w:balanceSingleByteDoubleByteWidth/><w:doNotLeaveBackslashAlone/><w:ulTrailSpace/>"
+    "<w:doNotExpandShiftReturn/><w:adjustLineHeightInTable/><w:useFELayout/></w:compat></w:settings>";
+
+const char *const ContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/word/document.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "<Override PartName=\"/word/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+    "<Override PartName=\"/word/settings.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
+    "<Override PartName=\"/word/footer1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml\"/>"
+    "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+    "</Types>";
+
+const char *const PackageRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"word/document.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+    "Target=\"docProps/core.xml\"/></Relationships>";
+
+const char *const DocumentRels =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
+    "Target=\"settings.xml\"/>"
+    "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer\" "
+    "Target=\"footer1.xml\"/></Relationships>";
+
+const char *const CoreProperties =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>调查询问笔录</dc:title><dc:creator>笔录</dc:creator>"
+    "</cp:coreProperties>";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bilu_exporttemplates <resources folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/local/导出模板");
+    QDir().mkpath(folder);
+    const QList<QPair<QString, QString>> rulings = {{QString(), QString()},
+                                                    {QStringLiteral("_x"), QStringLiteral("dash")},
+                                                    {QStringLiteral("_s"), QStringLiteral("single")},
+                                                    {QStringLiteral("_w"), QString()}};
+    // A fixed time keeps the files the same from run to run.
+    const QDateTime stamp(QDate(2024, 1, 1), QTime(0, 0));
+    for (const auto &[suffix, ruling] : rulings) {
+        for (bool second : {false, true}) {
+            bilu::office::DocxPackage package;
+            auto add = [&](const char *name, const QByteArray &bytes) {
+                package.setEntry(QString::fromUtf8(name), bytes, stamp);
+            };
+            add("[Content_Types].xml", ContentTypes);
+            add("_rels/.rels", PackageRels);
+            add("docProps/core.xml", CoreProperties);
+            add("word/document.xml", document(second, ruling).toUtf8());
+            add("word/_rels/document.xml.rels", DocumentRels);
+            add("word/styles.xml", Styles);
+            add("word/settings.xml", Settings);
+            add("word/footer1.xml", footer().toUtf8());
+            const QString path = folder + u'/' + Category + suffix + (second ? QStringLiteral("_2z") : QString())
+                                 + QStringLiteral(".docx");
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(package.toBytes()) < 0) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+            std::printf("%s\n", qPrintable(path));
+        }
+    }
+    return 0;
+}
