@@ -166,6 +166,22 @@ QString cleanText(const QString &text)
     return out;
 }
 
+// Text as XML character data, UTF-8.
+void appendEscaped(QByteArray &out, QStringView text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+}
+
 void setText(pugi::xml_node t, const QString &text)
 {
     t.text().set(text.toUtf8().constData());
@@ -268,8 +284,26 @@ struct DocxDocument::Data
     QString defaultParagraphStyle;
     int defaultSize = 0;
 
-    std::vector<pugi::xml_node> paragraphs() const
+    // Paragraphs appended and not yet in the tree: each marker, a processing instruction
+    // after the paragraph they follow, stands for their XML until the part is written. A
+    // long body so costs a string, not thousands of nodes.
+    struct Pending
     {
+        QByteArray marker;   // the instruction as written, "<?name?>"
+        QByteArray xml;
+    };
+    std::vector<Pending> pending;
+
+    // The main part's XML, appended paragraphs in place.
+    QByteArray mainXml() const;
+    // Parses the main part's XML; raises OfficeError.
+    void parse(const QByteArray &main);
+    // Puts appended paragraphs into the tree before anything reads or changes it.
+    void settle();
+
+    std::vector<pugi::xml_node> paragraphs()
+    {
+        settle();
         std::vector<pugi::xml_node> out;
         collectParagraphs(body, *names, out);
         return out;
@@ -279,6 +313,38 @@ struct DocxDocument::Data
     int styleSize(QString id);
     int halfPoints(pugi::xml_node paragraph);
 };
+
+QByteArray DocxDocument::Data::mainXml() const
+{
+    ByteWriter writer;
+    xml.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    for (const Pending &p : pending) {
+        const qsizetype at = writer.bytes.indexOf(p.marker);
+        if (at >= 0)
+            writer.bytes.replace(at, p.marker.size(), p.xml);
+    }
+    return writer.bytes;
+}
+
+void DocxDocument::Data::parse(const QByteArray &main)
+{
+    const pugi::xml_parse_result parsed = xml.load_buffer(main.constData(), size_t(main.size()), ParseFlags);
+    if (!parsed)
+        throw OfficeError(QStringLiteral("%1: %2 at byte %3").arg(source, qs(parsed.description())).arg(parsed.offset));
+    names = std::make_unique<Names>(xml.document_element());
+    body = xml.document_element().child(names->body.c_str());
+    if (!body)
+        throw OfficeError(QStringLiteral("%1: no Word document").arg(source));
+}
+
+void DocxDocument::Data::settle()
+{
+    if (pending.empty())
+        return;
+    const QByteArray main = mainXml();
+    pending.clear();
+    parse(main);
+}
 
 void DocxDocument::Data::readStyles()
 {
@@ -413,14 +479,7 @@ void DocxDocument::load()
             throw fail(QStringLiteral("no Word document"));
     }
 
-    const QByteArray main = d->package.entry(d->mainPart);
-    const pugi::xml_parse_result parsed = d->xml.load_buffer(main.constData(), size_t(main.size()), ParseFlags);
-    if (!parsed)
-        throw fail(QStringLiteral("%1 at byte %2").arg(qs(parsed.description())).arg(parsed.offset));
-    d->names = std::make_unique<Names>(d->xml.document_element());
-    d->body = d->xml.document_element().child(d->names->body.c_str());
-    if (!d->body)
-        throw fail(QStringLiteral("no Word document"));
+    d->parse(d->package.entry(d->mainPart));
 }
 
 int DocxDocument::paragraphCount() const
@@ -533,6 +592,7 @@ void DocxDocument::append(const QStringList &paragraphs)
 {
     if (paragraphs.isEmpty())
         return;
+    d->settle();
     const Names &n = *d->names;
     // The last paragraph directly in the body; after a closing table a new one.
     pugi::xml_node last;
@@ -558,35 +618,78 @@ void DocxDocument::append(const QStringList &paragraphs)
                                            : runs.back().child(n.rPr.c_str());
     pugi::xml_node paraProps = target.child(n.pPr.c_str());
 
-    auto addRun = [&](pugi::xml_node paragraph, const QString &text) {
-        if (text.isEmpty())
-            return;
-        pugi::xml_node run = paragraph.append_child(n.r.c_str());
-        if (runProps) {
-            pugi::xml_node props = run.append_copy(runProps);
-            props.set_name(n.rPr.c_str());
-            stripCopied(props, n);
-        }
-        writeRunText(run.append_child(n.t.c_str()), text, n);
-    };
-
-    addRun(target, paragraphs.front());
-    pugi::xml_node previous = target;
-    for (qsizetype i = 1; i < paragraphs.size(); ++i) {
-        pugi::xml_node p = d->body.insert_child_after(n.p.c_str(), previous);
-        if (paraProps)
-            stripCopied(p.append_copy(paraProps), n);
-        addRun(p, paragraphs[i]);
-        previous = p;
+    // The formatting every new run and paragraph copies, cleaned once.
+    pugi::xml_document scratch;
+    pugi::xml_node runPrototype = scratch.append_child(n.r.c_str());
+    if (runProps) {
+        pugi::xml_node props = runPrototype.append_copy(runProps);
+        props.set_name(n.rPr.c_str());
+        stripCopied(props, n);
     }
+    if (!paragraphs.front().isEmpty())
+        writeRunText(target.append_copy(runPrototype).append_child(n.t.c_str()), paragraphs.front(), n);
+    if (paragraphs.size() == 1)
+        return;
+
+    ByteWriter props;
+    if (paraProps) {
+        pugi::xml_node cleaned = scratch.append_copy(paraProps);
+        stripCopied(cleaned, n);
+        cleaned.print(props, "", pugi::format_raw, pugi::encoding_utf8);
+    }
+    const QByteArray paragraphOpen = '<' + QByteArray::fromStdString(n.p) + '>' + props.bytes;
+    const QByteArray paragraphClose = "</" + QByteArray::fromStdString(n.p) + '>';
+    ByteWriter runFormat;
+    if (pugi::xml_node format = runPrototype.child(n.rPr.c_str()))
+        format.print(runFormat, "", pugi::format_raw, pugi::encoding_utf8);
+    const QByteArray runOpen = '<' + QByteArray::fromStdString(n.r) + '>' + runFormat.bytes;
+    const QByteArray runClose = "</" + QByteArray::fromStdString(n.r) + '>';
+    const QByteArray textOpen = '<' + QByteArray::fromStdString(n.t) + " xml:space=\"preserve\">";
+    const QByteArray textClose = "</" + QByteArray::fromStdString(n.t) + '>';
+    const QByteArray tab = '<' + QByteArray::fromStdString(n.tab) + "/>";
+    const QByteArray lineBreak = '<' + QByteArray::fromStdString(n.br) + "/>";
+
+    Data::Pending pending;
+    qsizetype estimate = 0;
+    for (qsizetype i = 1; i < paragraphs.size(); ++i)
+        estimate += paragraphOpen.size() + paragraphClose.size() + runOpen.size() + runClose.size() + textOpen.size()
+                    + textClose.size() + 3 * paragraphs[i].size();
+    pending.xml.reserve(estimate);
+    for (qsizetype i = 1; i < paragraphs.size(); ++i) {
+        pending.xml += paragraphOpen;
+        const QString text = cleanText(paragraphs[i]);
+        if (!text.isEmpty()) {
+            pending.xml += runOpen;
+            qsizetype from = 0;
+            while (from <= text.size()) {
+                qsizetype at = from;
+                while (at < text.size() && text[at] != u'\t' && text[at] != u'\n')
+                    ++at;
+                if (at > from) {
+                    pending.xml += textOpen;
+                    appendEscaped(pending.xml, QStringView(text).mid(from, at - from));
+                    pending.xml += textClose;
+                }
+                if (at < text.size())
+                    pending.xml += text[at] == u'\t' ? tab : lineBreak;
+                from = at + 1;
+            }
+            pending.xml += runClose;
+        }
+        pending.xml += paragraphClose;
+    }
+    const QByteArray name = "bilu-appended-" + QByteArray::number(qulonglong(d->pending.size())) + '-'
+                            + QByteArray::number(quintptr(d.get()), 16);
+    pugi::xml_node marker = d->body.insert_child_after(pugi::node_pi, target);
+    marker.set_name(name.constData());
+    pending.marker = "<?" + name + "?>";
+    d->pending.push_back(std::move(pending));
 }
 
 QByteArray DocxDocument::toBytes() const
 {
-    ByteWriter writer;
-    d->xml.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
     DocxPackage package = d->package;
-    package.setEntry(d->mainPart, writer.bytes);
+    package.setEntry(d->mainPart, d->mainXml());
     if (d->fromTemplate) {
         QByteArray types = package.entry(QStringLiteral("[Content_Types].xml"));
         types.replace(QByteArray(TemplateType), QByteArray(DocumentType));

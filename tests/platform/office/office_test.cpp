@@ -224,9 +224,9 @@ TEST(Docx, AppendsTheBodyInTheLastParagraphsFormatting)
                                         "<w:r><w:rPr><w:rFonts w:eastAsia=\"仿宋\"/><w:sz w:val=\"32\"/></w:rPr><w:t>正文</w:t></w:r></w:p>");
     DocxDocument doc = DocxDocument::fromBytes(MakeDocx(Para(QStringLiteral("标题")) + last), QStringLiteral("fixture"));
     doc.indentParagraph(2, LineIndent::FirstLine);
-    doc.append({QStringLiteral("问：姓名？"), QStringLiteral("答：张三"), QString(), QStringLiteral("问：\t地址")});
-    EXPECT_EQ(doc.paragraphTexts(), (QStringList{QStringLiteral("标题"), QStringLiteral("记录：正文问：姓名？"), QStringLiteral("答：张三"),
-                                                 QString(), QStringLiteral("问：\t地址")}));
+    doc.append({QStringLiteral("问：姓名？"), QStringLiteral("答：张三<&>"), QString(), QStringLiteral("问：\t地址\r\n二楼")});
+    EXPECT_EQ(doc.paragraphTexts(), (QStringList{QStringLiteral("标题"), QStringLiteral("记录：正文问：姓名？"), QStringLiteral("答：张三<&>"),
+                                                 QString(), QStringLiteral("问：\t地址\n二楼")}));
     // Every new paragraph carries the last one's paragraph formatting (its indent too) and
     // its text the last run's formatting; the section properties stay last.
     const QString xml = mainXml(doc);

@@ -1,0 +1,185 @@
+#include "editor_fixture.h"
+
+#include "records/editors/conversationedit.h"
+
+#include "platform/db/sql.h"
+#include "core/paths.h"
+#include "platform/office/docxdocument.h"
+#include "platform/office/libreoffice.h"
+#include "print/previewprofile.h"
+#include "print/ui/previewwindow.h"
+#include "services/systeminfo.h"
+#include "widgets/desktop.h"
+
+#include "support/scripted_file_dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace bilu;
+using test::EditorSession;
+
+namespace {
+
+class RecordedDesktop final : public DesktopOpener
+{
+public:
+    RecordedDesktop() { setDesktopOpener(this); }
+    ~RecordedDesktop() override { setDesktopOpener(nullptr); }
+    bool openFile(const QString &path) override
+    {
+        opened.append(path);
+        return true;
+    }
+    QStringList opened;
+};
+
+// An inquiry saved by its editor's print button, and the preview that button opens.
+class WordExport : public ::testing::TestWithParam<EditionKind>
+{
+protected:
+    WordExport()
+    {
+        setRecordPreviewOpener([this](const PreviewProfile &, EditionKind, PrintRecordReader record, QWidget *) {
+            reader = std::move(record);
+        });
+        Session().UserParams.longDatetime = QStringLiteral("1");   // as the user's settings file has it
+        editor = session.open();
+        editor->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张伟"));
+        editor->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("张伟询问笔录"));
+        editor->form()->setText(QStringLiteral("edtTHDD"), QStringLiteral("第三询问室"));
+        editor->conversation()->setPlainText(QStringLiteral("问：你叫什么名字？\n答：张伟。答：是的。"));
+        editor->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
+        EXPECT_TRUE(reader);
+    }
+    ~WordExport() override { setRecordPreviewOpener({}); }
+
+    std::unique_ptr<TfrmDYYL> preview()
+    {
+        auto window = std::make_unique<TfrmDYYL>(InquiryPreviewProfile(), GetParam(), reader);
+        window->show();
+        return window;
+    }
+    void exportWord(TfrmDYYL &window) { window.findChild<QToolButton *>(QStringLiteral("ToolButton12"))->click(); }
+    QString target(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QStringList written() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList shown() const { return session.state.messages.texts(); }
+
+    EditorSession session{GetParam()};
+    RecordEditorWindow *editor = nullptr;
+    PrintRecordReader reader;
+    test::ScriptedFileDialogs dialogs;
+    RecordedDesktop desktop;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_P(WordExport, TheStoredRecordIntoTheTemplateThenOpened)
+{
+    SystemInfo().OfficeFlavour = QStringLiteral("Word");
+    auto window = preview();
+    auto *button = window->findChild<QToolButton *>(QStringLiteral("ToolButton12"));
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_TRUE(window->findChild<QAction *>(QStringLiteral("WORD1"))->isEnabled());
+
+    // The editor shows another name now; the export takes the stored record, and only the
+    // suggested name takes the editor's.
+    editor->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张大伟"));
+    dialogs.choose(target("导出.docx"));
+    exportWord(*window);
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    const FileDialogRequest &request = dialogs.requests().first();
+    EXPECT_EQ(request.folder, UserFolderPath(QStringLiteral("导出文件")));
+    const QString extension = office::LibreOffice().available() ? QStringLiteral(".doc") : QStringLiteral(".docx");
+    EXPECT_EQ(request.fileName, QStringLiteral("张伟询问笔录-张大伟20240506093015") + extension);
+    EXPECT_EQ(request.filter, QStringLiteral("文件 (*.doc *.docx *.wps)"));
+    EXPECT_TRUE(shown().isEmpty()) << qPrintable(shown().join(u'\n'));
+    EXPECT_EQ(desktop.opened, QStringList{target("导出.docx")});
+    EXPECT_TRUE(window->isVisible());
+
+    const QStringList paragraphs = office::DocxDocument::open(target("导出.docx")).paragraphTexts();
+    ASSERT_EQ(paragraphs.size(), 3);
+    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("被询问人：张伟　"))) << qPrintable(paragraphs[0]);
+    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("询问地点：第三询问室")));
+    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("询问时间：2024年5月6日9时30分至5月6日9时30分"))) << qPrintable(paragraphs[0]);
+    // The Word flavour drops the repeated answer marker.
+    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。是的。")}));
+
+    // The WPS flavour keeps it; a cancelled dialog writes nothing.
+    SystemInfo().OfficeFlavour = QStringLiteral("WPS");
+    dialogs.choose(target("导出2.docx"));
+    exportWord(*window);
+    EXPECT_EQ(office::DocxDocument::open(target("导出2.docx")).paragraphTexts().last(), QStringLiteral("答：张伟。答：是的。"));
+    dialogs.choose(QString());
+    exportWord(*window);
+    EXPECT_EQ(written(), (QStringList{QStringLiteral("导出.docx"), QStringLiteral("导出2.docx")}));
+    EXPECT_TRUE(shown().isEmpty());
+}
+
+TEST_P(WordExport, FailuresOfBothFlavours)
+{
+    const QSqlDatabase db = session.db();
+    // An end time the long date-times need is missing: nothing is written, message 26 in the
+    // flavour's words, and the preview closes.
+    execSql(db, QStringLiteral("UPDATE BLXX SET THJSSJ = NULL"));
+    for (const auto &[flavour, text] :
+         {std::pair{QStringLiteral("Word"), QStringLiteral("连接服务器失败，错误原因：询问结束时间为空，无法导出:wst:3")},
+          std::pair{QStringLiteral("WPS"), QStringLiteral("连接服务器失败，错误原因：询问结束时间为空，无法导出")}}) {
+        SystemInfo().OfficeFlavour = flavour;
+        auto window = preview();
+        dialogs.choose(target("导出.docx"));
+        exportWord(*window);
+        EXPECT_EQ(shown(), QStringList{text});
+        EXPECT_FALSE(window->isVisible());
+        session.state.messages.clear();
+    }
+
+    // No template in the user's folder nor in local: the box, and the preview stays.
+    for (const QString &file : QDir(ProgramFolder() + QStringLiteral("local/导出模板")).entryList(QDir::Files))
+        QFile::remove(ProgramFolder() + QStringLiteral("local/导出模板/") + file);
+    {
+        auto window = preview();
+        dialogs.choose(target("导出.docx"));
+        exportWord(*window);
+        ASSERT_EQ(session.state.messages.shown().size(), 1);
+        EXPECT_EQ(session.state.messages.shown().first().text, QStringLiteral("文件不存在，程序退出！"));
+        EXPECT_EQ(session.state.messages.shown().first().icon, MsgIcon::Stop);
+        EXPECT_TRUE(window->isVisible());
+        session.state.messages.clear();
+    }
+
+    // A record the database does not have: nothing at all.
+    {
+        const PrintRecordReader stored = reader;
+        reader = [stored] {
+            PrintRecord r = stored();
+            r.number = QStringLiteral("不存在");
+            return r;
+        };
+        auto window = preview();
+        exportWord(*window);
+        EXPECT_TRUE(dialogs.requests().size() == 3);
+        EXPECT_TRUE(shown().isEmpty());
+        reader = stored;
+    }
+
+    // The record query fails: message 26 with the database's text, and the preview closes.
+    execSql(db, QStringLiteral("ALTER TABLE BLXX RENAME TO BLXX_OLD"));
+    auto window = preview();
+    exportWord(*window);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_TRUE(shown().first().startsWith(QStringLiteral("连接服务器失败，错误原因："))) << qPrintable(shown().first());
+    EXPECT_FALSE(window->isVisible());
+    execSql(db, QStringLiteral("ALTER TABLE BLXX_OLD RENAME TO BLXX"));
+
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+BILU_BOTH_EDITIONS(WordExport);
