@@ -11,6 +11,8 @@
 #include "services/shippedfiles.h"
 #include "widgets/desktop.h"
 
+#include "support/recorded_desktop.h"
+
 #include <QCoreApplication>
 #include <QAbstractButton>
 #include <QDialog>
@@ -26,21 +28,9 @@
 #include <QToolButton>
 
 using namespace bilu;
+using test::RecordedDesktop;
 
 namespace {
-
-class ScriptedDesktop final : public DesktopOpener
-{
-public:
-    ScriptedDesktop() { setDesktopOpener(this); }
-    ~ScriptedDesktop() override { setDesktopOpener(nullptr); }
-    bool openFile(const QString &path) override
-    {
-        opened << path;
-        return true;
-    }
-    QStringList opened;
-};
 
 // Screens registered for one test: counts what each factory made.
 class FakeScreens
@@ -196,7 +186,7 @@ TEST_F(MainWindowTest, ADockedScreenHasOneInstanceAndItsCaption)
 
 TEST_F(MainWindowTest, IconButtonsLockAndHelp)
 {
-    ScriptedDesktop desktop;
+    RecordedDesktop desktop;
     FakeScreens screens;
     screens.dialog(QStringLiteral("TfrmXTSD"));
     {

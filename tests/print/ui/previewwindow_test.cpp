@@ -6,6 +6,7 @@
 #include "widgets/printerchooser.h"
 
 #include "print/previewtest_fixture.h"
+#include "support/recorded_desktop.h"
 #include "support/scripted_file_dialogs.h"
 
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace bilu;
+using test::RecordedDesktop;
 
 namespace {
 
@@ -51,19 +53,6 @@ protected:
     static QString zoomText(const TfrmDYYL &window) { return child<QComboBox>(window, "ZoomCB")->currentText(); }
 
     test::PreviewFixture f;
-};
-
-class RecordedDesktop final : public DesktopOpener
-{
-public:
-    RecordedDesktop() { setDesktopOpener(this); }
-    ~RecordedDesktop() override { setDesktopOpener(nullptr); }
-    bool openFile(const QString &path) override
-    {
-        opened.append(path);
-        return true;
-    }
-    QStringList opened;
 };
 
 // Prints to the printer the test set up, without a dialog.

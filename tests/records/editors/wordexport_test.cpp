@@ -2,8 +2,8 @@
 
 #include "records/editors/conversationedit.h"
 
-#include "platform/db/sql.h"
 #include "core/paths.h"
+#include "platform/db/sql.h"
 #include "platform/office/docxdocument.h"
 #include "platform/office/libreoffice.h"
 #include "print/previewprofile.h"
@@ -11,6 +11,7 @@
 #include "services/systeminfo.h"
 #include "widgets/desktop.h"
 
+#include "support/recorded_desktop.h"
 #include "support/scripted_file_dialogs.h"
 
 #include <QAction>
@@ -22,22 +23,10 @@
 #include <QToolButton>
 
 using namespace bilu;
+using test::RecordedDesktop;
 using test::EditorSession;
 
 namespace {
-
-class RecordedDesktop final : public DesktopOpener
-{
-public:
-    RecordedDesktop() { setDesktopOpener(this); }
-    ~RecordedDesktop() override { setDesktopOpener(nullptr); }
-    bool openFile(const QString &path) override
-    {
-        opened.append(path);
-        return true;
-    }
-    QStringList opened;
-};
 
 // An inquiry saved by its editor's print button, and the preview that button opens.
 class WordExport : public ::testing::TestWithParam<EditionKind>
