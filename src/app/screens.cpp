@@ -4,6 +4,8 @@
 #include "admin/dictionarymanagement.h"
 #include "admin/permissions.h"
 #include "admin/usermanagement.h"
+#include "laws/lawmaintenance.h"
+#include "laws/lawviewer.h"
 #include "print/ui/printsettingsform.h"
 #include "records/editors/editorregistry.h"
 #include "records/editors/kindspec.h"
@@ -40,6 +42,12 @@ void RegisterProgramScreens()
     RegisterScreenTwins(QStringLiteral("TfrmZDGL"), [](const Edition &edition) { return new TfrmZDGL(edition); });
     RegisterScreen(QStringLiteral("TfrmBMGL"), [] { return new TfrmBMGL; });
     RegisterScreen(QStringLiteral("TfrmQXGL"), [] { return new TfrmQXGL; });
+
+    // Laws and typical cases: the docked searches, the editors' law window, maintenance.
+    RegisterScreenTwins(QStringLiteral("TfrmFLCXV"), [](const Edition &edition) { return new TfrmFLCXV(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmFLCXVS"), [](const Edition &edition) { return new TfrmFLCXVS(edition); });
+    RegisterScreen(QStringLiteral("TfrmLACXV"), [] { return new TfrmLACXV; });
+    RegisterScreenTwins(QStringLiteral("TfrmFLFG_GL"), [](const Edition &edition) { return new TfrmFLFG_GL(edition); });
 }
 
 } // namespace bilu

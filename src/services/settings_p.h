@@ -10,10 +10,6 @@
 
 namespace bilu::settings {
 
-// The lines of a multi-line column (CR LF, LF or CR ends; no empty last line for a
-// final line end).
-QStringList splitLines(const QString &text);
-
 // A dysz row into a layout: every server key but blmc (trimmed), the margins (a value
 // that does not parse reads as 0, which the defaults replace) and the item and signature
 // lists.

@@ -1,8 +1,8 @@
 #include "core/fileerror.h"
-#include "core/gbk.h"
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "core/safenames.h"
+#include "core/textfile.h"
 #include "services/connections.h"
 #include "services/printlayoutfiles.h"
 #include "services/session.h"
@@ -13,7 +13,6 @@
 #include "platform/db/sql.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -30,23 +29,6 @@ void saveIni(IniFile &ini)
 {
     if (ini.isModified() && !ini.save())
         throw FileCreateError(ini.path(), QStringLiteral("The file could not be written."));
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileCreateError(path, file.errorString());
-}
-
-// Text saved line by line, GBK with CR LF after every line.
-QByteArray textFile(const QString &text)
-{
-    QByteArray out;
-    for (const QString &line : settings::splitLines(text))
-        out += Gbk::encode(line) + "\r\n";
-    return out;
 }
 
 class Sync
@@ -170,7 +152,7 @@ void copyTextItems(Sync &sync, const QString &folder, const QString &section, co
             sync.refuse(item.name.isEmpty() ? item.number : item.name);
             continue;
         }
-        writeFile(file, textFile(item.text));
+        WriteWholeFile(file, GbkTextLines(item.text));
         index.setValue(section, item.number, item.name);
     }
     saveIni(index);
@@ -280,7 +262,7 @@ void copyDocuments(Sync &sync, const QString &table, const QString &stamp, const
         const QVariant document =
             selectValue(sync.db(), QStringLiteral("SELECT wdnr FROM %1 WHERE MBBH = ?").arg(table), {number});
         if (document.isValid())
-            writeFile(joinPath(folder, fileName), document.toByteArray());
+            WriteWholeFile(joinPath(folder, fileName), document.toByteArray());
     }
     saveIni(index);
 }

@@ -3,6 +3,7 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "core/safenames.h"
+#include "core/textfile.h"
 #include "services/connections.h"
 #include "services/printlayoutfiles.h"
 #include "services/session.h"
@@ -11,22 +12,10 @@
 #include "platform/db/sql.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace bilu {
 
 namespace settings {
-
-QStringList splitLines(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(breaks);
-    if (lines.size() > 1 && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 void readLayoutRow(const QSqlRecord &row, PrintLayout &layout)
 {
@@ -36,8 +25,8 @@ void readLayoutRow(const QSqlRecord &row, PrintLayout &layout)
     }
     for (const MarginKey &k : marginKeys())
         layout.*k.member = ParseMargin(fieldText(row, k.key));
-    layout.gdnr = splitLines(fieldText(row, QStringLiteral("gdnr")));
-    layout.thnr_qm_nr = splitLines(fieldText(row, QStringLiteral("thnr_qm_nr")));
+    layout.gdnr = SplitTextLines(fieldText(row, QStringLiteral("gdnr")));
+    layout.thnr_qm_nr = SplitTextLines(fieldText(row, QStringLiteral("thnr_qm_nr")));
 }
 
 QString stampText(const QSqlRecord &row, const QString &column)

@@ -1,5 +1,6 @@
 #include "widgets/enterfocus.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -9,6 +10,8 @@ namespace {
 class EnterMovesFocus final : public QObject
 {
 public:
+    explicit EnterMovesFocus(bool keepKey) : m_keepKey(keepKey) {}
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress)
@@ -19,6 +22,14 @@ public:
         auto *control = qobject_cast<QWidget *>(watched);
         if (!control || !control->window())
             return false;
+        if (m_keepKey) {
+            // The control takes the key first; the filter lets that delivery through.
+            if (m_delivering)
+                return false;
+            m_delivering = true;
+            QCoreApplication::sendEvent(control, event);
+            m_delivering = false;
+        }
         // The next control in the window's tab order that can take the focus.
         QWidget *next = control->nextInFocusChain();
         while (next && next != control && !(next->isVisible() && next->isEnabled() && next->focusPolicy() & Qt::TabFocus))
@@ -27,14 +38,19 @@ public:
             next->setFocus(Qt::TabFocusReason);
         return true;
     }
+
+private:
+    bool m_keepKey;
+    bool m_delivering = false;
 };
 
 } // namespace
 
-void MoveFocusOnEnter(QWidget *control)
+void MoveFocusOnEnter(QWidget *control, bool controlKeepsKey)
 {
-    static EnterMovesFocus filter;
-    control->installEventFilter(&filter);
+    static EnterMovesFocus moves(false);
+    static EnterMovesFocus movesAfterKey(true);
+    control->installEventFilter(controlKeepsKey ? &movesAfterKey : &moves);
 }
 
 } // namespace bilu

@@ -6,6 +6,8 @@ namespace bilu {
 
 // In the login window and the dialogs, Enter in an edit or check box moves the focus to
 // the next control instead of pressing the default button.
-void MoveFocusOnEnter(QWidget *control);
+// With controlKeepsKey the control still receives the key (a memo's line break) before
+// the focus moves on.
+void MoveFocusOnEnter(QWidget *control, bool controlKeepsKey = false);
 
 } // namespace bilu

@@ -148,6 +148,7 @@ void ListEditForm::SetToolbarState()
 
 void ListEditForm::fillFields(const QModelIndex &) {}
 void ListEditForm::clearFields() {}
+bool ListEditForm::mayEditRecord(const QModelIndex &) { return true; }
 bool ListEditForm::saveRecord(bool) { return false; }
 bool ListEditForm::deleteRecord(const QModelIndex &) { return false; }
 void ListEditForm::reloadData() {}
@@ -225,9 +226,12 @@ void ListEditForm::onAdd()
 
 void ListEditForm::onEditOrSave()
 {
-    if (EditState == EditBrowse)
+    if (EditState == EditBrowse) {
+        const QModelIndex current = DBGrid->currentIndex();
+        if (current.isValid() && !mayEditRecord(current.model()->index(current.row(), 0)))
+            return;
         setEditState(EditEdit);
-    else if ((EditState == EditEdit || EditState == EditInsert) && saveRecord(EditState == EditInsert))
+    } else if ((EditState == EditEdit || EditState == EditInsert) && saveRecord(EditState == EditInsert))
         afterChange();
 }
 

@@ -81,6 +81,8 @@ protected:
     // The screen's part of the record cycle. The defaults do nothing.
     virtual void fillFields(const QModelIndex &row);
     virtual void clearFields();
+    // Whether 修改 may start editing the row; false leaves the form browsing. Default true.
+    virtual bool mayEditRecord(const QModelIndex &row);
     // Checks and writes the fields (a new row when inserting); false keeps the form editing.
     virtual bool saveRecord(bool inserting);
     // Deletes the row (after asking, as the screen sees fit); true when it did.

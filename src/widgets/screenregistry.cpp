@@ -55,6 +55,7 @@ QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name)
 {
     QWidget *window = ScreenInstance(instance, name);
     if (window) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->show();
         window->raise();
         window->activateWindow();

@@ -33,7 +33,8 @@ QWidget *CreateScreen(const QString &name);
 // opened, or closed since: a screen made here frees itself when it is closed). Null when
 // the screen is not registered.
 QWidget *ScreenInstance(QPointer<QWidget> &instance, const QString &name);
-// The same instance shown as a window of its own and brought to the front.
+// The same instance shown as a window of its own, restored when minimised, and brought
+// to the front.
 QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name);
 
 } // namespace bilu

@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, TheAccordionShowsOneGroupAtATime)
     EXPECT_EQ(item->text(), QStringLiteral("      ├┈ 调查询问笔录"));
     // Screens not built yet are there, disabled.
     EXPECT_FALSE(item->isEnabled());
-    EXPECT_FALSE(main.screenButton(QStringLiteral("TfrmFLCXV_bd"))->isEnabled());
+    EXPECT_FALSE(main.screenButton(QStringLiteral("TfrmDASW_CX_bd"))->isEnabled());
 }
 
 TEST_F(MainWindowTest, ADockedScreenHasOneInstanceAndItsCaption)

@@ -23,6 +23,7 @@
 #include "services/showmsg.h"
 #include "services/writers.h"
 #include "widgets/combohelpers.h"
+#include "widgets/screenregistry.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -354,10 +355,19 @@ QWidget *RecordEditorWindow::buildButtonBar()
     bar->setObjectName(QStringLiteral("Panel3"));
     bar->setFixedHeight(58);
     auto *layout = new QHBoxLayout(bar);
-    // Reading aloud, the law search, recording, encipherment and printing come with their
-    // own features; until then their buttons stay disabled.
+    // Reading aloud, recording and encipherment come with their own features; until then
+    // their buttons stay disabled.
     layout->addWidget(barButton(QStringLiteral("btn_play"), QStringLiteral("朗读》"), bar, false));
-    layout->addWidget(barButton(QStringLiteral("btnfgcx"), QStringLiteral("法规查询"), bar, false));
+    // The law window: one per edition, shared by every editor and owned by none.
+    const QString lawWindow = m_edition == EditionKind::Network ? QStringLiteral("TfrmFLCXVS") : QStringLiteral("TfrmFLCXVS_bd");
+    QPushButton *laws = barButton(QStringLiteral("btnfgcx"), QStringLiteral("法规查询"), bar, IsScreenRegistered(lawWindow));
+    laws->setAutoDefault(false);
+    layout->addWidget(laws);
+    connect(laws, &QPushButton::clicked, this, [this, lawWindow] {
+        CloseAnswerPopup();
+        static QPointer<QWidget> windows[2];
+        ShowScreenWindow(windows[m_edition == EditionKind::Network ? 0 : 1], lawWindow);
+    });
     layout->addWidget(barButton(QStringLiteral("btncamcer"), QStringLiteral("录像拍照"), bar, false));
     layout->addWidget(barButton(QStringLiteral("FlatButton7"), QStringLiteral("加密"), bar, false));
     layout->addStretch(1);

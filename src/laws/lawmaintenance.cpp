@@ -1,0 +1,440 @@
+#include "laws/lawmaintenance.h"
+
+#include "core/error.h"
+#include "core/fontnames.h"
+#include "platform/db/dialect.h"
+#include "platform/db/sql.h"
+#include "services/connections.h"
+#include "services/messages.h"
+#include "services/session.h"
+#include "services/showmsg.h"
+#include "widgets/combohelpers.h"
+#include "widgets/controllook.h"
+#include "widgets/enterfocus.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace bilu {
+namespace {
+
+QStandardItem *cell(const QString &text, bool centred = false)
+{
+    auto *item = new QStandardItem(text);
+    if (centred)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+} // namespace
+
+LawMaintenanceForm::LawMaintenanceForm(Store store, QWidget *parent)
+    : ListEditForm(store == Store::ServerLaws ? Variant::Standard : Variant::Standalone, parent), m_store(store)
+{
+    switch (store) {
+    case Store::ServerLaws:
+        setWindowTitle(QStringLiteral("法律法规管理"));
+        m_table.emplace(GetServerConnection(), Session().CurrentUserNo);
+        break;
+    case Store::FolderLaws:
+        setWindowTitle(QStringLiteral("法规管理"));
+        m_folder.emplace(LawLibrary::laws());
+        break;
+    case Store::FolderCases:
+        setWindowTitle(QStringLiteral("类案管理"));
+        m_folder.emplace(LawLibrary::cases());
+        break;
+    }
+    if (server())
+        buildServerFilter();
+    else
+        Panel3->hide(); // the folders have nothing to filter
+    buildFields();
+    setDataModel(&m_model);
+
+    // 取消 lists again; 修改 puts the caret into the name.
+    connect(TbtnCancel, &QToolButton::clicked, this, &LawMaintenanceForm::btnSearchClick);
+    connect(TbtnEdit, &QToolButton::clicked, this, [this] {
+        if (EditState == EditEdit && !name->hasFocus())
+            name->setFocus();
+    });
+
+    if (server()) {
+        loadCategories();
+    } else {
+        btnSearchClick();
+    }
+}
+
+void LawMaintenanceForm::buildServerFilter()
+{
+    auto *bar = new QHBoxLayout(Panel3);
+    bar->setContentsMargins(4, 2, 4, 2);
+    cmbfgLB1 = new QComboBox(Panel3);
+    cmbfgLB1->setObjectName(QStringLiteral("cmbfgLB1"));
+    edtMC = new QLineEdit(Panel3);
+    edtMC->setObjectName(QStringLiteral("edtMC"));
+    edttk = new QLineEdit(QStringLiteral("30"), Panel3);
+    edttk->setObjectName(QStringLiteral("edttk"));
+    edttk->setFixedWidth(36);
+    btnSearch = new QPushButton(QStringLiteral("查询(&R)"), Panel3);
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    btnSearch->setAutoDefault(false);
+    Button1 = new QPushButton(QStringLiteral("导入数据"), Panel3);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    Button1->setVisible(!m_table->isAdmin());
+    bar->addWidget(new QLabel(QStringLiteral("所属类别："), Panel3));
+    bar->addWidget(cmbfgLB1);
+    bar->addWidget(new QLabel(QStringLiteral("名称："), Panel3));
+    bar->addWidget(edtMC, 1);
+    bar->addWidget(new QLabel(QStringLiteral("只显示前："), Panel3));
+    bar->addWidget(edttk);
+    bar->addWidget(new QLabel(QStringLiteral("条数据"), Panel3));
+    bar->addWidget(btnSearch);
+    bar->addWidget(Button1);
+    auto *count = new QHBoxLayout;
+    count->addWidget(new QLabel(QStringLiteral("查询结果： "), Panel1));
+    lblResult = new QLabel(Panel1);
+    lblResult->setObjectName(QStringLiteral("lblResult"));
+    count->addWidget(lblResult, 1);
+    static_cast<QVBoxLayout *>(Panel1->layout())->addLayout(count);
+    connect(btnSearch, &QPushButton::clicked, this, &LawMaintenanceForm::btnSearchClick);
+    connect(Button1, &QPushButton::clicked, this, &LawMaintenanceForm::Button1Click);
+}
+
+void LawMaintenanceForm::buildFields()
+{
+    auto *layout = new QVBoxLayout(editArea);
+    layout->setContentsMargins(6, 4, 6, 4);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    const bool cases = m_store == Store::FolderCases;
+
+    number = new QLineEdit(editArea);
+    name = new QLineEdit(editArea);
+    text = new QPlainTextEdit(editArea);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (server()) {
+        number->setObjectName(QStringLiteral("edtfgBH"));
+        name->setObjectName(QStringLiteral("edtfgMC"));
+        text->setObjectName(QStringLiteral("mfgNR"));
+        cmbfgLB = new QComboBox(editArea);
+        cmbfgLB->setObjectName(QStringLiteral("cmbfgLB"));
+        owner = new QLineEdit(editArea);
+        owner->setObjectName(QStringLiteral("edtYHBH"));
+        chkSFGK = new QCheckBox(editArea);
+        chkSFGK->setObjectName(QStringLiteral("chkSFGK"));
+        chkActive = new QCheckBox(editArea);
+        chkActive->setObjectName(QStringLiteral("chkActive"));
+        form->addRow(QStringLiteral("所属类别："), cmbfgLB);
+        form->addRow(QStringLiteral("编号："), number);
+        form->addRow(QStringLiteral("名称："), name);
+        form->addRow(QStringLiteral("所属用户："), owner);
+        form->addRow(QStringLiteral("是否公开："), chkSFGK);
+        form->addRow(QStringLiteral("是否有效："), chkActive);
+        auto *frame = new QGroupBox(QStringLiteral("模板内容"), editArea);
+        auto *frameLayout = new QVBoxLayout(frame);
+        frameLayout->addWidget(text);
+        layout->addWidget(frame, 1);
+        // The number is given at saving and the owner never changes here.
+        DisableEditControl(number);
+        DisableEditControl(owner);
+        for (QWidget *field : std::initializer_list<QWidget *>{name, chkActive, chkSFGK, cmbfgLB, text})
+            addEditField(field);
+        for (QWidget *field : std::initializer_list<QWidget *>{cmbfgLB, number, name, owner, chkSFGK, chkActive})
+            MoveFocusOnEnter(field);
+    } else {
+        number->setObjectName(QStringLiteral("edtLBBH"));
+        name->setObjectName(QStringLiteral("edtLBMC"));
+        text->setObjectName(QStringLiteral("Memo1"));
+        // Numbers are digits (case codes also "."), however they arrive.
+        number->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(cases ? QStringLiteral("[0-9.]*") : QStringLiteral("[0-9]*")), number));
+        QFont fixed(fontFamilyForName(QStringLiteral("宋体")));
+        fixed.setStyleHint(QFont::TypeWriter);
+        text->setFont(fixed);
+        form->addRow(QStringLiteral("编号："), number);
+        form->addRow(cases ? QStringLiteral("类案名称：") : QStringLiteral("法规名称："), name);
+        layout->addWidget(new QLabel(QStringLiteral("注：编号格式为数字.请按照编号规则编号。"), editArea));
+        layout->addWidget(text, 1);
+        addEditField(number);
+        addEditField(name);
+        EnableEditControl(text); // the text is always editable
+        MoveFocusOnEnter(number);
+        MoveFocusOnEnter(name);
+    }
+    MoveFocusOnEnter(text, true);
+
+    QStringList titles;
+    if (server())
+        titles = {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("类别"), QStringLiteral("所属用户"),
+                  QStringLiteral("有效"), QStringLiteral("公开")};
+    else
+        titles = {QStringLiteral("编号"), cases ? QStringLiteral("类案名称") : QStringLiteral("法规名称")};
+    m_model.setHorizontalHeaderLabels(titles);
+}
+
+void LawMaintenanceForm::loadCategories()
+{
+    try {
+        cmbfgLB1->addItem(QStringLiteral("全部"));
+        for (const LawCategory &c : m_table->categories()) {
+            const QVariant info = QVariant::fromValue(TUserInfo{c.code, c.name});
+            cmbfgLB->addItem(c.name, info);
+            cmbfgLB1->addItem(c.name, info);
+        }
+        SelectComboByText(cmbfgLB1, QStringLiteral("全部"));
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return;
+    }
+    btnSearchClick();
+}
+
+void LawMaintenanceForm::btnSearchClick()
+{
+    reloadData();
+    showCurrentRow();
+}
+
+void LawMaintenanceForm::failList(const QString &message)
+{
+    ShowMsg(26, message);
+    // The window closes once the message is answered (also while it is being made).
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void LawMaintenanceForm::reloadData()
+{
+    m_model.removeRows(0, m_model.rowCount());
+    m_laws.clear();
+    if (!server()) {
+        for (const LibraryEntry &e : m_folder->entries())
+            m_model.appendRow({cell(e.key), cell(e.value)});
+        return;
+    }
+    if (edttk->text().trimmed().isEmpty())
+        edttk->setText(QStringLiteral("30"));
+    try {
+        LawFilter filter;
+        if (cmbfgLB1->currentText().trimmed() != QLatin1String("全部"))
+            filter.category = ComboCodeAt(cmbfgLB1, cmbfgLB1->currentIndex());
+        filter.name = edtMC->text();
+        filter.rowLimit = parseRowLimit(edttk->text(), 30);
+        m_laws = m_table->list(filter);
+    } catch (const Error &e) {
+        failList(e.message());
+        return;
+    }
+    for (const LawRecord &law : std::as_const(m_laws))
+        m_model.appendRow({cell(law.number), cell(law.name), cell(law.categoryName, true), cell(law.owner, true),
+                           cell(yesNo(law.valid), true), cell(yesNo(law.isPublic), true)});
+    if (m_laws.isEmpty()) {
+        lblResult->setText(QStringLiteral(" 0 条匹配记录"));
+        number->clear();
+        name->clear();
+        owner->clear();
+    } else {
+        lblResult->setText(QString::number(m_laws.size()) + QStringLiteral("条匹配记录"));
+    }
+}
+
+bool LawMaintenanceForm::mayEditRecord(const QModelIndex &row)
+{
+    // Another user's law stays as it is, without a word.
+    return !server() || (row.row() < m_laws.size() && m_table->mayChange(m_laws[row.row()].owner));
+}
+
+void LawMaintenanceForm::fillFields(const QModelIndex &row)
+{
+    if (server()) {
+        if (row.row() >= m_laws.size())
+            return;
+        const LawRecord &law = m_laws[row.row()];
+        number->setText(law.number);
+        name->setText(law.name);
+        owner->setText(law.owner);
+        text->setPlainText(law.text);
+        chkActive->setChecked(law.valid);
+        chkSFGK->setChecked(law.isPublic);
+        SelectComboByCode(cmbfgLB, law.category);
+        return;
+    }
+    number->setText(m_model.item(row.row(), 0)->text());
+    name->setText(m_model.item(row.row(), 1)->text());
+    text->setPlainText(ReadLibraryText(m_folder->library(), name->text()).value_or(QString()));
+    text->document()->setModified(false);
+}
+
+void LawMaintenanceForm::clearFields()
+{
+    number->clear();
+    name->clear();
+    text->clear();
+    if (server()) {
+        owner->clear();
+        chkActive->setChecked(true);
+        chkSFGK->setChecked(false);
+    }
+    if (EditState != EditInsert)
+        return;
+    if (server())
+        owner->setText(m_table->user());
+    number->setFocus();
+}
+
+bool LawMaintenanceForm::saveRecord(bool inserting)
+{
+    return server() ? saveServer(inserting) : saveFolder(inserting);
+}
+
+bool LawMaintenanceForm::saveServer(bool inserting)
+{
+    LawRecord law;
+    law.number = number->text().trimmed();
+    law.name = name->text().trimmed();
+    law.text = text->toPlainText();
+    law.category = ComboCodeAt(cmbfgLB, cmbfgLB->currentIndex());
+    law.owner = owner->text().trimmed();
+    law.valid = chkActive->isChecked();
+    law.isPublic = chkSFGK->isChecked();
+    if (law.name.isEmpty()) {
+        ShowMsg(1, QStringLiteral("名称"));
+        name->setFocus();
+        return false;
+    }
+    // The name becomes a file name on every client.
+    if (LibraryTextPath(LawLibrary::laws(), law.name).isEmpty()) {
+        ShowMsg(12, QStringLiteral("名称"));
+        name->setFocus();
+        return false;
+    }
+    // A law without a category would never be listed.
+    if (law.category.isEmpty()) {
+        ShowMsg(1, QStringLiteral("所属类别"));
+        cmbfgLB->setFocus();
+        return false;
+    }
+    if (!inserting && !m_table->mayChange(law.owner))
+        return false;
+    try {
+        if (inserting) {
+            m_table->insert(law);
+        } else if (!m_table->update(law)) {
+            ShowMsg(23, QStringLiteral("法规"));
+            return false;
+        }
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return false;
+    }
+    return true;
+}
+
+bool LawMaintenanceForm::saveFolder(bool inserting)
+{
+    const QString key = number->text().trimmed();
+    const QString entryName = name->text().trimmed();
+    if (key.isEmpty()) {
+        ShowMsg(1, QStringLiteral("编号"));
+        number->setFocus();
+        return false;
+    }
+    if (entryName.isEmpty()) {
+        ShowMsg(1, QStringLiteral("名称"));
+        name->setFocus();
+        return false;
+    }
+    if (inserting && !m_folder->FindIniEntry(key, entryName).isEmpty()) {
+        MessageRequest request;
+        request.caption = QStringLiteral("提示");
+        request.text = QStringLiteral("编号或名称重复，请确认！");
+        request.icon = MsgIcon::Stop;
+        request.parent = this;
+        showMessage(request);
+        number->setFocus();
+        return false;
+    }
+    const QString path = LibraryTextPath(m_folder->library(), entryName);
+    if (path.isEmpty()) {
+        ShowMsg(12, QStringLiteral("名称"));
+        name->setFocus();
+        return false;
+    }
+    // An unchanged text is not written again: the file may belong to another entry of the
+    // same name, and a text that was edited is never dropped.
+    std::optional<QString> body;
+    if (text->document()->isModified() || !QFileInfo::exists(path))
+        body = text->toPlainText();
+    try {
+        m_folder->save(key, entryName, body);
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return false;
+    }
+    return true;
+}
+
+bool LawMaintenanceForm::deleteRecord(const QModelIndex &row)
+{
+    const QString key = number->text().trimmed();
+    if (key.isEmpty())
+        return false;
+    if (server() && (row.row() >= m_laws.size() || !m_table->mayChange(m_laws[row.row()].owner)))
+        return false;
+    if (!ConfirmOkCancel(QStringLiteral("真的要删除吗？"), this))
+        return false;
+    try {
+        if (server())
+            m_table->remove(key);
+        else
+            m_folder->remove(key, name->text().trimmed());
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return false;
+    }
+    return true;
+}
+
+void LawMaintenanceForm::Button1Click()
+{
+    if (!server())
+        return;
+    try {
+        m_table->importTexts(LawLibrary::laws());
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+    }
+}
+
+TfrmFLFG_GL::TfrmFLFG_GL(const Edition &edition, QWidget *parent)
+    : LawMaintenanceForm(edition.isNetwork() ? Store::ServerLaws : Store::FolderLaws, parent)
+{
+    setObjectName(edition.isNetwork() ? QStringLiteral("frmFLFG_GL") : QStringLiteral("frmFLFG_GL_bd"));
+}
+
+TfrmLAZD_GL_bd::TfrmLAZD_GL_bd(QWidget *parent) : LawMaintenanceForm(Store::FolderCases, parent)
+{
+    setObjectName(QStringLiteral("frmLAZD_GL_bd"));
+}
+
+} // namespace bilu
