@@ -148,6 +148,7 @@ TEST_F(LawTableTest, OnlyTheOwnerOrTheAdministratorChangesALaw)
     own.text = QStringLiteral("新文本");
     own.isPublic = true;
     EXPECT_TRUE(user.update(own));
+    EXPECT_TRUE(user.update(own)); // saved again unchanged: still a success
     EXPECT_EQ(text(QStringLiteral("SELECT CONCAT(FGMC, '|', FGNR, '|', YHBH, '|', SFGK) FROM FLFG WHERE FGBH = '1010001'")),
               QStringLiteral("安全生产法|新文本|0101|1"));
     EXPECT_GT(stamp(), QStringLiteral("2020-01-02"));
