@@ -1,9 +1,10 @@
 #include "laws/lawmaintenance.h"
 
+#include "admin/adminui.h"
+#include "admin/searchbar.h"
+
 #include "core/error.h"
 #include "core/fontnames.h"
-#include "platform/db/dialect.h"
-#include "platform/db/sql.h"
 #include "services/connections.h"
 #include "services/messages.h"
 #include "services/session.h"
@@ -11,6 +12,7 @@
 #include "widgets/combohelpers.h"
 #include "widgets/controllook.h"
 #include "widgets/enterfocus.h"
+#include "widgets/gbklimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,12 +73,8 @@ LawMaintenanceForm::LawMaintenanceForm(Store store, QWidget *parent)
     buildFields();
     setDataModel(&m_model);
 
-    // 取消 lists again; 修改 puts the caret into the name.
+    // 取消 lists again.
     connect(TbtnCancel, &QToolButton::clicked, this, &LawMaintenanceForm::btnSearchClick);
-    connect(TbtnEdit, &QToolButton::clicked, this, [this] {
-        if (EditState == EditEdit && !name->hasFocus())
-            name->setFocus();
-    });
 
     if (server()) {
         loadCategories();
@@ -87,37 +86,25 @@ LawMaintenanceForm::LawMaintenanceForm(Store store, QWidget *parent)
 void LawMaintenanceForm::buildServerFilter()
 {
     auto *bar = new QHBoxLayout(Panel3);
-    bar->setContentsMargins(4, 2, 4, 2);
-    cmbfgLB1 = new QComboBox(Panel3);
+    bar->setContentsMargins(0, 0, 4, 0);
+    bar->setSpacing(0);
+    searchBar = new AdminSearchBar({QStringLiteral("所属类别："), QStringLiteral("名称："), 0, QStringLiteral("只显示前："),
+                                    QStringLiteral("30")},
+                                   Panel3);
+    cmbfgLB1 = searchBar->cmbZDLB1;
     cmbfgLB1->setObjectName(QStringLiteral("cmbfgLB1"));
-    edtMC = new QLineEdit(Panel3);
-    edtMC->setObjectName(QStringLiteral("edtMC"));
-    edttk = new QLineEdit(QStringLiteral("30"), Panel3);
-    edttk->setObjectName(QStringLiteral("edttk"));
-    edttk->setFixedWidth(36);
-    btnSearch = new QPushButton(QStringLiteral("查询(&R)"), Panel3);
+    edtMC = searchBar->edtMC;
+    edttk = searchBar->edttk;
+    btnSearch = searchBar->btnLogin;
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
-    btnSearch->setAutoDefault(false);
+    lblResult = searchBar->lblResult;
     Button1 = new QPushButton(QStringLiteral("导入数据"), Panel3);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
     Button1->setVisible(!m_table->isAdmin());
-    bar->addWidget(new QLabel(QStringLiteral("所属类别："), Panel3));
-    bar->addWidget(cmbfgLB1);
-    bar->addWidget(new QLabel(QStringLiteral("名称："), Panel3));
-    bar->addWidget(edtMC, 1);
-    bar->addWidget(new QLabel(QStringLiteral("只显示前："), Panel3));
-    bar->addWidget(edttk);
-    bar->addWidget(new QLabel(QStringLiteral("条数据"), Panel3));
-    bar->addWidget(btnSearch);
+    bar->addWidget(searchBar, 1);
     bar->addWidget(Button1);
-    auto *count = new QHBoxLayout;
-    count->addWidget(new QLabel(QStringLiteral("查询结果： "), Panel1));
-    lblResult = new QLabel(Panel1);
-    lblResult->setObjectName(QStringLiteral("lblResult"));
-    count->addWidget(lblResult, 1);
-    static_cast<QVBoxLayout *>(Panel1->layout())->addLayout(count);
-    connect(btnSearch, &QPushButton::clicked, this, &LawMaintenanceForm::btnSearchClick);
+    connect(searchBar, &AdminSearchBar::searchRequested, this, &LawMaintenanceForm::btnSearchClick);
     connect(Button1, &QPushButton::clicked, this, &LawMaintenanceForm::Button1Click);
 }
 
@@ -196,6 +183,8 @@ void LawMaintenanceForm::buildFields()
 void LawMaintenanceForm::loadCategories()
 {
     try {
+        // Filling the filter is no request to search.
+        const QSignalBlocker quiet(cmbfgLB1);
         cmbfgLB1->addItem(QStringLiteral("全部"));
         for (const LawCategory &c : m_table->categories()) {
             const QVariant info = QVariant::fromValue(TUserInfo{c.code, c.name});
@@ -216,13 +205,6 @@ void LawMaintenanceForm::btnSearchClick()
     showCurrentRow();
 }
 
-void LawMaintenanceForm::failList(const QString &message)
-{
-    ShowMsg(26, message);
-    // The window closes once the message is answered (also while it is being made).
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
 void LawMaintenanceForm::reloadData()
 {
     m_model.removeRows(0, m_model.rowCount());
@@ -232,30 +214,32 @@ void LawMaintenanceForm::reloadData()
             m_model.appendRow({cell(e.key), cell(e.value)});
         return;
     }
-    if (edttk->text().trimmed().isEmpty())
-        edttk->setText(QStringLiteral("30"));
     try {
         LawFilter filter;
         if (cmbfgLB1->currentText().trimmed() != QLatin1String("全部"))
             filter.category = ComboCodeAt(cmbfgLB1, cmbfgLB1->currentIndex());
-        filter.name = edtMC->text();
-        filter.rowLimit = parseRowLimit(edttk->text(), 30);
+        filter.name = searchBar->namePart();
+        filter.rowLimit = searchBar->rowLimit();
         m_laws = m_table->list(filter);
     } catch (const Error &e) {
-        failList(e.message());
+        ShowErrorAndClose(this, e);
         return;
     }
     for (const LawRecord &law : std::as_const(m_laws))
         m_model.appendRow({cell(law.number), cell(law.name), cell(law.categoryName, true), cell(law.owner, true),
                            cell(yesNo(law.valid), true), cell(yesNo(law.isPublic), true)});
+    searchBar->showCount(int(m_laws.size()));
     if (m_laws.isEmpty()) {
-        lblResult->setText(QStringLiteral(" 0 条匹配记录"));
         number->clear();
         name->clear();
         owner->clear();
-    } else {
-        lblResult->setText(QString::number(m_laws.size()) + QStringLiteral("条匹配记录"));
     }
+}
+
+void LawMaintenanceForm::editStateChanged()
+{
+    if (EditState == EditEdit)
+        name->setFocus();
 }
 
 bool LawMaintenanceForm::mayEditRecord(const QModelIndex &row)
@@ -317,11 +301,8 @@ bool LawMaintenanceForm::saveServer(bool inserting)
     law.owner = owner->text().trimmed();
     law.valid = chkActive->isChecked();
     law.isPublic = chkSFGK->isChecked();
-    if (law.name.isEmpty()) {
-        ShowMsg(1, QStringLiteral("名称"));
-        name->setFocus();
+    if (!RequireText(name, QStringLiteral("名称")))
         return false;
-    }
     // The name becomes a file name on every client.
     if (LibraryTextPath(LawLibrary::laws(), law.name).isEmpty()) {
         ShowMsg(12, QStringLiteral("名称"));
@@ -354,23 +335,10 @@ bool LawMaintenanceForm::saveFolder(bool inserting)
 {
     const QString key = number->text().trimmed();
     const QString entryName = name->text().trimmed();
-    if (key.isEmpty()) {
-        ShowMsg(1, QStringLiteral("编号"));
-        number->setFocus();
+    if (!RequireText(number, QStringLiteral("编号")) || !RequireText(name, QStringLiteral("名称")))
         return false;
-    }
-    if (entryName.isEmpty()) {
-        ShowMsg(1, QStringLiteral("名称"));
-        name->setFocus();
-        return false;
-    }
     if (inserting && !m_folder->FindIniEntry(key, entryName).isEmpty()) {
-        MessageRequest request;
-        request.caption = QStringLiteral("提示");
-        request.text = QStringLiteral("编号或名称重复，请确认！");
-        request.icon = MsgIcon::Stop;
-        request.parent = this;
-        showMessage(request);
+        ShowRefusal(QStringLiteral("编号或名称重复，请确认！"));
         number->setFocus();
         return false;
     }

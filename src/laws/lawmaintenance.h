@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace bilu {
 
+class AdminSearchBar;
+
 // The maintenance of a library, one design for three stores: the server's law table
 // (TfrmFLFG_GL: categories, owners, public and valid flags, the import of local texts)
 // and the standalone law and case folders (TfrmFLFG_GL_bd, TfrmLAZD_GL_bd: the index
@@ -39,6 +41,7 @@ public:
     void Button1Click();
 
     // Filter bar and the server's fields; null in the folder forms.
+    AdminSearchBar *searchBar = nullptr;
     QComboBox *cmbfgLB1 = nullptr; // category filter
     QLineEdit *edtMC = nullptr;    // name filter
     QLineEdit *edttk = nullptr;    // row limit
@@ -59,6 +62,7 @@ public:
 protected:
     LawMaintenanceForm(Store store, QWidget *parent);
 
+    void editStateChanged() override;
     bool mayEditRecord(const QModelIndex &row) override;
     void fillFields(const QModelIndex &row) override;
     void clearFields() override;
@@ -73,7 +77,6 @@ private:
     void loadCategories();
     bool saveServer(bool inserting);
     bool saveFolder(bool inserting);
-    void failList(const QString &message);
 
     const Store m_store;
     std::optional<LawTable> m_table;

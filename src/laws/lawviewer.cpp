@@ -2,8 +2,9 @@
 
 #include "laws/lawmaintenance.h"
 
+#include "admin/adminui.h"
+
 #include "core/fontnames.h"
-#include "services/messages.h"
 #include "widgets/combohelpers.h"
 
 #include <QApplication>
@@ -209,12 +210,7 @@ bool LawSearchView::currentPhrase(QString &phrase)
 {
     const SearchPhrase built = BuildSearchPhrase(edtWhere->text(), edttk->text());
     if (!built.ok) {
-        MessageRequest request;
-        request.caption = QStringLiteral("提示");
-        request.text = built.error;
-        request.icon = MsgIcon::Stop;
-        request.parent = this;
-        showMessage(request);
+        ShowRefusal(built.error);
         return false;
     }
     phrase = built.phrase;
