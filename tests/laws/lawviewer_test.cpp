@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,7 @@ TEST_F(LawViewerTest, OneTabPerFileWithEveryHitMarkedAndTheSecondTabActive)
         expected.append({int(at), 4});
     EXPECT_EQ(expected.size(), 3);
     EXPECT_EQ(marks(view.resultView(0)), expected);
+    EXPECT_GT(view.resultView(0)->document()->lastBlock().blockFormat().topMargin(), 0);
     EXPECT_FALSE(view.Panel6->isVisible());
 
     // Hits in three files: their tabs in index order, the second one shown.
@@ -306,4 +308,16 @@ TEST_F(LawViewerTest, CaseViewerShowsTheCaseTreeAndSearchesByTextOnly)
     EXPECT_EQ(marks(view.resultView(0)).size(), 1);
     // The case form sets no space around paragraphs; the law forms do.
     EXPECT_EQ(view.resultView(0)->document()->begin().blockFormat().topMargin(), 0);
+
+    // 类案管理 opens the case maintenance modally; the tree stays as it was.
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = modal->windowTitle();
+            modal->close();
+        }
+    });
+    view.FlatButton1->click();
+    EXPECT_EQ(opened, QStringLiteral("类案管理"));
+    EXPECT_EQ(view.TreeView1->topLevelItem(0)->childCount(), 2);
 }
