@@ -10,6 +10,10 @@
 #include "records/editors/editorregistry.h"
 #include "records/editors/kindspec.h"
 #include "records/editors/recordeditorwindow.h"
+#include "tools/backupwindow.h"
+#include "tools/connectionwindows.h"
+#include "tools/passwordwindows.h"
+#include "tools/unitwindows.h"
 #include "widgets/screenregistry.h"
 
 namespace bilu {
@@ -48,6 +52,14 @@ void RegisterProgramScreens()
     RegisterScreenTwins(QStringLiteral("TfrmFLCXVS"), [](const Edition &edition) { return new TfrmFLCXVS(edition); });
     RegisterScreen(QStringLiteral("TfrmLACXV"), [] { return new TfrmLACXV; });
     RegisterScreenTwins(QStringLiteral("TfrmFLFG_GL"), [](const Edition &edition) { return new TfrmFLFG_GL(edition); });
+
+    // System tools: the login window's labels, the icon buttons and the system menus.
+    RegisterScreen(QStringLiteral("TfrmSJLJSZ"), [] { return new TfrmSJLJSZ; });
+    RegisterScreen(QStringLiteral("TfrmXTGX"), [] { return new TfrmXTGX; });
+    RegisterScreen(QStringLiteral("TfrmXTSD"), [] { return new TfrmXTSD; });
+    RegisterScreenTwins(QStringLiteral("TfrmMMXG"), [](const Edition &edition) { return new TfrmMMXG(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmSJBF"), [](const Edition &edition) { return new TfrmSJBF(edition); });
+    RegisterScreen(QStringLiteral("TfrmDWSZ_bd"), [] { return new TfrmDWSZ_bd; });
 }
 
 } // namespace bilu

@@ -44,6 +44,13 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
     }
 }
 
+IniFile IniFile::fromBytes(const QByteArray &data)
+{
+    IniFile ini{QString()};
+    ini.parse(data);
+    return ini;
+}
+
 void IniFile::parse(const QByteArray &data)
 {
     qsizetype start = 0;

@@ -24,6 +24,8 @@ public:
 
     // Reads the file; a missing or unreadable file reads as empty.
     explicit IniFile(QString path);
+    // INI text that did not come from a file (a download); it has no path to save to.
+    static IniFile fromBytes(const QByteArray &data);
 
     const QString &path() const { return m_path; }
     bool existed() const { return m_existed; }

@@ -61,4 +61,24 @@ void PrivateSaveFile::commit()
     m_committed = true;
 }
 
+void CopyFilePrivately(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileOpenError(source, in.errorString());
+    PrivateSaveFile out(target);
+    constexpr qint64 Chunk = 1 << 20;
+    for (;;) {
+        const QByteArray block = in.read(Chunk);
+        if (block.isEmpty()) {
+            if (in.error() != QFileDevice::NoError)
+                throw FileOpenError(source, in.errorString());
+            break;
+        }
+        if (out.file().write(block) != block.size())
+            throw StreamError::write();
+    }
+    out.commit();
+}
+
 } // namespace bilu

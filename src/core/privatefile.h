@@ -34,4 +34,9 @@ private:
     bool m_committed = false;
 };
 
+// Copies a file as a whole into a file readable by its owner only (PrivateSaveFile), so a
+// failure leaves the target as it was. Raises FileOpenError for an unreadable source and
+// the errors of PrivateSaveFile.
+void CopyFilePrivately(const QString &source, const QString &target);
+
 } // namespace bilu

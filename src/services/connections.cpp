@@ -59,6 +59,11 @@ QSqlDatabase connect(const QString &name, EditionKind edition, const std::functi
 
 } // namespace
 
+ServerAddress ServerAddressOf(const TSystemInfo &info)
+{
+    return {info.ServerIP, info.DBName, info.DBUser, info.DBUserPass, info.ServerTLS == QLatin1String("1"), info.ServerCAFile};
+}
+
 QString LocalDatabaseFile()
 {
     return ProgramFolder() + QStringLiteral("data/local.db");
@@ -97,7 +102,7 @@ QSqlDatabase GetServerConnection()
     return connect(
         serverName, EditionKind::Network,
         [&info](QString *error) {
-            return openServerConnection(serverName, {info.ServerIP, info.DBName, info.DBUser, info.DBUserPass}, error);
+            return openServerConnection(serverName, ServerAddressOf(info), error);
         },
         QStringLiteral("连接数据库服务器:出错，确认服务器上是否正确安装了数据库1！"));
 }

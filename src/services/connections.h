@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/db/connection.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 namespace bilu {
+
+struct TSystemInfo;
 
 // The two shared connections, made once per run and reconnected on demand. On first use
 // each connection also creates or upgrades the schema of its database. A failure shows
@@ -11,6 +15,9 @@ namespace bilu {
 // statement then fails in its own error handling.
 QSqlDatabase GetServerConnection(); // MariaDB/MySQL at SystemInfo's server address
 QSqlDatabase GetLocalConnection();  // SQLite file <data root>/data/local.db, never created here
+
+// Where the settings say the server is (host, database, account, TLS).
+ServerAddress ServerAddressOf(const TSystemInfo &info);
 
 // The local database file.
 QString LocalDatabaseFile();

@@ -52,6 +52,8 @@ void LoadSystemInfo()
     info.DBName = enciphered(server, QStringLiteral("DBName"), QStringLiteral("zovr"));
     info.DBUser = enciphered(server, QStringLiteral("DBUser"), account);
     info.DBUserPass = enciphered(server, QStringLiteral("DBUserPass"), account);
+    info.ServerTLS = enciphered(server, QStringLiteral("TLS"), QStringLiteral("0"));
+    info.ServerCAFile = enciphered(server, QStringLiteral("CAFile"), QString());
     info.DBPassword = enciphered(QStringLiteral("LocalParams"), QStringLiteral("DBPassword"), QStringLiteral("kivo"));
     // The remembered user number; without one the login field stays empty (it must never
     // show the database password, which was once the same text).

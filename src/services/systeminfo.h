@@ -18,6 +18,10 @@ struct TSystemInfo
     QString DBName;
     QString DBUser;
     QString DBUserPass;
+    // "1": the server connection must use TLS, verified against ServerCAFile (or the
+    // system's certificates when that is empty).
+    QString ServerTLS = QStringLiteral("0");
+    QString ServerCAFile;
     // Built-in secrets that are settings of section "Security".
     QString InitialPassword = QStringLiteral("804317"); // password of new and reset accounts
     QString ExchangePassword = QStringLiteral("tovkal"); // password of record exchange files

@@ -5,6 +5,7 @@
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "services/messages.h"
+#include "services/programexit.h"
 #include "services/rights.h"
 #include "services/session.h"
 #include "services/showmsg.h"
@@ -427,7 +428,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
     Timer1->stop();
     // The program ends with its main window, whatever other windows are open.
-    QCoreApplication::exit(0);
+    ExitProgram(0);
 }
 
 void MainWindow::reject()

@@ -6,6 +6,9 @@
 #include <QSqlError>
 
 namespace bilu {
+namespace {
+const QString SystemCertificateFolder = QStringLiteral("/etc/ssl/certs");
+}
 
 bool openServerConnection(const QString &name, const ServerAddress &address, QString *error)
 {
@@ -20,6 +23,21 @@ bool openServerConnection(const QString &name, const ServerAddress &address, QSt
         db.close();
     QStringList options = {QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"), QStringLiteral("MYSQL_OPT_RECONNECT=1"),
                            QStringLiteral("CLIENT_FOUND_ROWS=1")};
+    if (address.tls) {
+        // The driver reads its options up to the next ';'.
+        if (address.caFile.contains(QLatin1Char(';'))) {
+            if (error)
+                *error = QStringLiteral("CA file name must not contain ';': %1").arg(address.caFile);
+            return false;
+        }
+        if (!address.caFile.isEmpty() && !QFileInfo(address.caFile).isReadable()) {
+            if (error)
+                *error = QStringLiteral("CA file %1 cannot be read").arg(address.caFile);
+            return false;
+        }
+        options.append(address.caFile.isEmpty() ? QStringLiteral("SSL_CAPATH=") + SystemCertificateFolder
+                                                : QStringLiteral("SSL_CA=") + address.caFile);
+    }
     if (address.host.startsWith(QLatin1Char('/'))) {
         db.setHostName(QStringLiteral("localhost"));
         options.append(QStringLiteral("UNIX_SOCKET=") + address.host);
@@ -36,6 +54,13 @@ bool openServerConnection(const QString &name, const ServerAddress &address, QSt
         return false;
     }
     try {
+        // The client library falls back to a plain connection when the server offers no
+        // TLS; such a session is closed before any statement of the program runs on it.
+        if (address.tls) {
+            const std::optional<QSqlRecord> cipher = selectRow(db, QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'"));
+            if (!cipher || cipher->value(1).toString().isEmpty())
+                throw DbError(QStringLiteral("the server did not accept an encrypted (TLS) connection"));
+        }
         execSql(db, QStringLiteral("SET NAMES utf8mb4"));
     } catch (const DbError &e) {
         if (error)

@@ -16,6 +16,10 @@ struct ServerAddress
     QString database;
     QString user;
     QString password;
+    // Require TLS: the driver then verifies the server's certificate against caFile, or
+    // against the system's certificates when caFile is empty.
+    bool tls = false;
+    QString caFile = {};
 };
 
 // Opens (or reopens) the named MariaDB/MySQL connection with utf8mb4 text, a short

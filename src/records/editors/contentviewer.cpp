@@ -8,10 +8,10 @@
 #include "platform/db/sql.h"
 #include "services/edition.h"
 #include "services/showmsg.h"
+#include "widgets/placement.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace bilu {
@@ -142,11 +142,7 @@ void RecordContentView::showEvent(QShowEvent *event)
     if (!m_placed) {
         // Centred on the main window (the active one when the view opens).
         m_placed = true;
-        const QWidget *over = QApplication::activeWindow();
-        const QRect area = over && over != this ? over->frameGeometry()
-                                                : (screen() ? screen()->availableGeometry() : QRect());
-        if (area.isValid())
-            move(area.center() - rect().center());
+        CentreWindow(this, QApplication::activeWindow());
     }
     TSkinFormmin::showEvent(event);
 }

@@ -1,0 +1,158 @@
+#include "tools/backupwindow.h"
+
+#include "tools/databackup.h"
+
+#include "core/clock.h"
+#include "widgets/filedialogs.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace bilu {
+namespace {
+
+QLabel *note(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("QLabel { color: #c0392b; }"));
+    return label;
+}
+
+QLineEdit *folderEdit(const QString &objectName, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+} // namespace
+
+TfrmSJBF::TfrmSJBF(const Edition &edition, QWidget *parent)
+    : ToolForm(QStringLiteral("数据管理"), QSize(435, 319), parent), m_edition(edition)
+{
+    setObjectName(edition.isNetwork() ? QStringLiteral("frmSJBF") : QStringLiteral("frmSJBF_bd"));
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    auto *backupPage = new QWidget;
+    auto *backup = new QGridLayout(backupPage);
+    backup->addWidget(new QLabel(QStringLiteral("文件备份位置："), backupPage), 0, 0);
+    edtbackup = folderEdit(QStringLiteral("edtbackup"), backupPage);
+    backup->addWidget(edtbackup, 0, 1);
+    btn1 = flatButton(QStringLiteral("btn1"), QStringLiteral("选择"));
+    backup->addWidget(btn1, 0, 2);
+    btnSave = flatButton(QStringLiteral("btnSave"), QStringLiteral("备份"));
+    backup->addWidget(btnSave, 1, 2);
+    backup->addWidget(note(QStringLiteral("提示：请不要把数据备份到操作系统安装盘。"), backupPage), 2, 0, 1, 3);
+    backup->setRowStretch(3, 1);
+    PageControl1->addTab(backupPage, QStringLiteral(" 备 份 "));
+
+    auto *restorePage = new QWidget;
+    auto *restore = new QGridLayout(restorePage);
+    ListView1 = new QTreeWidget(restorePage);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setColumnCount(1);
+    ListView1->setHeaderLabels({QStringLiteral("备份列表")});
+    ListView1->setRootIsDecorated(false);
+    restore->addWidget(ListView1, 0, 0, 1, 3);
+    restore->addWidget(note(QStringLiteral("提示：恢复时请关闭其他页面及操作。"), restorePage), 1, 0, 1, 3);
+    restore->addWidget(new QLabel(QStringLiteral("恢复文件位置："), restorePage), 2, 0);
+    edtrest = folderEdit(QStringLiteral("edtrest"), restorePage);
+    restore->addWidget(edtrest, 2, 1);
+    btn2 = flatButton(QStringLiteral("btn2"), QStringLiteral("选择"));
+    restore->addWidget(btn2, 2, 2);
+    btnrestore = flatButton(QStringLiteral("btnrestore"), QStringLiteral("恢复"));
+    restore->addWidget(btnrestore, 3, 2);
+    PageControl1->addTab(restorePage, QStringLiteral(" 恢 复 "));
+
+    auto *clearPage = new QWidget;
+    auto *clear = new QVBoxLayout(clearPage);
+    btnrest = flatButton(QStringLiteral("btnrest"), QStringLiteral("一键清除测试数据"));
+    btnrest->setEnabled(MayClearTestData(edition));
+    clear->addWidget(btnrest, 0, Qt::AlignHCenter);
+    clear->addWidget(note(QStringLiteral("提示：本功能用于一键清除软件所有测试数据，当软件正式使用后本功能慎用。"), clearPage));
+    clear->addStretch(1);
+    PageControl1->addTab(clearPage, QStringLiteral(" 重  置 "));
+
+    grid()->addWidget(PageControl1, 0, 0, 1, 2);
+    btnOK = flatButton(QStringLiteral("btnOK"), QStringLiteral("退出"));
+    grid()->addWidget(btnOK, 1, 1, Qt::AlignRight);
+
+    connect(btn1, &QPushButton::clicked, this, &TfrmSJBF::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &TfrmSJBF::btn2Click);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmSJBF::btnSaveClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSJBF::PageControl1Change);
+    connect(ListView1, &QTreeWidget::itemClicked, this, &TfrmSJBF::ListView1Click);
+    connect(btnrestore, &QPushButton::clicked, this, &TfrmSJBF::btnrestoreClick);
+    connect(btnrest, &QPushButton::clicked, this, &TfrmSJBF::btnrestClick);
+    connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QString TfrmSJBF::browseForFolder()
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("选择");
+    request.folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    request.parent = this;
+    const QString folder = fileDialogs().existingDirectory(request);
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+void TfrmSJBF::btn1Click()
+{
+    const QString folder = browseForFolder();
+    if (!folder.isEmpty())
+        edtbackup->setText(folder);
+}
+
+void TfrmSJBF::btn2Click()
+{
+    const QString folder = browseForFolder();
+    if (!folder.isEmpty())
+        edtrest->setText(folder);
+}
+
+void TfrmSJBF::btnSaveClick()
+{
+    BackupData(edtbackup->text(), currentDateTime());
+}
+
+void TfrmSJBF::PageControl1Change()
+{
+    if (!QFileInfo::exists(BackupLogFile()))
+        return;
+    ListView1->clear();
+    for (const QString &line : LoadBackupList())
+        ListView1->addTopLevelItem(new QTreeWidgetItem(QStringList{line}));
+}
+
+void TfrmSJBF::ListView1Click()
+{
+    if (QTreeWidgetItem *item = ListView1->currentItem())
+        edtrest->setText(item->text(0));
+}
+
+void TfrmSJBF::btnrestoreClick()
+{
+    RestoreData(edtrest->text());
+}
+
+void TfrmSJBF::btnrestClick()
+{
+    if (ClearTestData(m_edition) == ClearResult::DbFailed)
+        close();
+}
+
+} // namespace bilu

@@ -1,0 +1,227 @@
+#include "tools/connectionwindows.h"
+
+#include "tools/connectionsettings.h"
+
+#include "core/inifile.h"
+#include "services/messages.h"
+#include "services/showmsg.h"
+#include "services/systeminfo.h"
+#include "widgets/controllook.h"
+#include "widgets/enterfocus.h"
+#include "widgets/filedialogs.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace bilu {
+namespace {
+
+void showBox(const QString &caption, const QString &text, MsgIcon icon, QWidget *parent)
+{
+    MessageRequest request;
+    request.caption = caption;
+    request.text = text;
+    request.icon = icon;
+    request.parent = parent;
+    showMessage(request);
+}
+
+QLineEdit *groupEdit(QGroupBox *group, QGridLayout *layout, const QString &objectName, const QString &label, int row,
+                     bool password = false)
+{
+    auto *caption = new QLabel(label, group);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *edit = new QLineEdit(group);
+    edit->setObjectName(objectName);
+    if (password)
+        edit->setEchoMode(QLineEdit::Password);
+    caption->setBuddy(edit);
+    layout->addWidget(caption, row, 0);
+    layout->addWidget(edit, row, 1);
+    MoveFocusOnEnter(edit);
+    return edit;
+}
+
+} // namespace
+
+TfrmSJLJSZ::TfrmSJLJSZ(QWidget *parent) : ToolForm(QStringLiteral("数据库参数设置"), QSize(396, 360), parent)
+{
+    setObjectName(QStringLiteral("frmSJLJSZ"));
+    SetStayOnTop(this, true);
+
+    serverGroup = new QGroupBox(QStringLiteral("数据库"), this);
+    auto *server = new QGridLayout(serverGroup);
+    edtTargetIP = groupEdit(serverGroup, server, QStringLiteral("edtTargetIP"), QStringLiteral("服务器IP："), 0);
+    edtTargetSid = groupEdit(serverGroup, server, QStringLiteral("edtTargetSid"), QStringLiteral("数据库名："), 1);
+    edtTargetUser = groupEdit(serverGroup, server, QStringLiteral("edtTargetUser"), QStringLiteral("用户名："), 2);
+    edtTargetPass = groupEdit(serverGroup, server, QStringLiteral("edtTargetPass"), QStringLiteral("密  码："), 3, true);
+    chkTLS = new QCheckBox(QStringLiteral("加密连接（TLS）"), serverGroup);
+    chkTLS->setObjectName(QStringLiteral("chkTLS"));
+    MoveFocusOnEnter(chkTLS);
+    server->addWidget(chkTLS, 4, 1);
+    edtCAFile = groupEdit(serverGroup, server, QStringLiteral("edtCAFile"), QStringLiteral("CA证书："), 5);
+    edtCAFile->setPlaceholderText(QStringLiteral("空：系统证书"));
+    btnCAFile = flatButton(QStringLiteral("btnCAFile"), QStringLiteral(">>"));
+    server->addWidget(btnCAFile, 5, 2);
+    FlatButton2 = flatButton(QStringLiteral("FlatButton2"), QStringLiteral("连接测试"));
+    server->addWidget(FlatButton2, 0, 2);
+    grid()->addWidget(serverGroup, 0, 0, 1, 3);
+
+    localGroup = new QGroupBox(QStringLiteral("本地数据库"), this);
+    auto *local = new QGridLayout(localGroup);
+    edtLclPass = groupEdit(localGroup, local, QStringLiteral("edtLclPass"), QStringLiteral("密  码："), 0, true);
+    FlatButton3 = flatButton(QStringLiteral("FlatButton3"), QStringLiteral("连接测试"));
+    local->addWidget(FlatButton3, 0, 2);
+    grid()->addWidget(localGroup, 1, 0, 1, 3);
+
+    btnLogin = flatButton(QStringLiteral("btnLogin"), QStringLiteral("确定(&O)"));
+    FlatButton1 = flatButton(QStringLiteral("FlatButton1"), QStringLiteral("退出(&Q)"));
+    grid()->addWidget(btnLogin, 2, 1);
+    grid()->addWidget(FlatButton1, 2, 2);
+
+    const ConnectionValues current = CurrentConnectionValues();
+    edtTargetIP->setText(current.ServerIP);
+    edtTargetSid->setText(current.DBName);
+    edtTargetUser->setText(current.DBUser);
+    edtTargetPass->setText(current.DBUserPass);
+    chkTLS->setChecked(current.tls);
+    edtCAFile->setText(current.caFile);
+    edtLclPass->setText(current.DBPassword);
+
+    connect(btnLogin, &QPushButton::clicked, this, &TfrmSJLJSZ::btnOKClick);
+    connect(FlatButton2, &QPushButton::clicked, this, &TfrmSJLJSZ::serverTestClick);
+    connect(FlatButton3, &QPushButton::clicked, this, &TfrmSJLJSZ::localTestClick);
+    connect(btnCAFile, &QPushButton::clicked, this, &TfrmSJLJSZ::chooseCAFile);
+    connect(FlatButton1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+ConnectionValues TfrmSJLJSZ::typedValues() const
+{
+    return {edtTargetIP->text(),  edtTargetSid->text(), edtTargetUser->text(),         edtTargetPass->text(),
+            edtLclPass->text(),   chkTLS->isChecked(),  edtCAFile->text().trimmed()};
+}
+
+void TfrmSJLJSZ::btnOKClick()
+{
+    const ConnectionValues values = typedValues();
+    if (const std::optional<MissingValue> missing = FirstMissingValue(values)) {
+        ShowMsg(1, missing->name, 0, this);
+        switch (missing->field) {
+        case ConnectionField::DBName: edtTargetSid->setFocus(); break;
+        case ConnectionField::DBUser: edtTargetUser->setFocus(); break;
+        case ConnectionField::DBUserPass: edtTargetPass->setFocus(); break;
+        case ConnectionField::DBPassword: edtLclPass->setFocus(); break;
+        }
+        return;
+    }
+    QString error;
+    if (!StoreConnectionValues(values, &error)) {
+        ShowMsg(24, error, 0, this);
+        return;
+    }
+    showBox(QStringLiteral("提示"), QStringLiteral("请重新运行程序!"), MsgIcon::Information, this);
+    close();
+}
+
+void TfrmSJLJSZ::serverTestClick()
+{
+    QString error;
+    const bool ok = TryServerConnection(typedValues(), &error);
+    reportCheck(ok, error, edtTargetIP);
+}
+
+void TfrmSJLJSZ::localTestClick()
+{
+    QString error;
+    const bool ok = TryLocalConnection(&error);
+    reportCheck(ok, error, edtLclPass);
+}
+
+void TfrmSJLJSZ::reportCheck(bool ok, const QString &error, QLineEdit *focusOnFailure)
+{
+    if (ok) {
+        showBox(QStringLiteral("提示"), QStringLiteral("连接成功!"), MsgIcon::Information, this);
+        return;
+    }
+    showBox(QStringLiteral("提示"), QStringLiteral("连接失败!"), MsgIcon::Stop, this);
+    ShowMsg(26, error, 0, this);
+    focusOnFailure->setFocus();
+}
+
+void TfrmSJLJSZ::chooseCAFile()
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("选择CA证书");
+    request.filter = QStringLiteral("证书文件 (*.pem *.crt);;所有文件 (*)");
+    request.parent = this;
+    const QString file = fileDialogs().openFileName(request);
+    if (!file.isEmpty())
+        edtCAFile->setText(file);
+}
+
+TfrmXTGX::TfrmXTGX(QWidget *parent) : ToolForm(QStringLiteral("系统更新"), QSize(345, 161), parent)
+{
+    setObjectName(QStringLiteral("frmXTGX"));
+    edtUrl = addEdit(QStringLiteral("edtUrl"), QStringLiteral("文件地址："), 0);
+    lblts = addLabel(QStringLiteral("正在处理，请稍后！"), 1, 1);
+    lblts->setObjectName(QStringLiteral("lblts"));
+    lblts->hide();
+    auto *buttons = new QHBoxLayout;
+    btnUpdate = flatButton(QStringLiteral("btnUpdate"), QStringLiteral("更新"));
+    btnOK = flatButton(QStringLiteral("btnOK"), QStringLiteral("关闭"));
+    buttons->addStretch(1);
+    buttons->addWidget(btnUpdate);
+    buttons->addWidget(btnOK);
+    grid()->addLayout(buttons, 2, 0, 1, 2);
+
+    edtUrl->setText(SystemInfo().url);
+    m_check = new UpdateCheck(this);
+    connect(m_check, &UpdateCheck::finished, this, &TfrmXTGX::checkFinished);
+    connect(btnUpdate, &QPushButton::clicked, this, &TfrmXTGX::btnUpdateClick);
+    connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmXTGX::btnUpdateClick()
+{
+    lblts->show();
+    lblts->repaint();
+    const QString address = edtUrl->text().trimmed();
+    SystemInfo().url = address;
+    m_check->start(UpdateInfoFileAddress(address));
+    // Stored whatever the check finds.
+    WriteIniString(ProgramIniFile(), QStringLiteral("updateURL"), QStringLiteral("url"), address);
+}
+
+void TfrmXTGX::checkFinished(UpdateCheck::Outcome outcome, const UpdateInfo &info, const QString &error)
+{
+    lblts->hide();
+    MessageRequest request;
+    request.caption = QStringLiteral("系统提示");
+    request.parent = this;
+    switch (outcome) {
+    case UpdateCheck::Outcome::Current:
+        request.text = QStringLiteral("没有发现新的版本，您目前已经是最新版本。");
+        request.icon = MsgIcon::None;
+        break;
+    case UpdateCheck::Outcome::Newer:
+        request.text = QStringLiteral("发现新的版本 %1（当前版本 %2）。").arg(info.version, ProgramVersionNumber());
+        if (!info.notes.isEmpty())
+            request.text += QLatin1Char('\n') + info.notes;
+        request.text += info.download.isEmpty() ? QStringLiteral("\n请与系统管理员联系获取新版本。")
+                                                : QStringLiteral("\n请从以下地址获取并安装：\n") + info.download;
+        request.icon = MsgIcon::Information;
+        break;
+    case UpdateCheck::Outcome::Failed:
+        request.text = QStringLiteral("检查更新失败：%1").arg(error);
+        request.icon = MsgIcon::Warning;
+        break;
+    }
+    showMessage(request);
+}
+
+} // namespace bilu

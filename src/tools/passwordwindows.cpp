@@ -1,0 +1,117 @@
+#include "tools/passwordwindows.h"
+
+#include "tools/ownpassword.h"
+
+#include "services/messages.h"
+#include "services/programexit.h"
+#include "services/session.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace bilu {
+
+TfrmXTSD::TfrmXTSD(QWidget *parent) : ToolForm(QStringLiteral("计算机系统已被锁定"), QSize(436, 301), parent)
+{
+    setObjectName(QStringLiteral("frmXTSD"));
+    const SessionState &s = Session();
+    QLabel *notice = addLabel(QStringLiteral("本系统正在使用中，且已被锁定。"), 0, 0, 2);
+    notice->setAlignment(Qt::AlignCenter);
+    lblUser = addLabel(QStringLiteral("本系统只能由 [  ") + s.CurrentUserNo + QStringLiteral(" \\ ") + s.CurrentUserName
+                           + QStringLiteral(" ]  解除锁定"),
+                       1, 0, 2);
+    lblUser->setObjectName(QStringLiteral("lblUser"));
+    lblUser->setAlignment(Qt::AlignCenter);
+    edtUserNo = addEdit(QStringLiteral("edtUserNo"), QStringLiteral("用户名:"), 2);
+    edtUserNo->setText(s.CurrentUserNo);
+    edtUserNo->setEnabled(false);
+    edtPass = addEdit(QStringLiteral("edtPass"), QStringLiteral("密  码:"), 3, 0, true);
+    auto *buttons = new QHBoxLayout;
+    btnLogin = flatButton(QStringLiteral("btnLogin"), QStringLiteral("登录&E"));
+    btnQuit1 = flatButton(QStringLiteral("btnQuit1"), QStringLiteral("退出(&E)"));
+    buttons->addStretch(1);
+    buttons->addWidget(btnLogin);
+    buttons->addWidget(btnQuit1);
+    grid()->addLayout(buttons, 4, 0, 1, 2);
+    edtPass->setFocus();
+
+    connect(btnLogin, &QPushButton::clicked, this, &TfrmXTSD::btnLogin1Click);
+    connect(btnQuit1, &QPushButton::clicked, this, &TfrmXTSD::btnQuitClick);
+}
+
+void TfrmXTSD::btnLogin1Click()
+{
+    if (CheckUnlockPassword(Edition::network(), edtPass->text()) != UnlockResult::Unlocked) {
+        edtPass->setFocus();
+        edtPass->selectAll();
+        return;
+    }
+    m_unlock = 0;
+    accept(); // no question: work goes on where it stopped
+}
+
+void TfrmXTSD::btnQuitClick()
+{
+    m_unlock = -1;
+    ExitProgram(0);
+    done(QDialog::Rejected);
+}
+
+void TfrmXTSD::closeEvent(QCloseEvent *event)
+{
+    if (m_unlock == 0) {
+        event->accept();
+        return;
+    }
+    if (!ConfirmOkCancel(QStringLiteral("您确定要退出本系统吗？"), this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    ExitProgram(0);
+}
+
+void TfrmXTSD::reject()
+{
+    close();
+}
+
+TfrmMMXG::TfrmMMXG(const Edition &edition, QWidget *parent)
+    : ToolForm(QStringLiteral("更改密码"), QSize(406, 304), parent), m_edition(edition)
+{
+    setObjectName(edition.isNetwork() ? QStringLiteral("frmMMXG") : QStringLiteral("frmMMXG_bd"));
+    edtOldPass = addEdit(QStringLiteral("edtOldPass"), QStringLiteral("旧密码："), 0, 0, true);
+    edtNewPass = addEdit(QStringLiteral("edtNewPass"), QStringLiteral("新密码："), 1, 0, true);
+    edtConfirmPass = addEdit(QStringLiteral("edtConfirmPass"), QStringLiteral("确认新密码："), 2, 0, true);
+    auto *buttons = new QHBoxLayout;
+    btnLogin = flatButton(QStringLiteral("btnLogin"), QStringLiteral("确定(&O)"));
+    btnQuit1 = flatButton(QStringLiteral("btnQuit1"), QStringLiteral("退出(&E)"));
+    buttons->addStretch(1);
+    buttons->addWidget(btnLogin);
+    buttons->addWidget(btnQuit1);
+    grid()->addLayout(buttons, 3, 0, 1, 2);
+    edtOldPass->setFocus();
+
+    connect(btnLogin, &QPushButton::clicked, this, &TfrmMMXG::btnOKClick);
+    connect(btnQuit1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmMMXG::btnOKClick()
+{
+    switch (ChangeOwnPassword(m_edition, edtOldPass->text(), edtNewPass->text(), edtConfirmPass->text())) {
+    case PasswordChange::EmptyOld:
+    case PasswordChange::WrongOld:
+    case PasswordChange::ReadFailed: edtOldPass->setFocus(); return;
+    case PasswordChange::EmptyNew:
+    case PasswordChange::Mismatch: edtNewPass->setFocus(); return;
+    case PasswordChange::EmptyConfirm: edtConfirmPass->setFocus(); return;
+    case PasswordChange::Changed:
+    case PasswordChange::WriteFailed: close(); return;
+    }
+}
+
+} // namespace bilu

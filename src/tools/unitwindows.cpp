@@ -1,0 +1,125 @@
+#include "tools/unitwindows.h"
+
+#include "tools/unitsettings.h"
+
+#include "widgets/filedialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace bilu {
+
+TfrmDWSZ_bd::TfrmDWSZ_bd(QWidget *parent) : ToolForm(QStringLiteral("单位信息设置"), QSize(479, 333), parent)
+{
+    setObjectName(QStringLiteral("frmDWSZ_bd"));
+    edtDWQC = addEdit(QStringLiteral("edtDWQC"), QStringLiteral("单位名称："), 0);
+    edtXQMC = addEdit(QStringLiteral("edtXQMC"), QStringLiteral("县、区名称："), 1);
+    edtSZMC = addEdit(QStringLiteral("edtSZMC"), QStringLiteral("市、州名称："), 2);
+    edtXWDD = addEdit(QStringLiteral("edtXWDD"), QStringLiteral("谈话地点："), 3);
+    edtWHJC = addEdit(QStringLiteral("edtWHJC"), QStringLiteral("文书文号简称："), 4);
+    edtDWTT = addEdit(QStringLiteral("edtDWTT"), QStringLiteral("文书抬头单位："), 5);
+    edtXZBH = addEdit(QStringLiteral("edtXZBH"), QStringLiteral("本地行政区划："), 6);
+    // The time format switch is kept but not offered.
+    QLabel *format = addLabel(QStringLiteral("询问时间格式："), 7, 0);
+    rad1 = new QRadioButton(QStringLiteral("带时间：2016-01-01 10:11"), this);
+    rad1->setObjectName(QStringLiteral("rad1"));
+    rad2 = new QRadioButton(QStringLiteral("不带时间2016-01-01"), this);
+    rad2->setObjectName(QStringLiteral("rad2"));
+    for (QWidget *w : {static_cast<QWidget *>(format), static_cast<QWidget *>(rad1), static_cast<QWidget *>(rad2)})
+        w->hide();
+    auto *buttons = new QHBoxLayout;
+    btnLogin = flatButton(QStringLiteral("btnLogin"), QStringLiteral("保存(&S)"));
+    btnQuit1 = flatButton(QStringLiteral("btnQuit1"), QStringLiteral("退出(&E)"));
+    buttons->addStretch(1);
+    buttons->addWidget(btnLogin);
+    buttons->addWidget(btnQuit1);
+    grid()->addLayout(buttons, 8, 0, 1, 2);
+
+    const UnitSettings stored = LoadUnitSettings();
+    edtDWQC->setText(stored.UnitName);
+    edtXQMC->setText(stored.XQMC);
+    edtSZMC->setText(stored.SZMC);
+    edtXWDD->setText(stored.AskAddress);
+    edtWHJC->setText(stored.FileShort);
+    edtDWTT->setText(stored.FileUnit);
+    edtXZBH->setText(stored.AdminNo);
+    (stored.longDatetime ? rad1 : rad2)->setChecked(true);
+
+    connect(btnLogin, &QPushButton::clicked, this, &TfrmDWSZ_bd::btnSaveClick);
+    connect(btnQuit1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmDWSZ_bd::btnSaveClick()
+{
+    const UnitSettings typed{edtDWQC->text(), edtXQMC->text(), edtSZMC->text(), edtXWDD->text(),
+                             edtWHJC->text(), edtDWTT->text(), edtXZBH->text(), rad1->isChecked()};
+    switch (SaveUnitSettings(typed)) {
+    case UnitSave::MissingName: edtDWQC->setFocus(); return;
+    case UnitSave::MissingAdminNo: edtXZBH->setFocus(); return;
+    case UnitSave::Saved:
+    case UnitSave::WriteFailed: return;
+    }
+}
+
+TfrmKPSZ::TfrmKPSZ(QWidget *parent) : ToolForm(QStringLiteral("刻盘文件设置"), QSize(528, 154), parent)
+{
+    setObjectName(QStringLiteral("frmKPSZ"));
+    edtWJWZ = addEdit(QStringLiteral("edtWJWZ"), QStringLiteral("刻盘程序EXE文件地址："), 0);
+    FlatButton2 = flatButton(QStringLiteral("FlatButton2"), QStringLiteral(">>"));
+    grid()->addWidget(FlatButton2, 0, 2);
+    addLabel(QStringLiteral("注：请先安装好刻盘软件，然后再进行设置。"), 1, 0, 3);
+    auto *buttons = new QHBoxLayout;
+    btnKP = flatButton(QStringLiteral("btnKP"), QStringLiteral("保存(&S)"));
+    FlatButton1 = flatButton(QStringLiteral("FlatButton1"), QStringLiteral("退出(&Q)"));
+    buttons->addStretch(1);
+    buttons->addWidget(btnKP);
+    buttons->addWidget(FlatButton1);
+    grid()->addLayout(buttons, 2, 0, 1, 3);
+
+    edtWJWZ->setText(StoredDiscBurnerPath());
+
+    connect(FlatButton2, &QPushButton::clicked, this, &TfrmKPSZ::btnSltClick);
+    connect(btnKP, &QPushButton::clicked, this, &TfrmKPSZ::btnSaveClick);
+    connect(FlatButton1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TfrmKPSZ::btnSltClick()
+{
+    FileDialogRequest request;
+    request.caption = QStringLiteral("打开文件");
+    // Linux programs carry no ".exe"; every file is offered.
+    request.filter = QStringLiteral("刻盘程序 (*)");
+    request.parent = this;
+    const QString file = fileDialogs().openFileName(request);
+    if (!file.isEmpty())
+        edtWJWZ->setText(file);
+}
+
+void TfrmKPSZ::btnSaveClick()
+{
+    if (!SaveDiscBurnerPath(edtWJWZ->text()))
+        edtWJWZ->setFocus();
+}
+
+TfrmKPSZ *ShowDiscBurnerSettings()
+{
+    static QPointer<TfrmKPSZ> frmKPSZ;
+    if (!frmKPSZ) {
+        frmKPSZ = new TfrmKPSZ;
+        frmKPSZ->setAttribute(Qt::WA_DeleteOnClose);
+        frmKPSZ->setModal(false);
+    }
+    if (frmKPSZ->isMinimized())
+        frmKPSZ->showNormal();
+    frmKPSZ->show();
+    frmKPSZ->raise();
+    frmKPSZ->activateWindow();
+    return frmKPSZ;
+}
+
+} // namespace bilu
