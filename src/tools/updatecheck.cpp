@@ -49,7 +49,8 @@ std::optional<UpdateInfo> ParseUpdateInfo(const QByteArray &data)
 bool IsNewerVersion(const QString &available, const QString &current)
 {
     return validNumber(available)
-           && QVersionNumber::compare(QVersionNumber::fromString(available), QVersionNumber::fromString(current)) > 0;
+           && QVersionNumber::compare(QVersionNumber::fromString(available).normalized(),
+                                     QVersionNumber::fromString(current).normalized()) > 0;
 }
 
 UpdateCheck::UpdateCheck(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}

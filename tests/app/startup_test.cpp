@@ -16,6 +16,9 @@
 
 #include "support/clean_state.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QToolButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -187,10 +190,13 @@ TEST(Startup, AnOfficerLogsInAndReachesTheMainWindowOfTheEdition)
         }
 
         QString mainWindowClass;
+        bool labelsOpen = false; // the login window's update and connection-settings labels
+        QStringList toolsOpen;   // the main window's system tools that are enabled
         QTimer driver;
         driver.setInterval(20);
         QObject::connect(&driver, &QTimer::timeout, [&] {
             if (auto *login = qobject_cast<TfrmXTDL *>(QApplication::activeModalWidget())) {
+                labelsOpen = login->Label3->isEnabled() && login->Label4->isEnabled();
                 login->edtUserNo->setText(QStringLiteral("admin"));
                 login->edtPass->setText(QStringLiteral("804317"));
                 login->btnLogin->click();
@@ -199,6 +205,15 @@ TEST(Startup, AnOfficerLogsInAndReachesTheMainWindowOfTheEdition)
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (auto *main = qobject_cast<MainWindow *>(w); main && main->isVisible()) {
                     mainWindowClass = QString::fromLatin1(main->metaObject()->className());
+                    for (const auto &[name, button] :
+                         {std::pair{QStringLiteral("password"), static_cast<QAbstractButton *>(main->btnPassword)},
+                          std::pair{QStringLiteral("lock"), static_cast<QAbstractButton *>(main->btnLock)},
+                          std::pair{QStringLiteral("backup"), static_cast<QAbstractButton *>(main->screenButton(
+                                                                  network ? QStringLiteral("TfrmSJBF") : QStringLiteral("TfrmSJBF_bd")))},
+                          std::pair{QStringLiteral("unit"), static_cast<QAbstractButton *>(main->screenButton(QStringLiteral("TfrmDWSZ_bd")))}}) {
+                        if (button && button->isEnabled())
+                            toolsOpen << name;
+                    }
                     main->close(); // the exit question is answered OK
                 }
             }
@@ -213,6 +228,9 @@ TEST(Startup, AnOfficerLogsInAndReachesTheMainWindowOfTheEdition)
         driver.stop();
 
         EXPECT_EQ(mainWindowClass, network ? QStringLiteral("bilu::TfrmMainNew") : QStringLiteral("bilu::TfrmMainNew_bd"));
+        EXPECT_TRUE(labelsOpen);
+        EXPECT_EQ(toolsOpen, network ? (QStringList{QStringLiteral("password"), QStringLiteral("lock"), QStringLiteral("backup")})
+                                     : (QStringList{QStringLiteral("password"), QStringLiteral("backup"), QStringLiteral("unit")}));
         EXPECT_EQ(Session().CurrentUserNo, QStringLiteral("admin"));
         EXPECT_EQ(Session().UserFolder, QStringLiteral("local"));
         EXPECT_EQ(ReadIniString(ProgramIniFile(), QStringLiteral("Login"), QStringLiteral("type")),

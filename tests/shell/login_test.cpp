@@ -187,7 +187,7 @@ TEST_P(LoginTest, TheWindowOffersTheRememberedNumberAndFollowsTheStoredEdition)
     // No hint gives the initial password away.
     EXPECT_FALSE(remembered.edtPass->toolTip().contains(SystemInfo().InitialPassword));
     EXPECT_FALSE(remembered.edtUserNo->toolTip().contains(SystemInfo().InitialPassword));
-    // The labels open screens that do not exist yet.
+    // The labels stay disabled while their screens are not registered.
     EXPECT_FALSE(remembered.Label3->isEnabled());
     EXPECT_FALSE(remembered.Label4->isEnabled());
 

@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, IconButtonsLockAndHelp)
     {
         TfrmMainNew network;
         EXPECT_FALSE(network.btnLock->isHidden());
-        EXPECT_FALSE(network.btnPassword->isEnabled()); // password change comes later
+        EXPECT_FALSE(network.btnPassword->isEnabled()); // not registered here
         // Each lock is a new window.
         network.btnLock->click();
         network.btnLock->click();

@@ -54,7 +54,7 @@ static bool run(const QString &program, const QStringList &args, QString *error)
     return true;
 }
 
-bool start(const QString &dirPath, QString *error)
+bool start(const QString &dirPath, QString *error, const QStringList &options)
 {
     const QString dir = QDir(dirPath).absolutePath();
     const QString socket = socketPath(dir);
@@ -72,7 +72,7 @@ bool start(const QString &dirPath, QString *error)
             return false;
     }
     QFile::remove(socket);
-    const QStringList args = {
+    QStringList args = {
         QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
         QStringLiteral("--socket=") + socket, QStringLiteral("--skip-networking"),
         QStringLiteral("--user=root"), QStringLiteral("--pid-file=") + dir + QStringLiteral("/pid"),
@@ -80,6 +80,7 @@ bool start(const QString &dirPath, QString *error)
         QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--collation-server=utf8mb4_general_ci"),
         QStringLiteral("--max-connections=500"), QStringLiteral("--innodb-flush-log-at-trx-commit=2"),
         QStringLiteral("--skip-log-bin")};
+    args += options;
     qint64 pid = 0;
     if (!QProcess::startDetached(QStringLiteral("/usr/sbin/mariadbd"), args, dir, &pid)) {
         if (error)

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace bilu::test {
 
@@ -10,8 +11,9 @@ namespace MariaDbServer {
 QString socketPath(const QString &dir);
 bool isUp(const QString &socket);
 // Starts a server in dir (a new data folder is initialised when missing) unless one
-// already answers there. On failure returns false and sets error.
-bool start(const QString &dir, QString *error);
+// already answers there, with further server options (e.g. TLS certificates). On failure
+// returns false and sets error.
+bool start(const QString &dir, QString *error, const QStringList &options = {});
 // Stops the server of dir and waits for it to end.
 bool stop(const QString &dir);
 } // namespace MariaDbServer
