@@ -19,16 +19,6 @@ const QString serverName = QStringLiteral("bilu_server");
 const QString localName = QStringLiteral("bilu_local");
 const QString maskedPassword = QStringLiteral("******");
 
-void showConnectionFailure(const QString &text)
-{
-    MessageRequest request;
-    request.caption = QStringLiteral("提示");
-    request.text = text;
-    request.buttons = MsgButtons::Ok;
-    request.icon = MsgIcon::Stop;
-    showMessage(request);
-}
-
 // Opens the connection unless it is open, and prepares its database on every fresh open.
 QSqlDatabase connect(const QString &name, EditionKind edition, const std::function<bool(QString *)> &open,
                      const QString &failureText)
@@ -51,7 +41,7 @@ QSqlDatabase connect(const QString &name, EditionKind edition, const std::functi
     }
     if (!ok) {
         qWarning().noquote() << "database connection failed:" << error;
-        showConnectionFailure(failureText);
+        ShowNotice(failureText, MsgIcon::Stop);
         return QSqlDatabase();
     }
     return QSqlDatabase::database(name, false);

@@ -70,6 +70,16 @@ void showPlainMessage(const QString &text, QWidget *parent)
     showMessage(request);
 }
 
+void ShowNotice(const QString &text, MsgIcon icon, QWidget *parent)
+{
+    MessageRequest request;
+    request.caption = QStringLiteral("提示");
+    request.text = text;
+    request.icon = icon;
+    request.parent = parent;
+    showMessage(request);
+}
+
 bool ConfirmOkCancel(const QString &text, QWidget *parent)
 {
     MessageRequest request;

@@ -44,6 +44,9 @@ int showMessage(const MessageRequest &request);
 // The answer of a box's first button: what a box without a user gives.
 int defaultAnswer(MsgButtons buttons);
 
+// A notice with one OK button under the caption "提示".
+void ShowNotice(const QString &text, MsgIcon icon = MsgIcon::Information, QWidget *parent = nullptr);
+
 // A question with OK and Cancel under the caption "提示" (information icon); true for OK.
 bool ConfirmOkCancel(const QString &text, QWidget *parent = nullptr);
 

@@ -24,15 +24,6 @@
 namespace bilu {
 namespace {
 
-void showError(const QString &text)
-{
-    MessageRequest request;
-    request.caption = QStringLiteral("提示");
-    request.text = text;
-    request.icon = MsgIcon::Stop;
-    showMessage(request);
-}
-
 // The valid account of that number; in the network edition joined with its department.
 std::optional<QSqlRecord> findAccount(const Edition &edition, const QString &userNo)
 {
@@ -146,21 +137,21 @@ LoginResult LoginUser(const Edition &edition, const QString &typedUserNo, const 
         account = findAccount(edition, userNo);
     } catch (const DbError &e) {
         qWarning().noquote() << "login query failed:" << e.message();
-        showError(QStringLiteral("意外错误,请确定数据库用户表存在!"));
+        ShowNotice(QStringLiteral("意外错误,请确定数据库用户表存在!"), MsgIcon::Stop);
         return LoginResult::Failed;
     }
     if (!account) {
-        showError(QStringLiteral("编号为") + typedUserNo + QStringLiteral("的用户不存在！"));
+        ShowNotice(QStringLiteral("编号为") + typedUserNo + QStringLiteral("的用户不存在！"), MsgIcon::Stop);
         return LoginResult::UnknownUser;
     }
     const PasswordCheck check = VerifyPassword(password, fieldText(*account, QStringLiteral("YHMM")));
     if (check == PasswordCheck::Wrong) {
-        showError(QStringLiteral("密码不正确！"));
+        ShowNotice(QStringLiteral("密码不正确！"), MsgIcon::Stop);
         return LoginResult::WrongPassword;
     }
     const QString accountNo = fieldText(*account, QStringLiteral("YHBH")).trimmed();
     if (!IsUsableUserNo(accountNo)) {
-        showError(QStringLiteral("用户编号“%1”不能用作文件夹名称，无法登录，请与系统管理员联系。").arg(accountNo));
+        ShowNotice(QStringLiteral("用户编号“%1”不能用作文件夹名称，无法登录，请与系统管理员联系。").arg(accountNo), MsgIcon::Stop);
         return LoginResult::UnusableUserNo;
     }
     if (check == PasswordCheck::RightLegacy)

@@ -325,11 +325,7 @@ void MainWindow::openItem(const MainMenuItem &item)
     if (!IsScreenRegistered(item.screen))
         return;
     if (!mayOpen(item)) {
-        MessageRequest request;
-        request.caption = QStringLiteral("提示");
-        request.text = QStringLiteral("您没有使用“%1”的权限，请与系统管理员联系。").arg(item.name);
-        request.icon = MsgIcon::Stop;
-        showMessage(request);
+        ShowNotice(QStringLiteral("您没有使用“%1”的权限，请与系统管理员联系。").arg(item.name), MsgIcon::Stop);
         return;
     }
     switch (item.openAs) {

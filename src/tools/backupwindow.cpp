@@ -27,14 +27,6 @@ QLabel *note(const QString &text, QWidget *parent)
     return label;
 }
 
-QLineEdit *folderEdit(const QString &objectName, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setReadOnly(true);
-    return edit;
-}
-
 } // namespace
 
 TfrmSJBF::TfrmSJBF(const Edition &edition, QWidget *parent)
@@ -46,9 +38,8 @@ TfrmSJBF::TfrmSJBF(const Edition &edition, QWidget *parent)
 
     auto *backupPage = new QWidget;
     auto *backup = new QGridLayout(backupPage);
-    backup->addWidget(new QLabel(QStringLiteral("文件备份位置："), backupPage), 0, 0);
-    edtbackup = folderEdit(QStringLiteral("edtbackup"), backupPage);
-    backup->addWidget(edtbackup, 0, 1);
+    edtbackup = AddLabelledEdit(backupPage, backup, QStringLiteral("edtbackup"), QStringLiteral("文件备份位置："), 0);
+    edtbackup->setReadOnly(true);
     btn1 = flatButton(QStringLiteral("btn1"), QStringLiteral("选择"));
     backup->addWidget(btn1, 0, 2);
     btnSave = flatButton(QStringLiteral("btnSave"), QStringLiteral("备份"));
@@ -66,9 +57,8 @@ TfrmSJBF::TfrmSJBF(const Edition &edition, QWidget *parent)
     ListView1->setRootIsDecorated(false);
     restore->addWidget(ListView1, 0, 0, 1, 3);
     restore->addWidget(note(QStringLiteral("提示：恢复时请关闭其他页面及操作。"), restorePage), 1, 0, 1, 3);
-    restore->addWidget(new QLabel(QStringLiteral("恢复文件位置："), restorePage), 2, 0);
-    edtrest = folderEdit(QStringLiteral("edtrest"), restorePage);
-    restore->addWidget(edtrest, 2, 1);
+    edtrest = AddLabelledEdit(restorePage, restore, QStringLiteral("edtrest"), QStringLiteral("恢复文件位置："), 2);
+    edtrest->setReadOnly(true);
     btn2 = flatButton(QStringLiteral("btn2"), QStringLiteral("选择"));
     restore->addWidget(btn2, 2, 2);
     btnrestore = flatButton(QStringLiteral("btnrestore"), QStringLiteral("恢复"));
@@ -98,30 +88,26 @@ TfrmSJBF::TfrmSJBF(const Edition &edition, QWidget *parent)
     connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
 }
 
-QString TfrmSJBF::browseForFolder()
+// A chosen folder, with a separator at its end, replaces the edit's text.
+void TfrmSJBF::chooseFolderInto(QLineEdit *edit)
 {
     FileDialogRequest request;
     request.caption = QStringLiteral("选择");
     request.folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     request.parent = this;
     const QString folder = fileDialogs().existingDirectory(request);
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
+    if (!folder.isEmpty())
+        edit->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
 void TfrmSJBF::btn1Click()
 {
-    const QString folder = browseForFolder();
-    if (!folder.isEmpty())
-        edtbackup->setText(folder);
+    chooseFolderInto(edtbackup);
 }
 
 void TfrmSJBF::btn2Click()
 {
-    const QString folder = browseForFolder();
-    if (!folder.isEmpty())
-        edtrest->setText(folder);
+    chooseFolderInto(edtrest);
 }
 
 void TfrmSJBF::btnSaveClick()

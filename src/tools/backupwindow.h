@@ -40,7 +40,7 @@ public:
     QPushButton *btnOK = nullptr; // 退出
 
 private:
-    QString browseForFolder();
+    void chooseFolderInto(QLineEdit *edit);
 
     const Edition m_edition;
 };

@@ -8,44 +8,16 @@
 #include "services/systeminfo.h"
 #include "widgets/controllook.h"
 #include "widgets/enterfocus.h"
-#include "widgets/filedialogs.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace bilu {
 namespace {
-
-void showBox(const QString &caption, const QString &text, MsgIcon icon, QWidget *parent)
-{
-    MessageRequest request;
-    request.caption = caption;
-    request.text = text;
-    request.icon = icon;
-    request.parent = parent;
-    showMessage(request);
-}
-
-QLineEdit *groupEdit(QGroupBox *group, QGridLayout *layout, const QString &objectName, const QString &label, int row,
-                     bool password = false)
-{
-    auto *caption = new QLabel(label, group);
-    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *edit = new QLineEdit(group);
-    edit->setObjectName(objectName);
-    if (password)
-        edit->setEchoMode(QLineEdit::Password);
-    caption->setBuddy(edit);
-    layout->addWidget(caption, row, 0);
-    layout->addWidget(edit, row, 1);
-    MoveFocusOnEnter(edit);
-    return edit;
-}
 
 } // namespace
 
@@ -56,15 +28,15 @@ TfrmSJLJSZ::TfrmSJLJSZ(QWidget *parent) : ToolForm(QStringLiteral("数据库参�
 
     serverGroup = new QGroupBox(QStringLiteral("数据库"), this);
     auto *server = new QGridLayout(serverGroup);
-    edtTargetIP = groupEdit(serverGroup, server, QStringLiteral("edtTargetIP"), QStringLiteral("服务器IP："), 0);
-    edtTargetSid = groupEdit(serverGroup, server, QStringLiteral("edtTargetSid"), QStringLiteral("数据库名："), 1);
-    edtTargetUser = groupEdit(serverGroup, server, QStringLiteral("edtTargetUser"), QStringLiteral("用户名："), 2);
-    edtTargetPass = groupEdit(serverGroup, server, QStringLiteral("edtTargetPass"), QStringLiteral("密  码："), 3, true);
+    edtTargetIP = AddLabelledEdit(serverGroup, server, QStringLiteral("edtTargetIP"), QStringLiteral("服务器IP："), 0);
+    edtTargetSid = AddLabelledEdit(serverGroup, server, QStringLiteral("edtTargetSid"), QStringLiteral("数据库名："), 1);
+    edtTargetUser = AddLabelledEdit(serverGroup, server, QStringLiteral("edtTargetUser"), QStringLiteral("用户名："), 2);
+    edtTargetPass = AddLabelledEdit(serverGroup, server, QStringLiteral("edtTargetPass"), QStringLiteral("密  码："), 3, QLineEdit::Password);
     chkTLS = new QCheckBox(QStringLiteral("加密连接（TLS）"), serverGroup);
     chkTLS->setObjectName(QStringLiteral("chkTLS"));
     MoveFocusOnEnter(chkTLS);
     server->addWidget(chkTLS, 4, 1);
-    edtCAFile = groupEdit(serverGroup, server, QStringLiteral("edtCAFile"), QStringLiteral("CA证书："), 5);
+    edtCAFile = AddLabelledEdit(serverGroup, server, QStringLiteral("edtCAFile"), QStringLiteral("CA证书："), 5);
     edtCAFile->setPlaceholderText(QStringLiteral("空：系统证书"));
     btnCAFile = flatButton(QStringLiteral("btnCAFile"), QStringLiteral(">>"));
     server->addWidget(btnCAFile, 5, 2);
@@ -74,15 +46,14 @@ TfrmSJLJSZ::TfrmSJLJSZ(QWidget *parent) : ToolForm(QStringLiteral("数据库参�
 
     localGroup = new QGroupBox(QStringLiteral("本地数据库"), this);
     auto *local = new QGridLayout(localGroup);
-    edtLclPass = groupEdit(localGroup, local, QStringLiteral("edtLclPass"), QStringLiteral("密  码："), 0, true);
+    edtLclPass = AddLabelledEdit(localGroup, local, QStringLiteral("edtLclPass"), QStringLiteral("密  码："), 0, QLineEdit::Password);
     FlatButton3 = flatButton(QStringLiteral("FlatButton3"), QStringLiteral("连接测试"));
     local->addWidget(FlatButton3, 0, 2);
     grid()->addWidget(localGroup, 1, 0, 1, 3);
 
     btnLogin = flatButton(QStringLiteral("btnLogin"), QStringLiteral("确定(&O)"));
     FlatButton1 = flatButton(QStringLiteral("FlatButton1"), QStringLiteral("退出(&Q)"));
-    grid()->addWidget(btnLogin, 2, 1);
-    grid()->addWidget(FlatButton1, 2, 2);
+    addButtonRow(2, 3, {btnLogin, FlatButton1});
 
     const ConnectionValues current = CurrentConnectionValues();
     edtTargetIP->setText(current.ServerIP);
@@ -124,7 +95,7 @@ void TfrmSJLJSZ::btnOKClick()
         ShowMsg(24, error, 0, this);
         return;
     }
-    showBox(QStringLiteral("提示"), QStringLiteral("请重新运行程序!"), MsgIcon::Information, this);
+    ShowNotice(QStringLiteral("请重新运行程序!"), MsgIcon::Information, this);
     close();
 }
 
@@ -145,23 +116,17 @@ void TfrmSJLJSZ::localTestClick()
 void TfrmSJLJSZ::reportCheck(bool ok, const QString &error, QLineEdit *focusOnFailure)
 {
     if (ok) {
-        showBox(QStringLiteral("提示"), QStringLiteral("连接成功!"), MsgIcon::Information, this);
+        ShowNotice(QStringLiteral("连接成功!"), MsgIcon::Information, this);
         return;
     }
-    showBox(QStringLiteral("提示"), QStringLiteral("连接失败!"), MsgIcon::Stop, this);
+    ShowNotice(QStringLiteral("连接失败!"), MsgIcon::Stop, this);
     ShowMsg(26, error, 0, this);
     focusOnFailure->setFocus();
 }
 
 void TfrmSJLJSZ::chooseCAFile()
 {
-    FileDialogRequest request;
-    request.caption = QStringLiteral("选择CA证书");
-    request.filter = QStringLiteral("证书文件 (*.pem *.crt);;所有文件 (*)");
-    request.parent = this;
-    const QString file = fileDialogs().openFileName(request);
-    if (!file.isEmpty())
-        edtCAFile->setText(file);
+    chooseFileInto(edtCAFile, QStringLiteral("选择CA证书"), QStringLiteral("证书文件 (*.pem *.crt);;所有文件 (*)"));
 }
 
 TfrmXTGX::TfrmXTGX(QWidget *parent) : ToolForm(QStringLiteral("系统更新"), QSize(345, 161), parent)
@@ -171,13 +136,9 @@ TfrmXTGX::TfrmXTGX(QWidget *parent) : ToolForm(QStringLiteral("系统更新"), Q
     lblts = addLabel(QStringLiteral("正在处理，请稍后！"), 1, 1);
     lblts->setObjectName(QStringLiteral("lblts"));
     lblts->hide();
-    auto *buttons = new QHBoxLayout;
     btnUpdate = flatButton(QStringLiteral("btnUpdate"), QStringLiteral("更新"));
     btnOK = flatButton(QStringLiteral("btnOK"), QStringLiteral("关闭"));
-    buttons->addStretch(1);
-    buttons->addWidget(btnUpdate);
-    buttons->addWidget(btnOK);
-    grid()->addLayout(buttons, 2, 0, 1, 2);
+    addButtonRow(2, 2, {btnUpdate, btnOK});
 
     edtUrl->setText(SystemInfo().url);
     m_check = new UpdateCheck(this);

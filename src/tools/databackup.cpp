@@ -37,15 +37,6 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-void showBox(const QString &text, MsgIcon icon)
-{
-    MessageRequest request;
-    request.caption = QStringLiteral("提示");
-    request.text = text;
-    request.icon = icon;
-    showMessage(request);
-}
-
 QString withSeparator(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -162,13 +153,13 @@ QStringList LoadBackupList()
 BackupResult BackupData(const QString &backupFolder, const QDateTime &when)
 {
     if (backupFolder.isEmpty() || !DirectoryExistsAttr(backupFolder)) {
-        showBox(QStringLiteral("文件夹不存在，备份失败！"), MsgIcon::Stop);
+        ShowNotice(QStringLiteral("文件夹不存在，备份失败！"), MsgIcon::Stop);
         return BackupResult::NoFolder;
     }
     const QString set = withSeparator(backupFolder) + BackupSetName(when);
     // Made anew: a set of the same second already there is never written into.
     if (::mkdir(QFile::encodeName(set).constData(), 0700) != 0) {
-        showBox(QStringLiteral("无法建立备份文件夹 %1：%2").arg(set, systemError()), MsgIcon::Stop);
+        ShowNotice(QStringLiteral("无法建立备份文件夹 %1：%2").arg(set, systemError()), MsgIcon::Stop);
         return BackupResult::SetNotMade;
     }
     const QString userFolder = Session().UserFolder;
@@ -180,13 +171,13 @@ BackupResult BackupData(const QString &backupFolder, const QDateTime &when)
         && copyTree(UserFolderPath(), joinPath(set, userFolder), QString(), skip, &error);
     if (!copied) {
         QDir(set).removeRecursively();
-        showBox(QStringLiteral("备份失败：%1").arg(error.isEmpty() ? QStringLiteral("没有登录用户的文件夹") : error),
+        ShowNotice(QStringLiteral("备份失败：%1").arg(error.isEmpty() ? QStringLiteral("没有登录用户的文件夹") : error),
                 MsgIcon::Stop);
         return BackupResult::CopyFailed;
     }
-    showBox(QStringLiteral("备份成功!"), MsgIcon::Information);
+    ShowNotice(QStringLiteral("备份成功!"), MsgIcon::Information);
     if (!appendBackupLog(set, &error))
-        showBox(QStringLiteral("备份日志 %1 无法写入：%2").arg(BackupLogFile(), error), MsgIcon::Warning);
+        ShowNotice(QStringLiteral("备份日志 %1 无法写入：%2").arg(BackupLogFile(), error), MsgIcon::Warning);
     return BackupResult::Done;
 }
 
@@ -195,7 +186,7 @@ RestoreResult RestoreData(const QString &restoreFolder)
     if (!ConfirmOkCancel(QStringLiteral("真的要恢复吗，恢复后当前数据将会被覆盖？")))
         return RestoreResult::Cancelled;
     if (restoreFolder.isEmpty() || !DirectoryExistsAttr(restoreFolder)) {
-        showBox(QStringLiteral("文件夹不存在，恢复失败！"), MsgIcon::Stop);
+        ShowNotice(QStringLiteral("文件夹不存在，恢复失败！"), MsgIcon::Stop);
         return RestoreResult::NoFolder;
     }
     const QString set = withSeparator(restoreFolder);
@@ -203,7 +194,7 @@ RestoreResult RestoreData(const QString &restoreFolder)
     // Both halves are checked first, so a set without this user's folder changes nothing.
     for (const QString &part : {DataFolder, userFolder}) {
         if (part.isEmpty() || !DirectoryExistsAttr(set + part)) {
-            showBox(QStringLiteral("备份中没有文件夹 %1，恢复失败！").arg(set + part), MsgIcon::Stop);
+            ShowNotice(QStringLiteral("备份中没有文件夹 %1，恢复失败！").arg(set + part), MsgIcon::Stop);
             return RestoreResult::Incomplete;
         }
     }
@@ -211,10 +202,10 @@ RestoreResult RestoreData(const QString &restoreFolder)
     QString error;
     if (!copyTree(set + DataFolder, ProgramFolder() + DataFolder, databaseName(), QString(), &error)
         || !copyTree(set + userFolder, UserFolderPath(), QString(), QString(), &error)) {
-        showBox(QStringLiteral("恢复失败：%1").arg(error), MsgIcon::Stop);
+        ShowNotice(QStringLiteral("恢复失败：%1").arg(error), MsgIcon::Stop);
         return RestoreResult::CopyFailed;
     }
-    showBox(QStringLiteral("恢复成功！系统将关闭，关闭后请重新登录系统!"), MsgIcon::Information);
+    ShowNotice(QStringLiteral("恢复成功！系统将关闭，关闭后请重新登录系统!"), MsgIcon::Information);
     ExitProgram(0);
     return RestoreResult::Done;
 }
@@ -231,7 +222,7 @@ bool MayClearTestData(const Edition &edition)
 ClearResult ClearTestData(const Edition &edition)
 {
     if (!MayClearTestData(edition)) {
-        showBox(QStringLiteral("您没有使用“%1”的权限，请与系统管理员联系。").arg(ClearItemName), MsgIcon::Stop);
+        ShowNotice(QStringLiteral("您没有使用“%1”的权限，请与系统管理员联系。").arg(ClearItemName), MsgIcon::Stop);
         return ClearResult::NotAllowed;
     }
     if (!ConfirmOkCancel(QStringLiteral("真的要清除吗，清除后当前数据将会被删除？")))
@@ -239,7 +230,7 @@ ClearResult ClearTestData(const Edition &edition)
     // Checked before anything is deleted.
     const QString defaults = ProgramFolder() + QStringLiteral("sys/zdxx_mr.ini");
     if (!QFileInfo(defaults).isFile()) {
-        showBox(QStringLiteral("参数文件不存在，程序退出！"), MsgIcon::Stop);
+        ShowNotice(QStringLiteral("参数文件不存在，程序退出！"), MsgIcon::Stop);
         ExitProgram(0);
         return ClearResult::NoDefaults;
     }
@@ -265,10 +256,10 @@ ClearResult ClearTestData(const Edition &edition)
         error = e.message();
     }
     if (!error.isEmpty()) {
-        showBox(QStringLiteral("字典文件重置失败：%1").arg(error), MsgIcon::Stop);
+        ShowNotice(QStringLiteral("字典文件重置失败：%1").arg(error), MsgIcon::Stop);
         return ClearResult::FileFailed;
     }
-    showBox(QStringLiteral("清除成功！系统将关闭，关闭后请重新登录系统!"), MsgIcon::Information);
+    ShowNotice(QStringLiteral("清除成功！系统将关闭，关闭后请重新登录系统!"), MsgIcon::Information);
     ExitProgram(0);
     return ClearResult::Done;
 }

@@ -12,15 +12,6 @@
 namespace bilu {
 namespace {
 
-void showError(const QString &text)
-{
-    MessageRequest request;
-    request.caption = QStringLiteral("提示");
-    request.text = text;
-    request.icon = MsgIcon::Stop;
-    showMessage(request);
-}
-
 // The session user's stored password; none when it cannot be read (message 26 shown).
 // A user without a row has an empty stored value, which no password matches.
 std::optional<QString> storedPassword(const Edition &edition)
@@ -48,7 +39,7 @@ UnlockResult CheckUnlockPassword(const Edition &edition, const QString &typed)
     if (!stored)
         return UnlockResult::Failed;
     if (VerifyPassword(password, *stored) == PasswordCheck::Wrong) {
-        showError(QStringLiteral("密码不正确"));
+        ShowNotice(QStringLiteral("密码不正确"), MsgIcon::Stop);
         return UnlockResult::Wrong;
     }
     return UnlockResult::Unlocked;
@@ -68,7 +59,7 @@ PasswordChange ChangeOwnPassword(const Edition &edition, const QString &oldPassw
     if (!stored)
         return PasswordChange::ReadFailed;
     if (VerifyPassword(oldText, *stored) == PasswordCheck::Wrong) {
-        showError(QStringLiteral("旧密码不正确!"));
+        ShowNotice(QStringLiteral("旧密码不正确!"), MsgIcon::Stop);
         return PasswordChange::WrongOld;
     }
     if (newText.isEmpty()) {
@@ -80,7 +71,7 @@ PasswordChange ChangeOwnPassword(const Edition &edition, const QString &oldPassw
         return PasswordChange::EmptyConfirm;
     }
     if (newText != confirmText) {
-        showError(QStringLiteral("确认新密码与新密码不一致!"));
+        ShowNotice(QStringLiteral("确认新密码与新密码不一致!"), MsgIcon::Stop);
         return PasswordChange::Mismatch;
     }
     try {

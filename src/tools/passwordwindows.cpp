@@ -7,8 +7,6 @@
 #include "services/session.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,14 +27,10 @@ TfrmXTSD::TfrmXTSD(QWidget *parent) : ToolForm(QStringLiteral("计算机系统�
     edtUserNo = addEdit(QStringLiteral("edtUserNo"), QStringLiteral("用户名:"), 2);
     edtUserNo->setText(s.CurrentUserNo);
     edtUserNo->setEnabled(false);
-    edtPass = addEdit(QStringLiteral("edtPass"), QStringLiteral("密  码:"), 3, 0, true);
-    auto *buttons = new QHBoxLayout;
+    edtPass = addEdit(QStringLiteral("edtPass"), QStringLiteral("密  码:"), 3, QLineEdit::Password);
     btnLogin = flatButton(QStringLiteral("btnLogin"), QStringLiteral("登录&E"));
     btnQuit1 = flatButton(QStringLiteral("btnQuit1"), QStringLiteral("退出(&E)"));
-    buttons->addStretch(1);
-    buttons->addWidget(btnLogin);
-    buttons->addWidget(btnQuit1);
-    grid()->addLayout(buttons, 4, 0, 1, 2);
+    addButtonRow(4, 2, {btnLogin, btnQuit1});
     edtPass->setFocus();
 
     connect(btnLogin, &QPushButton::clicked, this, &TfrmXTSD::btnLogin1Click);
@@ -84,16 +78,12 @@ TfrmMMXG::TfrmMMXG(const Edition &edition, QWidget *parent)
     : ToolForm(QStringLiteral("更改密码"), QSize(406, 304), parent), m_edition(edition)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("frmMMXG") : QStringLiteral("frmMMXG_bd"));
-    edtOldPass = addEdit(QStringLiteral("edtOldPass"), QStringLiteral("旧密码："), 0, 0, true);
-    edtNewPass = addEdit(QStringLiteral("edtNewPass"), QStringLiteral("新密码："), 1, 0, true);
-    edtConfirmPass = addEdit(QStringLiteral("edtConfirmPass"), QStringLiteral("确认新密码："), 2, 0, true);
-    auto *buttons = new QHBoxLayout;
+    edtOldPass = addEdit(QStringLiteral("edtOldPass"), QStringLiteral("旧密码："), 0, QLineEdit::Password);
+    edtNewPass = addEdit(QStringLiteral("edtNewPass"), QStringLiteral("新密码："), 1, QLineEdit::Password);
+    edtConfirmPass = addEdit(QStringLiteral("edtConfirmPass"), QStringLiteral("确认新密码："), 2, QLineEdit::Password);
     btnLogin = flatButton(QStringLiteral("btnLogin"), QStringLiteral("确定(&O)"));
     btnQuit1 = flatButton(QStringLiteral("btnQuit1"), QStringLiteral("退出(&E)"));
-    buttons->addStretch(1);
-    buttons->addWidget(btnLogin);
-    buttons->addWidget(btnQuit1);
-    grid()->addLayout(buttons, 3, 0, 1, 2);
+    addButtonRow(3, 2, {btnLogin, btnQuit1});
     edtOldPass->setFocus();
 
     connect(btnLogin, &QPushButton::clicked, this, &TfrmMMXG::btnOKClick);

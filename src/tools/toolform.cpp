@@ -1,10 +1,12 @@
 #include "tools/toolform.h"
 
 #include "widgets/enterfocus.h"
+#include "widgets/filedialogs.h"
 #include "widgets/placement.h"
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,18 +49,44 @@ QLabel *ToolForm::addLabel(const QString &text, int row, int column, int columnS
     return label;
 }
 
-QLineEdit *ToolForm::addEdit(const QString &objectName, const QString &label, int row, int column, bool password)
+QLineEdit *AddLabelledEdit(QWidget *parent, QGridLayout *grid, const QString &objectName, const QString &label, int row,
+                           QLineEdit::EchoMode echo)
 {
-    QLabel *caption = addLabel(label, row, column);
+    auto *caption = new QLabel(label, parent);
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *edit = new QLineEdit(this);
+    auto *edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
-    if (password)
-        edit->setEchoMode(QLineEdit::Password);
+    edit->setEchoMode(echo);
     caption->setBuddy(edit);
-    m_grid->addWidget(edit, row, column + 1);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row, 1);
     MoveFocusOnEnter(edit);
     return edit;
+}
+
+QLineEdit *ToolForm::addEdit(const QString &objectName, const QString &label, int row, QLineEdit::EchoMode echo)
+{
+    return AddLabelledEdit(this, m_grid, objectName, label, row, echo);
+}
+
+void ToolForm::addButtonRow(int row, int columnSpan, std::initializer_list<QPushButton *> buttons)
+{
+    auto *line = new QHBoxLayout;
+    line->addStretch(1);
+    for (QPushButton *button : buttons)
+        line->addWidget(button);
+    m_grid->addLayout(line, row, 0, 1, columnSpan);
+}
+
+void ToolForm::chooseFileInto(QLineEdit *edit, const QString &caption, const QString &filter)
+{
+    FileDialogRequest request;
+    request.caption = caption;
+    request.filter = filter;
+    request.parent = this;
+    const QString file = fileDialogs().openFileName(request);
+    if (!file.isEmpty())
+        edit->setText(file);
 }
 
 QPushButton *ToolForm::flatButton(const QString &objectName, const QString &text)

@@ -39,11 +39,7 @@ QList<std::pair<QString, QString UnitSettings::*>> textKeys()
 
 void showWriteFailure(const QString &file)
 {
-    MessageRequest request;
-    request.caption = QStringLiteral("提示");
-    request.text = QStringLiteral("保存失败：无法写入文件 %1").arg(file);
-    request.icon = MsgIcon::Stop;
-    showMessage(request);
+    ShowNotice(QStringLiteral("保存失败：无法写入文件 %1").arg(file), MsgIcon::Stop);
 }
 
 } // namespace
@@ -101,10 +97,7 @@ UnitSave SaveUnitSettings(const UnitSettings &typed)
         qWarning().noquote() << "department name of the local accounts not changed:" << e.message();
     }
 
-    MessageRequest done;
-    done.caption = QStringLiteral("提示");
-    done.text = QStringLiteral("保存成功！系统将关闭，关闭后请重新登录系统!");
-    showMessage(done);
+    ShowNotice(QStringLiteral("保存成功！系统将关闭，关闭后请重新登录系统!"));
     ExitProgram(0);
     return UnitSave::Saved;
 }

@@ -2,10 +2,7 @@
 
 #include "tools/unitsettings.h"
 
-#include "widgets/filedialogs.h"
-
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,13 +29,9 @@ TfrmDWSZ_bd::TfrmDWSZ_bd(QWidget *parent) : ToolForm(QStringLiteral("单位信�
     rad2->setObjectName(QStringLiteral("rad2"));
     for (QWidget *w : {static_cast<QWidget *>(format), static_cast<QWidget *>(rad1), static_cast<QWidget *>(rad2)})
         w->hide();
-    auto *buttons = new QHBoxLayout;
     btnLogin = flatButton(QStringLiteral("btnLogin"), QStringLiteral("保存(&S)"));
     btnQuit1 = flatButton(QStringLiteral("btnQuit1"), QStringLiteral("退出(&E)"));
-    buttons->addStretch(1);
-    buttons->addWidget(btnLogin);
-    buttons->addWidget(btnQuit1);
-    grid()->addLayout(buttons, 8, 0, 1, 2);
+    addButtonRow(8, 2, {btnLogin, btnQuit1});
 
     const UnitSettings stored = LoadUnitSettings();
     edtDWQC->setText(stored.UnitName);
@@ -73,13 +66,9 @@ TfrmKPSZ::TfrmKPSZ(QWidget *parent) : ToolForm(QStringLiteral("刻盘文件设�
     FlatButton2 = flatButton(QStringLiteral("FlatButton2"), QStringLiteral(">>"));
     grid()->addWidget(FlatButton2, 0, 2);
     addLabel(QStringLiteral("注：请先安装好刻盘软件，然后再进行设置。"), 1, 0, 3);
-    auto *buttons = new QHBoxLayout;
     btnKP = flatButton(QStringLiteral("btnKP"), QStringLiteral("保存(&S)"));
     FlatButton1 = flatButton(QStringLiteral("FlatButton1"), QStringLiteral("退出(&Q)"));
-    buttons->addStretch(1);
-    buttons->addWidget(btnKP);
-    buttons->addWidget(FlatButton1);
-    grid()->addLayout(buttons, 2, 0, 1, 3);
+    addButtonRow(2, 3, {btnKP, FlatButton1});
 
     edtWJWZ->setText(StoredDiscBurnerPath());
 
@@ -90,14 +79,8 @@ TfrmKPSZ::TfrmKPSZ(QWidget *parent) : ToolForm(QStringLiteral("刻盘文件设�
 
 void TfrmKPSZ::btnSltClick()
 {
-    FileDialogRequest request;
-    request.caption = QStringLiteral("打开文件");
     // Linux programs carry no ".exe"; every file is offered.
-    request.filter = QStringLiteral("刻盘程序 (*)");
-    request.parent = this;
-    const QString file = fileDialogs().openFileName(request);
-    if (!file.isEmpty())
-        edtWJWZ->setText(file);
+    chooseFileInto(edtWJWZ, QStringLiteral("打开文件"), QStringLiteral("刻盘程序 (*)"));
 }
 
 void TfrmKPSZ::btnSaveClick()

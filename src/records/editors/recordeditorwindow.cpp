@@ -732,12 +732,7 @@ bool RecordEditorWindow::checkIdNumber()
     const QString birthText = shortForm ? id.mid(6, 6) : id.mid(6, 8);
     const QString expected = birth.toString(shortForm ? QStringLiteral("yyMMdd") : QStringLiteral("yyyyMMdd"));
     const auto refuse = [this](const QString &text) {
-        MessageRequest request;
-        request.caption = QStringLiteral("提示");
-        request.text = text;
-        request.icon = MsgIcon::Stop;
-        request.parent = this;
-        showMessage(request);
+        ShowNotice(text, MsgIcon::Stop, this);
         return false;
     };
     if (birthText != expected)
