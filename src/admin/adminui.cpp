@@ -15,27 +15,10 @@
 #include <QWidget>
 
 namespace bilu {
-namespace {
-
-void box(const QString &text, MsgIcon icon)
-{
-    MessageRequest request;
-    request.caption = QStringLiteral("提示");
-    request.text = text;
-    request.icon = icon;
-    showMessage(request);
-}
-
-} // namespace
 
 void ShowRefusal(const QString &text)
 {
-    box(text, MsgIcon::Stop);
-}
-
-void ShowNotice(const QString &text)
-{
-    box(text, MsgIcon::Information);
+    ShowNotice(text, MsgIcon::Stop);
 }
 
 QString LineText(const QLineEdit *field)

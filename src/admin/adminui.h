@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/messages.h"
+
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
@@ -16,10 +18,8 @@ class Error;
 
 // Small pieces the administration screens share.
 
-// A box captioned "提示" with one OK button: the stop icon for refusals, the information
-// icon for notices.
+// A box captioned "提示" with one OK button and the stop icon (notices: ShowNotice).
 void ShowRefusal(const QString &text);
-void ShowNotice(const QString &text);
 
 // A one-line field's text; line breaks of a pasted text become blanks, as the list
 // files store them, so no value saved here spans lines.
