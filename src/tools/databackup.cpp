@@ -5,6 +5,7 @@
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "core/privatefile.h"
+#include "core/textfile.h"
 #include "platform/db/sql.h"
 #include "platform/db/sqlitebackup.h"
 #include "platform/db/transaction.h"
@@ -136,18 +137,13 @@ QString BackupLogFile()
 
 QStringList LoadBackupList()
 {
-    QFile file(BackupLogFile());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadFileBytes(BackupLogFile());
+    if (!bytes)
         return {};
-    QStringList lines = Gbk::decode(file.readAll()).split(QLatin1Char('\n'));
-    // A line break ends the last line; it starts no further one (an empty file is one empty line).
-    if (lines.size() > 1 && lines.back().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    return lines;
+    // Each line is read before the end is looked for, so an empty log is one empty line.
+    if (bytes->isEmpty())
+        return {QString()};
+    return SplitTextLines(GbkText(*bytes));
 }
 
 BackupResult BackupData(const QString &backupFolder, const QDateTime &when)
