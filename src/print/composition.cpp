@@ -279,7 +279,8 @@ double ReportComposer::composeTitle(Band &title, const QStringList &allItems, Pa
     const FontSpec valueFont = font(L.gdnr_font, L.gdnr_size);
 
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString &item = items[i];
+        // An item is parsed without its flag, so that a "WS" item's caption has no "W".
+        const QString item = items[i].mid(1);
         const bool last = i + 1 == items.size();
         const QString vars = ItemVarNames(item);
         QString braced = ItemBracedText(item);
@@ -293,7 +294,7 @@ double ReportComposer::composeTitle(Band &title, const QStringList &allItems, Pa
         value.text = braced;
         value.autoWidth = true;
         value.wordWrap = true;
-        value.width = number(item, ItemWidth(item));
+        value.width = number(items[i], ItemWidth(item));
         value.height = ItemHeight;
         value.top = t;
         value.font = valueFont;
@@ -318,13 +319,13 @@ double ReportComposer::composeTitle(Band &title, const QStringList &allItems, Pa
 
         // Moves to the next line when the next item does not fit after x.
         auto breakBefore = [&](bool widen) {
-            const QString &next = items[i + 1];
+            const QString next = items[i + 1].mid(1);
             QString nextText = ItemCaption(next);
             if (nextText.isEmpty())
                 nextText = ItemSuffix(next);
             Memo probe;
             probe.font = PageFont;
-            const double need = report::memoTextWidth(m_measurer, probe, nextText) + number(next, ItemWidth(next));
+            const double need = report::memoTextWidth(m_measurer, probe, nextText) + number(items[i + 1], ItemWidth(next));
             if (need <= pageWidth - x)
                 return;
             if (widen)
@@ -381,7 +382,7 @@ double ReportComposer::composeTitle(Band &title, const QStringList &allItems, Pa
             title.objects.append(value);
             title.objects.append(label);
         }
-        const bool underlined = !m_profile.plainFlags.contains(item.front());
+        const bool underlined = !m_profile.plainFlags.contains(items[i].front());
         if (underlined && pageHeight - u > lineSpace && item.contains(u'['))
             title.objects.append(Rule{vars + QStringLiteral("l_l%1").arg(i), value.left, u, value.width, 1});
         bottom = u + 3;

@@ -125,6 +125,7 @@ const PreviewProfile &InquiryPreviewProfile()
 {
     static const PreviewProfile profile{
         QStringLiteral("调查询问笔录"),
+        QStringLiteral("TfrmDYYL"),
         QStringLiteral("S"),
         QString(),
         &inquiryValues(),

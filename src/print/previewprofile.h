@@ -12,6 +12,7 @@ struct DocumentExportSpec;
 struct PreviewProfile
 {
     QString kindName;                 // "调查询问笔录"
+    QString windowName;               // the preview's name, "_bd" added in the standalone edition
     QString printedFlags;             // fixed-content items printed: their first letter is one of these
     QString plainFlags;               // of those, the ones printed without an underline
     const ValueTable *values = nullptr;
@@ -23,5 +24,8 @@ struct PreviewProfile
 
 // The inquiry record (调查询问笔录).
 const PreviewProfile &InquiryPreviewProfile();
+// The statement-and-defence record (陈述申辩笔录): the inquiry's values and the statement's
+// document number, "W" items printed without their underline.
+const PreviewProfile &StatementPreviewProfile();
 
 } // namespace bilu

@@ -94,17 +94,20 @@ void insertAdminParameters(const QSqlDatabase &db, const Dialect &dialect)
     execSql(db, sql + QLatin1Char(')'), values);
 }
 
-void insertAdminLayout(const QSqlDatabase &db)
+// A layout row of the administrator from a shipped layout family; category empty: the
+// uniform layout.
+void insertAdminLayout(const QSqlDatabase &db, const QString &category, const QString &layoutPath,
+                       const QString &itemsPath, const QString &signaturePath)
 {
     PrintLayout layout;
-    const IniFile ini(ShippedPath(layoutFile));
+    const IniFile ini(ShippedPath(layoutPath));
     for (const LayoutKey &k : layoutKeys())
         layout.*k.member = ini.value(k.section, k.key, QString());
     for (const MarginKey &k : marginKeys())
         layout.*k.member = ParseMargin(ini.value(PageSection, k.key, QString()));
     ApplyDefaults(layout);
     QStringList columns{QStringLiteral("yhbh"), QStringLiteral("lb")};
-    QVariantList values{QStringLiteral("admin"), QString()};
+    QVariantList values{QStringLiteral("admin"), category};
     for (const LayoutKey &k : layoutKeys()) {
         if (k.fromServer) {
             columns << k.key;
@@ -116,12 +119,30 @@ void insertAdminLayout(const QSqlDatabase &db)
         values << FormatMargin(layout.*k.member);
     }
     columns << QStringLiteral("gdnr") << QStringLiteral("thnr_qm_nr");
-    values << shippedSectionValues(itemsFile, QStringLiteral("笔录规定内容文字显示设置")).join(QStringLiteral("\r\n"))
-           << shippedSectionValues(signatureFile, QStringLiteral("谈话内容签名内容设置")).join(QStringLiteral("\r\n"));
+    values << shippedSectionValues(itemsPath, QStringLiteral("笔录规定内容文字显示设置")).join(QStringLiteral("\r\n"))
+           << shippedSectionValues(signaturePath, QStringLiteral("谈话内容签名内容设置")).join(QStringLiteral("\r\n"));
     execSql(db,
             QStringLiteral("INSERT INTO dysz (%1) VALUES (%2)")
                 .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
             values);
+}
+
+// The uniform layout first (new users copy the administrator's first row), then each
+// category layout shipped in the administrator's folder: local/sys/dysz_<category>.ini
+// with its item and signature files.
+void insertAdminLayouts(const QSqlDatabase &db)
+{
+    insertAdminLayout(db, QString(), layoutFile, itemsFile, signatureFile);
+    const QString folder = QStringLiteral("local/sys/");
+    for (const QString &file : ShippedFiles(QStringLiteral("local/sys"))) {
+        if (!file.startsWith(QStringLiteral("dysz_")) || !file.endsWith(QStringLiteral(".ini")))
+            continue;
+        const QString stem = file.chopped(4);
+        if (stem.endsWith(QStringLiteral("_gdnr")) || stem.endsWith(QStringLiteral("_thnrqm")))
+            continue;
+        insertAdminLayout(db, stem.mid(5), folder + file, folder + stem + QStringLiteral("_gdnr.ini"),
+                          folder + stem + QStringLiteral("_thnrqm.ini"));
+    }
 }
 
 void insertMenuItems(const QSqlDatabase &db)
@@ -183,7 +204,7 @@ void PrepareDatabase(const QSqlDatabase &db, EditionKind edition)
         if (created("xtyhcs"))
             insertAdminParameters(db, dialect);
         if (created("dysz"))
-            insertAdminLayout(db);
+            insertAdminLayouts(db);
         if (created("CDXX"))
             insertMenuItems(db);
         if (created("zdlb"))

@@ -20,12 +20,29 @@ const QString BodySection = QStringLiteral("笔录内容设置");
 const QString HeaderSection = QStringLiteral("页眉设置");
 const QString FooterSection = QStringLiteral("页脚设置");
 
-QString composed(test::PreviewFixture &f)
+QString composed(test::PreviewFixture &f, const PreviewProfile &profile = InquiryPreviewProfile())
 {
     const FixedWidthMeasurer measurer;
-    PreviewDocument document(InquiryPreviewProfile(), f.reader(), measurer);
+    PreviewDocument document(profile, f.reader(), measurer);
     document.open();
     return test::DumpWithWriteBacks(document);
+}
+
+// A statement-and-defence record being printed: its record and its category.
+void printStatement(test::PreviewFixture &f)
+{
+    f.record = test::StatementRecord();
+    Session().PrintLayout.lb = QStringLiteral("陈述申辩笔录");
+}
+
+// The top of the first body line below the title, from the printable area's top.
+qreal firstBodyTop(const DisplayPage &page)
+{
+    for (const DisplayItem &item : page.items) {
+        if (item.kind == DisplayItem::Kind::BodyText)
+            return item.rect.top() - page.printableRect.top();
+    }
+    return -1;
 }
 
 // Only the footer of the first page and the write-backs.
@@ -182,15 +199,7 @@ TEST(Composition, ArrangedBlockEndsOnTheGridLine)
         EXPECT_EQ(document.state().SnapLine, r.line);
         EXPECT_EQ(document.state().FixedLineCount, 8);
         // The last line's value field ends 2 below the grid line; the body starts there.
-        const DisplayPage &page = document.pages().first();
-        qreal firstBody = 0;
-        for (const DisplayItem &item : page.items) {
-            if (item.kind == DisplayItem::Kind::BodyText) {
-                firstBody = item.rect.top() - page.printableRect.top();
-                break;
-            }
-        }
-        EXPECT_DOUBLE_EQ(firstBody, r.line + 2);
+        EXPECT_DOUBLE_EQ(firstBodyTop(document.pages().first()), r.line + 2);
     }
 }
 
@@ -335,4 +344,77 @@ TEST(Composition, ReadsTheLineLengthAgainAfterTheSettingsForm)
     f.setUnitInfo(QStringLiteral("print_line_zs"), QStringLiteral("28"));
     document.settingsClosed(true);
     EXPECT_EQ(dumpDisplayPages(document.pages()), first);
+}
+
+// The statement printed with the category layout shipped for it: its title, its items in
+// the statement's wording, the document number on its own line without an underline, its
+// signature lines.
+TEST(StatementComposition, ShippedCategoryLayout)
+{
+    test::PreviewFixture f;
+    printStatement(f);
+    f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("1"));
+    const QString dump = composed(f, StatementPreviewProfile());
+    test::ExpectGolden(QStringLiteral("statement_category.dump"), dump);
+    EXPECT_TRUE(dump.contains(QStringLiteral("\"blmc\"")) && dump.contains(QStringLiteral("fill \"陈述申辩笔录\"")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("align=right/top fill \"（宁）应急陈述笔〔2024〕015号\"")));
+    EXPECT_FALSE(dump.contains(QStringLiteral("rule \"cswhl_l0\"")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("陈述申辩人（签名）：")));
+
+    // The uniform layout stays the default.
+    test::PreviewFixture uniform;
+    printStatement(uniform);
+    EXPECT_FALSE(composed(uniform, StatementPreviewProfile()).contains(QStringLiteral("陈述申辩人（签名）：")));
+}
+
+// "S", "W" and "WS" items printed and measured alike: the arranged block ends on its grid
+// line, no caption shows the flag, only "S" items are underlined. Page numbers at the top
+// right write back the left edge they have at the bottom right.
+TEST(StatementComposition, WItemsArrangedOnTheGrid)
+{
+    const QStringList items = {QStringLiteral("WSR{[cswh]}-600"), QStringLiteral("SL案件名称：{[ajmc]}-470"),
+                               QStringLiteral("WSL陈述申辩人：{[thdx_xm]}-150"), QStringLiteral("W性别：{[thdx_xb]}-60"),
+                               QStringLiteral("F不打印：{[thdd]}-100"), QStringLiteral("SC{[thdx_nl]}岁-60"),
+                               QStringLiteral("SL地点：{[thdd]}-400")};
+    struct Composed
+    {
+        QString dump;
+        PreviewState state;
+        qreal bodyTop = 0;
+        QStringList captions;
+        QStringList underlined;
+        QString pageNumbersLeft;
+    };
+    auto compose = [&](const PreviewProfile &profile, const char16_t *corner) {
+        test::PreviewFixture f;
+        printStatement(f);
+        f.setItems(items);
+        f.setLayout(FooterSection, QStringLiteral("footer_ym_wz"), QString::fromUtf16(corner));
+        const FixedWidthMeasurer measurer;
+        PreviewDocument document(profile, f.reader(), measurer);
+        document.open();
+        Composed c{test::DumpWithWriteBacks(document), document.state(), firstBodyTop(document.pages().first()), {}, {},
+                   Session().PrintLayout.footer_ym_left};
+        for (const ReportObject &o : document.model().title.objects) {
+            if (const Memo *m = std::get_if<Memo>(&o); m && m->name.endsWith(u"_0"))
+                c.captions << m->text;
+            if (const Rule *r = std::get_if<Rule>(&o); r && r->name.contains(u"l_l"))
+                c.underlined << r->name;
+        }
+        return c;
+    };
+
+    const Composed statement = compose(StatementPreviewProfile(), u"右上角");
+    test::ExpectGolden(QStringLiteral("statement_witems.dump"), statement.dump);
+    ASSERT_GT(statement.state.SnapLine, 0);
+    EXPECT_DOUBLE_EQ(statement.bodyTop, statement.state.SnapLine + 2);
+    EXPECT_EQ(statement.captions, (QStringList{QString(), QStringLiteral("案件名称："), QStringLiteral("陈述申辩人："),
+                                               QStringLiteral("性别："), QStringLiteral("岁"), QStringLiteral("地点：")}));
+    EXPECT_EQ(statement.underlined,
+              (QStringList{QStringLiteral("ajmcl_l1"), QStringLiteral("thdx_nll_l4"), QStringLiteral("thddl_l5")}));
+
+    // The inquiry prints neither "W" item, so it measures and lays out fewer lines.
+    EXPECT_LT(compose(InquiryPreviewProfile(), u"右上角").state.FixedLineCount, statement.state.FixedLineCount);
+    // Top right: the left edge written back is the bottom right one.
+    EXPECT_EQ(compose(StatementPreviewProfile(), u"右下角").pageNumbersLeft, statement.pageNumbersLeft);
 }

@@ -36,6 +36,25 @@ QString normalized(QString text)
     return text;
 }
 
+// A kept folder when BILU_KEEP_PDF is set, to look at the pages.
+void keepWhenAsked(QTemporaryDir &dir)
+{
+    if (qEnvironmentVariableIsSet("BILU_KEEP_PDF")) {
+        dir.setAutoRemove(false);
+        qInfo("PDF kept in %s", qPrintable(dir.path()));
+    }
+}
+
+// The text of each page of a PDF file, blanks removed and full-width forms folded.
+QStringList pdfPages(const QString &pdf)
+{
+    QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
+                            .split(u'\f');
+    for (QString &page : pages)
+        page = normalized(page);
+    return pages;
+}
+
 struct ClockAt
 {
     explicit ClockAt(const QDateTime &t) { setClock([t] { return t; }); }
@@ -55,28 +74,52 @@ TEST(PreviewDocument, ExportsThePagesAsPdf)
     ASSERT_EQ(document.pages().size(), 3);
 
     QTemporaryDir dir;
-    if (qEnvironmentVariableIsSet("BILU_KEEP_PDF")) {
-        dir.setAutoRemove(false);
-        qInfo("PDF kept in %s", qPrintable(dir.path()));
-    }
+    keepWhenAsked(dir);
     const QString pdf = dir.filePath(QStringLiteral("询问笔录.pdf"));
     document.exportPdf(pdf);
     EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
-    const QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
-                                  .split(u'\f');
+    const QStringList pages = pdfPages(pdf);
     ASSERT_GE(pages.size(), 3);
-    const QString first = normalized(pages[0]);
     for (const char16_t *text : {u"XX市应急管理局", u"调查询问笔录", u"时间：2024年5月6日9时30分至2024年5月6日11时5分",
                                  u"王强、李丽", u"320102198003150017", u"问：我们是XX市应急管理局的执法人员", u"第1页共3页",
                                  u"被询问人签名："})
-        EXPECT_TRUE(first.contains(normalized(QString::fromUtf16(text)))) << QString::fromUtf16(text).toStdString();
-    EXPECT_TRUE(normalized(pages[2]).contains(normalized(QStringLiteral("记录人（签名）：年月日"))));
-    EXPECT_TRUE(normalized(pages[2]).contains(normalized(QStringLiteral("第3页共3页"))));
+        EXPECT_TRUE(pages[0].contains(normalized(QString::fromUtf16(text)))) << QString::fromUtf16(text).toStdString();
+    EXPECT_TRUE(pages[2].contains(normalized(QStringLiteral("记录人（签名）：年月日"))));
+    EXPECT_TRUE(pages[2].contains(normalized(QStringLiteral("第3页共3页"))));
 
     // A failed write leaves no file and says where.
     const QString blocked = dir.filePath(QStringLiteral("no/such/folder/a.pdf"));
     EXPECT_THROW(document.exportPdf(blocked), Error);
     EXPECT_FALSE(QFileInfo::exists(blocked));
+}
+
+// The statement printed with the installed fonts in its category layout: three pages, the
+// document number and the party on the first, the signature lines at the foot of the last.
+TEST(PreviewDocument, TheStatementOnItsCategoryLayout)
+{
+    test::PreviewFixture f;
+    f.record = test::StatementRecord();
+    f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("1"));
+    Session().PrintLayout.lb = QStringLiteral("陈述申辩笔录");
+    const report::QtTextMeasurer measurer;
+    PreviewDocument document(StatementPreviewProfile(), f.reader(), measurer);
+    document.open();
+    ASSERT_EQ(document.pages().size(), 3);
+
+    QTemporaryDir dir;
+    keepWhenAsked(dir);
+    const QString pdf = dir.filePath(QStringLiteral("陈述申辩笔录.pdf"));
+    document.exportPdf(pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 3);
+    for (const char16_t *text : {u"陈述申辩笔录", u"（宁）应急陈述笔〔2024〕015号", u"案件名称：南京某化工有限公司未执行有限空间作业审批制度案",
+                                 u"陈述申辩时间：2024年5月20日14时0分至2024年5月20日15时10分", u"陈述申辩人：刘建国",
+                                 u"承办人：王强、李丽", u"第1页共3页", u"陈述申辩人签名："})
+        EXPECT_TRUE(pages[0].contains(normalized(QString::fromUtf16(text)))) << QString::fromUtf16(text).toStdString();
+    const qsizetype lastAnswer = pages[2].indexOf(normalized(QStringLiteral("答：我看过了，与我说的一致。")));
+    EXPECT_GE(lastAnswer, 0);
+    EXPECT_GT(pages[2].indexOf(normalized(QStringLiteral("记录人（签名）：年月日"))), lastAnswer);
+    EXPECT_TRUE(pages[2].contains(normalized(QStringLiteral("第3页共3页"))));
 }
 
 TEST(PreviewDocument, ExportsEveryPageAsJpeg)

@@ -72,6 +72,62 @@ inline PrintRecord InterviewRecord()
     return r;
 }
 
+// A party's statement and defence against a proposed penalty: the header fields, the
+// document number and a conversation of three printed pages.
+inline PrintRecord StatementRecord()
+{
+    PrintRecord r;
+    r.moments = {{QStringLiteral("dtKSSJ"), QDateTime(QDate(2024, 5, 20), QTime(14, 0))},
+                 {QStringLiteral("dtJSSJ"), QDateTime(QDate(2024, 5, 20), QTime(15, 10))},
+                 {QStringLiteral("dtCSRQ"), QDateTime(QDate(1972, 3, 14), QTime())}};
+    r.texts = {
+        {QStringLiteral("edtBLMC"), QStringLiteral("南京某化工有限公司陈述申辩笔录")},
+        {QStringLiteral("edtAJMC"), QStringLiteral("南京某化工有限公司未执行有限空间作业审批制度案")},
+        {QStringLiteral("edtCSWH"), QStringLiteral("（宁）应急陈述笔〔2024〕015号")},
+        {QStringLiteral("edtTHDD"), QStringLiteral("XX市应急管理局第二会议室")},
+        {QStringLiteral("edtTHR"), QStringLiteral("王强")},
+        {QStringLiteral("edtTHR1"), QStringLiteral("李丽")},
+        {QStringLiteral("edtTHR_ZJHM"), QStringLiteral("32010001")},
+        {QStringLiteral("edtTHR1_ZJHM"), QStringLiteral("32010002")},
+        {QStringLiteral("edtJLR"), QStringLiteral("赵敏")},
+        {QStringLiteral("edtJLR_ZJHM"), QStringLiteral("32010003")},
+        {QStringLiteral("edtXM"), QStringLiteral("刘建国")},
+        {QStringLiteral("cmbXB"), QStringLiteral("男")},
+        {QStringLiteral("edtNL"), QStringLiteral("52")},
+        {QStringLiteral("edtSFZH"), QStringLiteral("320106197203140035")},
+        {QStringLiteral("mLXFS"), QStringLiteral("13805171234")},
+        {QStringLiteral("mDW"), QStringLiteral("南京某化工有限公司")},
+        {QStringLiteral("mZW"), QStringLiteral("法定代表人")},
+        {QStringLiteral("mJTZZ"), QStringLiteral("南京市鼓楼区湖南路9号")},
+        {QStringLiteral("edtTHCS"), QStringLiteral("1")},
+    };
+    r.bodyLines = {
+        QStringLiteral("问：我们是XX市应急管理局的执法人员，这是我们的执法证件。现依法听取你单位对拟作出的行政处罚的陈述和申辩意见，你应当如实陈述，不得隐瞒或者作虚假陈述，你听清楚了吗？"),
+        QStringLiteral("答：听清楚了。"),
+        QStringLiteral("问：你是否申请执法人员回避？"),
+        QStringLiteral("答：不申请。"),
+        QStringLiteral("问：请说明你的身份以及与本案当事人的关系。"),
+        QStringLiteral("答：我叫刘建国，是南京某化工有限公司的法定代表人，代表公司前来陈述申辩，这是营业执照复印件和我的身份证复印件。"),
+        QStringLiteral("问：我局于2024年5月10日向你单位送达了《行政处罚告知书》（宁应急罚告〔2024〕015号），拟对你单位未执行有限空间作业审批制度的违法行为处以罚款人民币伍万元。你单位对告知书认定的违法事实有无异议？"),
+        QStringLiteral("答：对事实没有异议。2024年5月5日下午二车间清理3号反应釜时，确实没有办理有限空间作业审批，也没有用检测仪进行气体检测，这是我们的过错。"),
+        QStringLiteral("问：你单位对处罚的法律依据和处罚幅度有什么意见？"),
+        QStringLiteral("答：我们认为可以从轻处罚，理由有三点：第一，事发后我们立即停产整顿，对全厂12处有限空间重新辨识、设置了警示标志，配齐了四合一气体检测仪和正压式空气呼吸器；第二，我们主动配合调查，如实提供了审批台账、培训记录和监控录像；第三，公司今年经营困难，一次罚款五万元压力很大。"),
+        QStringLiteral("问：你所说的停产整顿和整改情况有什么证据？"),
+        QStringLiteral("答：有整改报告、有限空间台账和警示标志的照片，还有5月8日至5月15日的停产通知和复产验收记录，今天都带来了，一共23页，请你们核实。"),
+        QStringLiteral("问：你单位是否已对有关责任人员作出处理？"),
+        QStringLiteral("答：已经对二车间主任李明给予记过处分并扣发三个月绩效，对安全部经理张伟给予警告处分，处理决定的文号是宁化安〔2024〕8号，复印件也在材料里。"),
+        QStringLiteral("问：你单位此前是否因安全生产违法行为受到过行政处罚？"),
+        QStringLiteral("答：没有受到过。2022年和2023年区里组织的安全生产标准化复评，我们都是三级达标。"),
+        QStringLiteral("问：你单位今后在有限空间作业管理上有什么措施？"),
+        QStringLiteral("答：我们已修订《有限空间作业安全管理制度》，作业前必须“先通风、再检测、后作业”，审批单由车间填写、安全部审核、分管副总签字，作业全程安排监护人并录像，每季度组织一次有限空间事故应急演练。"),
+        QStringLiteral("问：你还有其他陈述和申辩意见吗？"),
+        QStringLiteral("答：希望执法机关考虑我们的整改态度和实际困难，依法从轻处罚。我们保证严格落实整改措施，杜绝类似问题再次发生。"),
+        QStringLiteral("问：以上记录你看一下，是否与你所说的一致？"),
+        QStringLiteral("答：我看过了，与我说的一致。"),
+    };
+    return r;
+}
+
 // A fresh data root as the first start leaves it (the default layout is the
 // administrator's), the administrator logged in.
 class PreviewFixture

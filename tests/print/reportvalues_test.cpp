@@ -51,9 +51,23 @@ PrintRecord filledRecord()
         {QStringLiteral("mHJDZ"), QStringLiteral("南京市鼓楼区")},
         {QStringLiteral("mJTZZ"), QStringLiteral("南京市玄武区\r\n中山路18号")},
         {QStringLiteral("mLXFS"), QStringLiteral("13912345678")},
+        {QStringLiteral("edtCSWH"), QStringLiteral("（2024）应急陈述笔[015]号 ")},
     };
     return r;
 }
+
+// The two kinds' tables: the statement's is the inquiry's and its document number.
+struct Kind
+{
+    const char *name;
+    const PreviewProfile &(*profile)();
+    qsizetype names;
+    const char16_t *documentNumber;   // the value of "cswh"
+};
+const Kind Kinds[] = {
+    {"inquiry", &InquiryPreviewProfile, 53, u"<none>"},
+    {"statement", &StatementPreviewProfile, 54, u"（2024）应急陈述笔[015]号 "},
+};
 
 QString value(const ReportValues &values, const QString &name)
 {
@@ -62,10 +76,9 @@ QString value(const ReportValues &values, const QString &name)
 
 } // namespace
 
-TEST(ReportValues, EveryNameOfTheInquiryRecord)
+TEST(ReportValues, EveryNameOfEachKind)
 {
     test::CleanState state;
-    const ReportValues values(*InquiryPreviewProfile().values, filledRecord(), OverrideFilePath());
     const struct
     {
         const char16_t *name;
@@ -99,10 +112,19 @@ TEST(ReportValues, EveryNameOfTheInquiryRecord)
         {u"ThDd", u"  会议室 "},
         {u"thsj_kn ", u"<none>"},
         {u"dwmc", u"<none>"},
+        {u"jcwh", u"<none>"},
     };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(QString::fromUtf16(r.name).toStdString());
-        EXPECT_EQ(value(values, QString::fromUtf16(r.name)), QString::fromUtf16(r.value));
+    for (const Kind &kind : Kinds) {
+        SCOPED_TRACE(kind.name);
+        const ValueTable &table = *kind.profile().values;
+        EXPECT_EQ(table.size(), kind.names);
+        const ReportValues values(table, filledRecord(), OverrideFilePath());
+        for (const auto &r : rows) {
+            SCOPED_TRACE(QString::fromUtf16(r.name).toStdString());
+            EXPECT_EQ(value(values, QString::fromUtf16(r.name)), QString::fromUtf16(r.value));
+        }
+        for (const char *name : {"cswh", "CSWH"})
+            EXPECT_EQ(value(values, QString::fromLatin1(name)), QString::fromUtf16(kind.documentNumber)) << name;
     }
 }
 
@@ -144,10 +166,11 @@ TEST(ReportValues, OverrideTextsWrapTheTrimmedValue)
                                            "thr=#thr（#thr1）\n"
                                            "xm=#THDD#xm\n"
                                            "ajmc=案由：#ajmc\n"
+                                           "jg=#jg（籍贯#jg）\n"
+                                           "cswh=文号#cswh，即#cswh\n"
                                            "gzdw=\n"));
     PrintRecord record = filledRecord();
     record.texts[QStringLiteral("edtNL")] = QString();
-    const ReportValues values(*InquiryPreviewProfile().values, record, OverrideFilePath());
     const struct
     {
         const char16_t *name;
@@ -158,16 +181,26 @@ TEST(ReportValues, OverrideTextsWrapTheTrimmedValue)
         {u"thr_xm", u"王强（#thr1）"},           // another field's longer placeholder is not "#thr" and "1"
         {u"thdx_xm", u"#THDD张伟"},              // placeholders match in their own case
         {u"ajmc", u"案由：某公司受限空间中毒事故"},
+        {u"thdx_jg", u"江苏南京（籍贯江苏南京）"}, // every occurrence of the placeholder
         {u"thdx_dw", u"南京某化工有限公司"},     // an empty override text is no override
         {u"thr1_xm", u"李丽 "},                  // no override: as typed
     };
-    for (const auto &r : rows) {
-        SCOPED_TRACE(QString::fromUtf16(r.name).toStdString());
-        EXPECT_EQ(value(values, QString::fromUtf16(r.name)), QString::fromUtf16(r.value));
+    for (const Kind &kind : Kinds) {
+        SCOPED_TRACE(kind.name);
+        const ReportValues values(*kind.profile().values, record, OverrideFilePath());
+        for (const auto &r : rows) {
+            SCOPED_TRACE(QString::fromUtf16(r.name).toStdString());
+            EXPECT_EQ(value(values, QString::fromUtf16(r.name)), QString::fromUtf16(r.value));
+        }
+        const bool statement = kind.profile == &StatementPreviewProfile;
+        EXPECT_EQ(value(values, QStringLiteral("cswh")),
+                  statement ? QStringLiteral("文号（2024）应急陈述笔[015]号，即（2024）应急陈述笔[015]号") : QStringLiteral("<none>"));
     }
 
     // The file is read again for every value.
+    const ReportValues values(*StatementPreviewProfile().values, record, OverrideFilePath());
     state.root.writeGbkText(QStringLiteral("local/sys/dysz_gdnr_th.ini"), QStringLiteral("[替换内容]\nthdd=#thdd（询问室）\n"));
     EXPECT_EQ(value(values, QStringLiteral("thdd")), QStringLiteral("会议室（询问室）"));
     EXPECT_EQ(value(values, QStringLiteral("thdx_nl")), QString());
+    EXPECT_EQ(value(values, QStringLiteral("cswh")), QStringLiteral("（2024）应急陈述笔[015]号 "));
 }

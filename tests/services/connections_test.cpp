@@ -52,11 +52,19 @@ TEST(ServerConnection, FirstCallPreparesTheDatabaseAndLaterCallsReuseIt)
     EXPECT_EQ(text(db, QStringLiteral("SELECT DWMC FROM BMXX WHERE BMBH = ?"), {dept}), QStringLiteral("XX市应急管理局"));
     EXPECT_EQ(text(db, QStringLiteral("SELECT fontName FROM xtyhcs WHERE yhbh = 'admin'")), QStringLiteral("宋体"));
     EXPECT_FALSE(text(db, QStringLiteral("SELECT zdxx_ver FROM xtyhcs WHERE yhbh = 'admin'")).isEmpty());
-    const QSqlRecord layout = *selectRow(db, QStringLiteral("SELECT * FROM dysz WHERE yhbh = 'admin'"));
+    const QSqlRecord layout = *selectRow(db, QStringLiteral("SELECT * FROM dysz WHERE yhbh = 'admin' ORDER BY id"));
     EXPECT_EQ(fieldText(layout, QStringLiteral("lb")), QString());
     EXPECT_EQ(fieldText(layout, QStringLiteral("leftmargin")), QStringLiteral("2.8"));
     EXPECT_EQ(fieldText(layout, QStringLiteral("thnr_linespace")), QStringLiteral("29"));
     EXPECT_TRUE(fieldText(layout, QStringLiteral("gdnr")).startsWith(QStringLiteral("SL时间：{[thsj]}-520\r\n")));
+    // Then the category layouts shipped in the administrator's folder.
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM dysz WHERE yhbh = 'admin'")), 2);
+    const QSqlRecord statement =
+        *selectRow(db, QStringLiteral("SELECT * FROM dysz WHERE yhbh = 'admin' AND lb = ?"), {QStringLiteral("陈述申辩笔录")});
+    EXPECT_EQ(fieldText(statement, QStringLiteral("blmc")), QStringLiteral("陈述申辩笔录"));
+    EXPECT_EQ(fieldText(statement, QStringLiteral("leftmargin")), QStringLiteral("2.8"));
+    EXPECT_TRUE(fieldText(statement, QStringLiteral("gdnr")).startsWith(QStringLiteral("WSR{[cswh]}-600\r\nSL案件名称：")));
+    EXPECT_TRUE(fieldText(statement, QStringLiteral("thnr_qm_nr")).contains(QStringLiteral("\r\n陈述申辩人（签名）：")));
 
     // Grantable administration items and the dictionary.
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM CDXX WHERE SFYX = 1")), AdministrationMenuItems().size());

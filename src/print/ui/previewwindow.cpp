@@ -78,7 +78,7 @@ TfrmDYYL::TfrmDYYL(const PreviewProfile &profile, EditionKind edition, PrintReco
     : QDialog(owner), m_profile(profile), m_edition(edition),
       m_document(std::make_unique<PreviewDocument>(profile, std::move(record), m_measurer))
 {
-    setObjectName(edition == EditionKind::Network ? QStringLiteral("TfrmDYYL") : QStringLiteral("TfrmDYYL_bd"));
+    setObjectName(edition == EditionKind::Network ? profile.windowName : profile.windowName + QStringLiteral("_bd"));
     setWindowTitle(QStringLiteral("预览"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMaximizeButtonHint);
@@ -716,8 +716,12 @@ void ShowRecordPreview(const PreviewProfile &profile, EditionKind edition, Print
         previewOpener()(profile, edition, std::move(record), owner);
         return;
     }
-    TfrmDYYL *window = edition == EditionKind::Network ? new TfrmDYYL(profile, edition, std::move(record), owner)
-                                                       : new TfrmDYYL_bd(profile, std::move(record), owner);
+    const bool network = edition == EditionKind::Network;
+    TfrmDYYL *window = nullptr;
+    if (&profile == &StatementPreviewProfile())
+        window = network ? new TfrmDYYL_CSBL(std::move(record), owner) : new TfrmDYYL_CSBL_bd(std::move(record), owner);
+    else
+        window = network ? new TfrmDYYL(profile, edition, std::move(record), owner) : new TfrmDYYL_bd(profile, std::move(record), owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->exec();
 }

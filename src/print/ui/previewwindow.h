@@ -45,6 +45,7 @@ public:
     ~TfrmDYYL() override;
 
     PreviewDocument &document() { return *m_document; }
+    const PreviewProfile &profile() const { return m_profile; }
     PageView *preview() const { return frxPreview1; }
     bool isFullScreen() const { return m_fullScreen; }
 
@@ -150,6 +151,35 @@ class TfrmDYYL_bd : public TfrmDYYL
 public:
     TfrmDYYL_bd(const PreviewProfile &profile, PrintRecordReader record, QWidget *owner = nullptr)
         : TfrmDYYL(profile, EditionKind::Standalone, std::move(record), owner)
+    {
+    }
+};
+
+// The statement-and-defence record's windows.
+class TfrmDYYL_CSBL : public TfrmDYYL
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmDYYL_CSBL(PrintRecordReader record, QWidget *owner = nullptr)
+        : TfrmDYYL_CSBL(EditionKind::Network, std::move(record), owner)
+    {
+    }
+
+protected:
+    TfrmDYYL_CSBL(EditionKind edition, PrintRecordReader record, QWidget *owner)
+        : TfrmDYYL(StatementPreviewProfile(), edition, std::move(record), owner)
+    {
+    }
+};
+
+class TfrmDYYL_CSBL_bd : public TfrmDYYL_CSBL
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmDYYL_CSBL_bd(PrintRecordReader record, QWidget *owner = nullptr)
+        : TfrmDYYL_CSBL(EditionKind::Standalone, std::move(record), owner)
     {
     }
 };

@@ -1,6 +1,8 @@
 #include "records/editors/kindparts.h"
 #include "records/editors/kindspec.h"
 
+#include "print/previewprofile.h"
+
 namespace bilu {
 
 namespace {
@@ -50,6 +52,7 @@ KindSpec makeStatement()
     // match).
     caseInterview(k, KindSpec::IdNumberCheck::Always);
     k.viewerBlankLines = 4;
+    k.preview = &StatementPreviewProfile();
     return k;
 }
 

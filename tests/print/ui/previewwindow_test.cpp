@@ -37,7 +37,7 @@ class PreviewWindowTest : public ::testing::Test
 protected:
     std::unique_ptr<TfrmDYYL> open()
     {
-        auto window = std::make_unique<TfrmDYYL_bd>(InquiryPreviewProfile(), f.reader());
+        auto window = std::make_unique<TfrmDYYL_bd>(*profile, f.reader());
         window->resize(1000, 800);
         window->show();
         return window;
@@ -53,6 +53,21 @@ protected:
     static QString zoomText(const TfrmDYYL &window) { return child<QComboBox>(window, "ZoomCB")->currentText(); }
 
     test::PreviewFixture f;
+    const PreviewProfile *profile = &InquiryPreviewProfile();
+};
+
+// What every kind's preview does alike, with each kind's record.
+class PreviewWindowKinds : public PreviewWindowTest, public ::testing::WithParamInterface<const PreviewProfile &(*)()>
+{
+protected:
+    PreviewWindowKinds()
+    {
+        profile = &GetParam()();
+        if (profile == &StatementPreviewProfile()) {
+            f.record = test::StatementRecord();
+            Session().PrintLayout.lb = profile->kindName;
+        }
+    }
 };
 
 // Prints to the printer the test set up, without a dialog.
@@ -251,7 +266,7 @@ TEST_F(PreviewWindowTest, OutlineAndThumbnailsTakeTurns)
 }
 
 // The signature sentence is edited in the prompt, saved, and the next preview shows it.
-TEST_F(PreviewWindowTest, SignaturePromptSavedForTheNextPreview)
+TEST_P(PreviewWindowKinds, SignaturePromptSavedForTheNextPreview)
 {
     {
         const auto window = open();
@@ -259,7 +274,9 @@ TEST_F(PreviewWindowTest, SignaturePromptSavedForTheNextPreview)
         EXPECT_FALSE(panel->isVisible());
         child<QToolButton>(*window, "ToolButton14")->click();
         EXPECT_TRUE(panel->isVisible());
-        EXPECT_EQ(child<QPlainTextEdit>(*window, "moSJ")->toPlainText(), QStringLiteral("2024年5月6日  "));
+        const QDate end = f.record.moment(QStringLiteral("dtJSSJ")).date();
+        EXPECT_EQ(child<QPlainTextEdit>(*window, "moSJ")->toPlainText(),
+                  QStringLiteral("%1年%2月%3日  ").arg(end.year()).arg(end.month()).arg(end.day()));
         child<QPlainTextEdit>(*window, "moQM")->setPlainText(QStringLiteral("以上笔录我看过，和我说的相符。"));
         window->lblQMSZClick();
         EXPECT_EQ(f.state.messages.lastText(), QStringLiteral("保存成功"));
@@ -270,7 +287,7 @@ TEST_F(PreviewWindowTest, SignaturePromptSavedForTheNextPreview)
     EXPECT_EQ(child<QPlainTextEdit>(*next, "moQM")->toPlainText(), QStringLiteral("以上笔录我看过，和我说的相符。"));
 }
 
-TEST_F(PreviewWindowTest, ExportsIntoTheUsersExportFolder)
+TEST_P(PreviewWindowKinds, ExportsIntoTheUsersExportFolder)
 {
     test::ScriptedFileDialogs dialogs;
     RecordedDesktop desktop;
@@ -282,12 +299,15 @@ TEST_F(PreviewWindowTest, ExportsIntoTheUsersExportFolder)
     window->ToolButton11Click();
     ASSERT_EQ(dialogs.requests().size(), 1);
     EXPECT_EQ(dialogs.requests()[0].folder, folder);
-    EXPECT_TRUE(dialogs.requests()[0].fileName.startsWith(QStringLiteral("张伟询问笔录-张伟")));
+    EXPECT_TRUE(dialogs.requests()[0].fileName.startsWith(f.record.text(QStringLiteral("edtBLMC")) + u'-'
+                                                          + f.record.text(QStringLiteral("edtXM"))));
     EXPECT_TRUE(dialogs.requests()[0].fileName.endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/询问笔录.pdf")).size() > 0);
 
     dialogs.choose(folder + QStringLiteral("/询问笔录.jpg"));
     window->ToolButton4Click();
+    const qsizetype pages = window->document().pages().size();
+    ASSERT_EQ(pages, 3);
     for (const char *name : {"询问笔录.jpg", "询问笔录_2.jpg", "询问笔录_3.jpg"})
         EXPECT_TRUE(QFileInfo::exists(folder + u'/' + QString::fromUtf8(name))) << name;
 
@@ -302,7 +322,7 @@ TEST_F(PreviewWindowTest, ExportsIntoTheUsersExportFolder)
 }
 
 // Printing onto a PDF printer gives the pages the PDF export gives.
-TEST_F(PreviewWindowTest, PrintingGivesThePagesOfThePdfExport)
+TEST_P(PreviewWindowKinds, PrintingGivesThePagesOfThePdfExport)
 {
     NoDialog chooser;
     test::ScriptedFileDialogs dialogs;
@@ -336,4 +356,46 @@ TEST_F(PreviewWindowTest, ALayoutValueThatIsNoNumberShowsAMessage)
     EXPECT_TRUE(f.state.messages.lastText().contains(QStringLiteral("gdnr_linespace")));
     EXPECT_EQ(window->preview()->pageCount(), 0);
     EXPECT_TRUE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PreviewWindowKinds, ::testing::Values(&InquiryPreviewProfile, &StatementPreviewProfile),
+                         [](const auto &info) {
+                             return info.param == &InquiryPreviewProfile ? std::string("Inquiry") : std::string("Statement");
+                         });
+
+// The statement's windows and the print settings form they open.
+TEST_F(PreviewWindowTest, StatementWindows)
+{
+    f.record = test::StatementRecord();
+    const TfrmDYYL_CSBL network(f.reader());
+    const TfrmDYYL_CSBL_bd standalone(f.reader());
+    EXPECT_EQ(network.objectName(), QStringLiteral("TfrmDYYL_CSBL"));
+    EXPECT_EQ(standalone.objectName(), QStringLiteral("TfrmDYYL_CSBL_bd"));
+    EXPECT_EQ(network.settingsScreen(), QStringLiteral("TfrmDYSZ"));
+    EXPECT_EQ(standalone.settingsScreen(), QStringLiteral("TfrmDYSZ_bd"));
+    for (const TfrmDYYL *window : {static_cast<const TfrmDYYL *>(&network), static_cast<const TfrmDYYL *>(&standalone)})
+        EXPECT_EQ(&window->profile(), &StatementPreviewProfile());
+}
+
+// Each window keeps its own snap: a window whose layout places the fixed content itself is
+// composed as if no arranged window had come before it.
+TEST_F(PreviewWindowTest, ASecondWindowIsNotMovedByTheFirstOnesSnap)
+{
+    f.record = test::StatementRecord();
+    const QString itemSection = QStringLiteral("笔录规定内容设置");
+    auto placed = [&] {
+        f.setLayout(itemSection, QStringLiteral("gdnr_align"), QStringLiteral("自定义"));
+        TfrmDYYL_CSBL_bd window(f.reader());
+        EXPECT_EQ(window.document().state().SnapLine, 0);
+        return report::dumpDisplayPages(window.document().pages());
+    };
+    const QString alone = placed();
+
+    f.setLayout(itemSection, QStringLiteral("gdnr_align"), QStringLiteral("自动编排"));
+    {
+        TfrmDYYL_CSBL_bd arranged(f.reader());
+        ASSERT_GT(arranged.document().state().SnapLine, 0);
+        EXPECT_NE(report::dumpDisplayPages(arranged.document().pages()), alone);
+    }
+    EXPECT_EQ(placed(), alone);
 }

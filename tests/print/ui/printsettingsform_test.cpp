@@ -1,6 +1,7 @@
 #include "print/ui/printsettingsform.h"
 
 #include "core/fontnames.h"
+#include "core/gbk.h"
 #include "platform/report/displaylist.h"
 #include "print/previewprofile.h"
 #include "print/ui/previewwindow.h"
@@ -404,19 +405,35 @@ TEST_F(PrintSettingsFormTest, EditorAndFolderButtons)
                                            f.state.root.file(QStringLiteral("local/sys"))}));
 }
 
+// The print settings forms as the main windows register them, for the previews' style button.
+struct SettingsScreens
+{
+    SettingsScreens()
+    {
+        RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
+    }
+    ~SettingsScreens()
+    {
+        UnregisterScreen(QStringLiteral("TfrmDYSZ"));
+        UnregisterScreen(QStringLiteral("TfrmDYSZ_bd"));
+    }
+};
+
+// Runs `inside` on the form the next modal loop shows.
+void inTheForm(std::function<void(TfrmDYSZ &)> inside)
+{
+    QTimer::singleShot(0, [inside] {
+        auto *form = qobject_cast<TfrmDYSZ *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        inside(*form);
+    });
+}
+
 // The preview's style button: the layout read again whenever the form closes, the pages
 // composed again only after a save.
 TEST_F(PrintSettingsFormTest, ThePreviewComposesAgainOnlyAfterASave)
 {
-    RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
-    struct Unregister
-    {
-        ~Unregister()
-        {
-            UnregisterScreen(QStringLiteral("TfrmDYSZ"));
-            UnregisterScreen(QStringLiteral("TfrmDYSZ_bd"));
-        }
-    } unregister;
+    SettingsScreens screens;
     TfrmDYYL_bd preview(InquiryPreviewProfile(), f.reader());
     preview.show();
     QToolButton *style = child<QToolButton>(preview, "ToolButton20");
@@ -424,24 +441,58 @@ TEST_F(PrintSettingsFormTest, ThePreviewComposesAgainOnlyAfterASave)
     const QString pages = report::dumpDisplayPages(preview.document().pages());
     ASSERT_TRUE(pages.contains(QStringLiteral("XX市应急管理局")));
 
-    auto inTheForm = [](const char *button) {
-        QTimer::singleShot(0, [button] {
-            auto *form = qobject_cast<TfrmDYSZ *>(QApplication::activeModalWidget());
-            ASSERT_TRUE(form);
-            type(*form, "edtdwmc", QStringLiteral("XX省应急管理厅"));
-            click(*form, button);
+    auto renameAnd = [](const char *button) {
+        inTheForm([button](TfrmDYSZ &form) {
+            type(form, "edtdwmc", QStringLiteral("XX省应急管理厅"));
+            click(form, button);
         });
     };
     f.setUnitInfo(QStringLiteral("print_line_zs"), QStringLiteral("26"));
-    inTheForm("btnCancel");
+    renameAnd("btnCancel");
     QTest::mouseClick(style, Qt::LeftButton);
     EXPECT_EQ(report::dumpDisplayPages(preview.document().pages()), pages);
     EXPECT_EQ(preview.document().state().CharsPerLine, 26);
     EXPECT_EQ(value(QStringLiteral("dysz.ini"), UnitSection, QStringLiteral("dwmc")), QStringLiteral("XX市应急管理局"));
 
-    inTheForm("btnSave");
+    renameAnd("btnSave");
     QTest::mouseClick(style, Qt::LeftButton);
     const QString saved = report::dumpDisplayPages(preview.document().pages());
     EXPECT_FALSE(pages.contains(QStringLiteral("XX省应急管理厅")));
     EXPECT_TRUE(saved.contains(QStringLiteral("XX省应急管理厅")));
+}
+
+// The statement's preview: characters per line changed while the form is open (its editor
+// button opens the user's settings files) and the form saved give body lines of the new
+// length; saved twice, the same pages.
+TEST_F(PrintSettingsFormTest, TheStatementBodyTakesTheLineLengthSavedWithTheForm)
+{
+    SettingsScreens screens;
+    f.record = test::StatementRecord();
+    Session().PrintLayout.lb = QStringLiteral("陈述申辩笔录");
+    TfrmDYYL_CSBL_bd preview(f.reader());
+    preview.show();
+    // In GBK bytes, two for a Chinese character.
+    auto longestLine = [&preview] {
+        int longest = 0;
+        for (const report::DisplayPage &page : preview.document().pages()) {
+            for (const report::DisplayItem &item : page.items) {
+                if (item.kind == report::DisplayItem::Kind::BodyText)
+                    longest = std::max(longest, Gbk::byteLength(item.text));
+            }
+        }
+        return longest;
+    };
+    EXPECT_EQ(longestLine(), 56);
+    const qreal width = preview.document().model().body.width;
+
+    for (int round = 0; round < 2; ++round) {
+        inTheForm([this](TfrmDYSZ &form) {
+            f.setUnitInfo(QStringLiteral("print_line_zs"), QStringLiteral("22"));
+            click(form, "btnSave");
+        });
+        QTest::mouseClick(child<QToolButton>(preview, "ToolButton20"), Qt::LeftButton);
+        EXPECT_EQ(preview.document().state().CharsPerLine, 22);
+        EXPECT_EQ(longestLine(), 44);
+        EXPECT_LT(preview.document().model().body.width, width);
+    }
 }

@@ -15,8 +15,14 @@ using test::EditorSession;
 
 namespace {
 
-class PrintHandOff : public ::testing::TestWithParam<EditionKind>
+class PrintHandOff : public ::testing::TestWithParam<test::KindEdition>
 {
+protected:
+    const KindSpec &kind() const { return GetParam().kind(); }
+    int records(const QSqlDatabase &db) const
+    {
+        return selectValue(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(kind().table)).toInt();
+    }
 };
 
 // Records what the print button would show instead of showing it.
@@ -40,18 +46,13 @@ struct RecordedPreviews
     QList<Shown> shown;
 };
 
-int records(const QSqlDatabase &db)
-{
-    return selectValue(db, QStringLiteral("SELECT COUNT(*) FROM BLXX")).toInt();
-}
-
 } // namespace
 
 TEST_P(PrintHandOff, ARefusedSaveOpensNoPreview)
 {
-    EditorSession session(GetParam());
+    EditorSession session(GetParam().edition);
     RecordedPreviews previews;
-    RecordEditorWindow *w = session.open();
+    RecordEditorWindow *w = session.open(kind());
     w->conversation()->setPlainText(QStringLiteral("问：你好？\n答：好。"));
     w->form()->setText(QStringLiteral("edtXM"), QString());
 
@@ -65,11 +66,11 @@ TEST_P(PrintHandOff, ARefusedSaveOpensNoPreview)
 // and empties its title, and the preview reads the editor as it stands.
 TEST_P(PrintHandOff, SavesThenShowsThePreviewOfTheRecordAsItStands)
 {
-    EditorSession session(GetParam());
+    EditorSession session(GetParam().edition);
     RecordedPreviews previews;
-    RecordEditorWindow *w = session.open();
+    RecordEditorWindow *w = session.open(kind());
     w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张伟"));
-    w->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("张伟询问笔录"));
+    w->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("张伟笔录"));
     w->conversation()->setPlainText(QStringLiteral("问：你叫什么名字？\n答：张伟。"));
     Session().PrintLayout.blmc = QStringLiteral("上次的标题");
 
@@ -81,10 +82,10 @@ TEST_P(PrintHandOff, SavesThenShowsThePreviewOfTheRecordAsItStands)
     EXPECT_EQ(records(session.db()), 1);
     EXPECT_FALSE(w->shared().EditingBLBH.isEmpty());
     const auto &shown = previews.shown.first();
-    EXPECT_EQ(shown.profile, &InquiryPreviewProfile());
-    EXPECT_EQ(shown.edition, GetParam());
+    EXPECT_EQ(shown.profile, kind().preview);
+    EXPECT_EQ(shown.edition, GetParam().edition);
     EXPECT_EQ(shown.owner, w);
-    EXPECT_EQ(shown.category, QStringLiteral("调查询问笔录"));
+    EXPECT_EQ(shown.category, kind().kindName);
     EXPECT_TRUE(Session().PrintLayout.blmc.isEmpty());
 
     // The reader gives what the editor shows when the preview asks.
@@ -96,11 +97,11 @@ TEST_P(PrintHandOff, SavesThenShowsThePreviewOfTheRecordAsItStands)
 
     // The default layout composes the record: its title and the person on the first page.
     const report::FixedWidthMeasurer measurer;
-    PreviewDocument document(InquiryPreviewProfile(), shown.record, measurer);
+    PreviewDocument document(*kind().preview, shown.record, measurer);
     document.open();
     ASSERT_EQ(document.pages().size(), 1);
     const QString dump = report::dumpDisplayPages(document.pages());
-    EXPECT_TRUE(dump.contains(QStringLiteral("\"调查询问笔录\"")));
+    EXPECT_TRUE(dump.contains(u'"' + kind().kindName + u'"'));
     EXPECT_TRUE(dump.contains(QStringLiteral("\"张大伟\"")));
     EXPECT_TRUE(dump.contains(QStringLiteral("问：你叫什么名字？")));
 
@@ -108,7 +109,8 @@ TEST_P(PrintHandOff, SavesThenShowsThePreviewOfTheRecordAsItStands)
     print->click();
     EXPECT_EQ(previews.shown.size(), 2);
     EXPECT_EQ(records(session.db()), 1);
-    EXPECT_EQ(selectValue(session.db(), QStringLiteral("SELECT THDX_XM FROM BLXX")).toString(), QStringLiteral("张大伟"));
+    EXPECT_EQ(selectValue(session.db(), QStringLiteral("SELECT THDX_XM FROM %1").arg(kind().table)).toString(),
+              QStringLiteral("张大伟"));
 }
 
-BILU_BOTH_EDITIONS(PrintHandOff);
+BILU_EDITOR_KINDS(PrintHandOff);

@@ -70,8 +70,9 @@ TEST_P(StatementEditor, NewRecordWindowAndDefaults)
         EXPECT_EQ(w->widget(QStringLiteral("edtJLR"))->toolTip(), QStringLiteral("系统会自动记录历史谈话人信息"));
         EXPECT_FALSE(w->widget(QStringLiteral("edtJLR_BH")));
     }
-    // What other features bring is shown but not yet usable.
-    for (const char *later : {"btnPrint", "btncamcer", "btnfgcx", "btn_play", "btnRY"}) {
+    // Printing is offered; what other features bring is shown but not yet usable.
+    EXPECT_TRUE(w->widget(QStringLiteral("btnPrint"))->isEnabled());
+    for (const char *later : {"btncamcer", "btnfgcx", "btn_play", "btnRY"}) {
         if (QWidget *button = w->widget(QLatin1String(later))) {
             EXPECT_FALSE(button->isEnabled()) << later;
         }
