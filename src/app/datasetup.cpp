@@ -1,9 +1,11 @@
 #include "app/datasetup.h"
 
 #include "core/paths.h"
+#include "core/privatefile.h"
 #include "services/connections.h"
 #include "services/shippedfiles.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +56,13 @@ bool IsNewDataRoot()
 bool PrepareDataRoot(QString *error)
 {
     const QString root = ProgramFolder();
+    // The root holds records, ID numbers and statements: no other account may read it.
+    // A root made by an earlier version, or by hand, is closed once, and said so.
+    QDir().mkpath(root);
+    if (const int opened = MakeTreePrivate(root); opened > 0)
+        qWarning().noquote() << QStringLiteral("bilu: %1 files and folders of %2 that other accounts could read are now private")
+                                    .arg(opened)
+                                    .arg(root);
     if (IsNewDataRoot())
         return setUpNewRoot(root, error);
     // Files added to "sys" and export templates added by a newer version; a failure here

@@ -12,7 +12,9 @@ bool IsNewDataRoot();
 // shared law and case folders, and data/local.db with its schema and installation rows
 // (made under a temporary name and renamed, so no half-made database is left). An
 // existing data root only receives shipped "sys" files it lacks. The local database is
-// never made at any other time. Returns false with the reason in error.
+// never made at any other time. First the root and everything in it that the running
+// user owns are made private (folders 0700, files 0600), with one line on stderr when
+// anything had been open to others. Returns false with the reason in error.
 bool PrepareDataRoot(QString *error);
 
 } // namespace bilu

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/datasetup.h"
+#include "core/privatefile.h"
 #include "services/datamodule.h"
 #include "services/session.h"
 #include "services/showmsg.h"
@@ -14,6 +15,7 @@ namespace bilu {
 
 int RunProgram(QApplication &app, StartupWindows &windows)
 {
+    UsePrivateFileModes();
     InstallDialogPresenter();
     LoadSystemInfo();
     QApplication::setApplicationDisplayName(QStringLiteral("执法笔录系统"));

@@ -253,9 +253,14 @@ bool IniFile::save()
     const QFileInfo info(m_path);
     if (!info.dir().exists() && !QDir().mkpath(info.absolutePath()))
         return false;
+    const bool isNew = !info.exists();
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // Settings name servers and accounts: a file made here is its owner's alone (an
+    // existing file keeps its permissions).
+    if (isNew)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(data) != data.size()) {
         file.cancelWriting();
         return false;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bilu {
@@ -17,6 +19,18 @@ namespace {
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(strerror(error));
+}
+
+// nftw calls back a plain function: the count of one walk.
+thread_local int t_madePrivate = 0;
+
+int makePrivate(const char *path, const struct stat *info, int type, FTW *)
+{
+    if (type == FTW_SL || type == FTW_SLN || info->st_uid != geteuid() || (info->st_mode & 077) == 0)
+        return 0;
+    if (::chmod(path, info->st_mode & 07700) == 0)
+        ++t_madePrivate;
+    return 0;
 }
 
 } // namespace
@@ -79,6 +93,18 @@ void CopyFilePrivately(const QString &source, const QString &target)
             throw StreamError::write();
     }
     out.commit();
+}
+
+void UsePrivateFileModes()
+{
+    ::umask(077);
+}
+
+int MakeTreePrivate(const QString &folder)
+{
+    t_madePrivate = 0;
+    nftw(QFile::encodeName(folder).constData(), makePrivate, 16, FTW_PHYS);
+    return t_madePrivate;
 }
 
 } // namespace bilu

@@ -39,4 +39,13 @@ private:
 // the errors of PrivateSaveFile.
 void CopyFilePrivately(const QString &source, const QString &target);
 
+// From now on the process creates every file and folder private to its owner (umask
+// 077: files 0600, folders 0700), whoever writes them: the INI class, SQLite, exports.
+void UsePrivateFileModes();
+
+// Takes the group's and others' permissions from the folder and everything under it that
+// the running user owns (others' files are left alone); symbolic links are not followed.
+// Returns how many files and folders were changed.
+int MakeTreePrivate(const QString &folder);
+
 } // namespace bilu

@@ -34,8 +34,9 @@ int hexValue(QChar c)
     return -1;
 }
 
-// The value of the digit pair at pos. A last pair of one digit is read as that digit,
-// as the original's conversion of "$" plus the pair does; an empty pair fails.
+// The value of the digit pair at pos. A pair of one digit (the first pair after the seed
+// of a three-digit text) is read as that digit, as the original's conversion of "$" plus
+// the pair does; an empty pair fails.
 int pairValue(QStringView text, qsizetype pos)
 {
     const QStringView pair = text.mid(pos, 2);
@@ -98,8 +99,10 @@ QString DecryptString(const QString &cipherText, const QString &key)
     plain.reserve(cipherText.size() / 2);
     qsizetype kpos = 0;
     // The pair after the seed is read even when the text holds only the seed, which
-    // then fails as the original conversion does.
-    for (qsizetype pos = 2; pos == 2 || pos < cipherText.size(); pos += 2) {
+    // then fails as the original conversion does. Every further pair is read while its
+    // second digit lies inside the text (counted from 1, its start is before the text's
+    // length), so a lone last digit of an odd-length text is ignored.
+    for (qsizetype pos = 2; pos == 2 || pos + 1 < cipherText.size(); pos += 2) {
         const int cur = pairValue(cipherText, pos);
         kpos = kpos < k.size() ? kpos + 1 : 1;
         const int b = cur ^ static_cast<unsigned char>(k[kpos - 1]);

@@ -49,8 +49,11 @@ double RoundToDigits(int digits, double value)
         ++kept;
     if (kept == 0)
         return 0.0;
-    const std::string result = (negative ? "-" : "") + std::to_string(kept) + "e-" + std::to_string(digits);
-    return std::strtod(result.c_str(), nullptr);
+    // Written into a buffer, not joined as std::string: GCC 12 at -O3 warns falsely
+    // (-Wrestrict) on that concatenation.
+    char result[48];
+    std::snprintf(result, sizeof result, "%s%llue-%d", negative ? "-" : "", kept, digits);
+    return std::strtod(result, nullptr);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "services/systeminfo.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/schema.h"
 #include "platform/db/sql.h"
 #include "services/messages.h"
 
@@ -18,6 +19,21 @@ namespace {
 const QString serverName = QStringLiteral("bilu_server");
 const QString localName = QStringLiteral("bilu_local");
 const QString maskedPassword = QStringLiteral("******");
+
+// What a database lacks that the account may not add, and how to mend it.
+QString schemaRightsText(const schema::SchemaRightsError &e)
+{
+    QStringList lacking;
+    if (!e.missingTables().isEmpty())
+        lacking << QStringLiteral("缺少表 %1").arg(e.missingTables().join(QStringLiteral("、")));
+    if (!e.missingColumns().isEmpty())
+        lacking << QStringLiteral("缺少列 %1").arg(e.missingColumns().join(QStringLiteral("、")));
+    const QString what = lacking.isEmpty() ? QStringLiteral("数据库的表结构版本与本程序不一致")
+                                           : QStringLiteral("数据库%1").arg(lacking.join(QStringLiteral("，")));
+    return QStringLiteral("%1，当前数据库账号没有建表和修改表的权限。请先用有建表、修改表和建索引权限的数据库账号"
+                          "连接一次（程序会补齐表结构），再用当前账号连接。")
+        .arg(what);
+}
 
 // Opens the connection unless it is open, and prepares its database on every fresh open.
 QSqlDatabase connect(const QString &name, EditionKind edition, const std::function<bool(QString *)> &open,
@@ -33,6 +49,11 @@ QSqlDatabase connect(const QString &name, EditionKind edition, const std::functi
     if (ok) {
         try {
             PrepareDatabase(QSqlDatabase::database(name, false), edition);
+        } catch (const schema::SchemaRightsError &e) {
+            qWarning().noquote() << "database schema not brought up to date:" << e.message();
+            QSqlDatabase::database(name, false).close();
+            ShowNotice(schemaRightsText(e), MsgIcon::Stop);
+            return QSqlDatabase();
         } catch (const DbError &e) {
             error = e.message();
             QSqlDatabase::database(name, false).close();
@@ -76,6 +97,10 @@ bool CreateLocalDatabase(QString *error)
         QSqlDatabase::database(name, false).close();
     }
     QSqlDatabase::removeDatabase(name);
+    // The records are the owner's alone, whatever the process's file mode mask; SQLite
+    // gives its journal files the database file's permissions.
+    if (ok)
+        QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (ok && !QFile::rename(part, file)) {
         *error = QStringLiteral("无法写入数据库文件 %1").arg(file);
         ok = false;

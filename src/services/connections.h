@@ -10,9 +10,12 @@ namespace bilu {
 struct TSystemInfo;
 
 // The two shared connections, made once per run and reconnected on demand. On first use
-// each connection also creates or upgrades the schema of its database. A failure shows
-// the getter's own message and returns an invalid QSqlDatabase; the caller's next
-// statement then fails in its own error handling.
+// each connection reads its database's schema version and creates or upgrades the schema
+// only when that differs, so a server account with data rights only (SELECT, INSERT,
+// UPDATE, DELETE) connects to a prepared database. A failure shows the getter's own
+// message (for a database that needs changes the account may not make, what it lacks and
+// how to mend it) and returns an invalid QSqlDatabase; the caller's next statement then
+// fails in its own error handling.
 QSqlDatabase GetServerConnection(); // MariaDB/MySQL at SystemInfo's server address
 QSqlDatabase GetLocalConnection();  // SQLite file <data root>/data/local.db, never created here
 

@@ -45,8 +45,7 @@ bool InstallShippedFolder(const QString &folder, const QString &target, bool ove
             ok = false;
             continue;
         }
-        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                      | QFileDevice::ReadOther);
+        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     return ok;
 }

@@ -1,5 +1,6 @@
 #include "services/systeminfo.h"
 
+#include "core/aescipher.h"
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "core/stringcipher.h"
@@ -32,7 +33,10 @@ void LoadSystemInfo()
     setCipherKeys(ini.value(security, QStringLiteral("SettingsKey"), QString()),
                   ini.value(security, QStringLiteral("EmptyKey"), QString()));
     info.InitialPassword = ini.value(security, QStringLiteral("InitialPassword"), QStringLiteral("804317"));
-    info.ExchangePassword = ini.value(security, QStringLiteral("ExchangePassword"), QStringLiteral("tovkal"));
+    // The exchange files' cipher reads its password from the one place its callers use;
+    // an empty setting keeps the built-in password, which peers share.
+    setExchangePassword(ini.value(security, QStringLiteral("ExchangePassword"), QString()));
+    info.ExchangePassword = defaultExchangePassword();
 
     QStringList corrupt;
     auto enciphered = [&](const QString &section, const QString &key, const QString &defaultValue) {

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 #include "app/startupwindows.h"
 
+#include "shell/login.h"
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
 
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -31,6 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace bilu;
 
@@ -74,6 +80,43 @@ int run(ScriptedWindows &windows)
     return RunProgram(*qobject_cast<QApplication *>(QCoreApplication::instance()), windows);
 }
 
+// The files and folders of the tree (the folder itself included) that another account
+// may read, write or enter, relative to the folder.
+QStringList openToOthers(const QString &folder)
+{
+    QStringList open;
+    const auto check = [&](const QString &path) {
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISLNK(info.st_mode) && (info.st_mode & 077))
+            open << QDir(folder).relativeFilePath(path);
+    };
+    check(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        check(it.next());
+    open.sort();
+    return open;
+}
+
+// The program's own lines on stderr ("bilu: ...") while the object lives.
+struct CapturedWarnings
+{
+    CapturedWarnings()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(capture);
+    }
+    ~CapturedWarnings() { qInstallMessageHandler(m_previous); }
+    static void capture(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg && text.startsWith(QLatin1String("bilu: ")))
+            s_lines << text;
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
 } // namespace
 
 TEST(Startup, FirstStartSetsUpTheDataRootAndWaitsAtTheLogin)
@@ -116,6 +159,56 @@ TEST(Startup, FirstStartSetsUpTheDataRootAndWaitsAtTheLogin)
     const QSqlRecord admin = *selectRow(db, QStringLiteral("SELECT * FROM YHXX WHERE YHBH = 'admin'"));
     EXPECT_EQ(VerifyPassword(QStringLiteral("804317"), fieldText(admin, QStringLiteral("YHMM"))), PasswordCheck::Right);
     EXPECT_FALSE(QFileInfo::exists(LocalDatabaseFile() + QStringLiteral(".part")));
+}
+
+TEST(Startup, TheDataRootIsPrivateToItsOwner)
+{
+    const mode_t previousMask = ::umask(022); // a desktop session's usual mask
+    test::CleanState state;
+    const QString root = state.root.path();
+
+    // A new root, with what the program writes after its start: the settings file and
+    // the database with its journal.
+    {
+        ScriptedWindows first;
+        run(first);
+    }
+    RememberLogin(QStringLiteral("0"), QStringLiteral("admin"), true);
+    execSql(GetLocalConnection(), QStringLiteral("INSERT INTO YHXX (YHBH, YHMC, SFYX) VALUES ('0101', '李四', 1)"));
+    QDir().mkpath(root + QStringLiteral("0101/导出文件"));
+    ASSERT_TRUE(QFileInfo::exists(ProgramIniFile()));
+    EXPECT_EQ(openToOthers(root), QStringList());
+    CloseConnections();
+
+    // A root an earlier version left open: what the user owns is closed at the next
+    // start, with one line on stderr; another account's file is left alone.
+    for (const QString &entry : QStringList{QString()} + QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        ::chmod(QFile::encodeName(root + entry).constData(), QFileInfo(root + entry).isDir() ? 0755 : 0644);
+    ::chmod(QFile::encodeName(LocalDatabaseFile()).constData(), 0644);
+    const bool canGiveAway = ::geteuid() == 0;
+    if (canGiveAway) {
+        state.root.writeBytes(QStringLiteral("data/shared.txt"), "x");
+        const QByteArray shared = QFile::encodeName(state.root.file(QStringLiteral("data/shared.txt")));
+        ASSERT_EQ(::chown(shared.constData(), 65534, 65534), 0);
+        ::chmod(shared.constData(), 0644);
+    }
+    ASSERT_GE(openToOthers(root).size(), 4);
+    {
+        CapturedWarnings warnings;
+        ScriptedWindows second;
+        run(second);
+        ASSERT_EQ(CapturedWarnings::s_lines.size(), 1);
+        EXPECT_TRUE(CapturedWarnings::s_lines.front().contains(root)) << CapturedWarnings::s_lines.front().toStdString();
+        EXPECT_TRUE(CapturedWarnings::s_lines.front().contains(QStringLiteral("are now private")));
+    }
+    EXPECT_EQ(openToOthers(root), canGiveAway ? QStringList{QStringLiteral("data/shared.txt")} : QStringList());
+    {
+        CapturedWarnings warnings;
+        ScriptedWindows third;
+        run(third);
+        EXPECT_TRUE(CapturedWarnings::s_lines.isEmpty());
+    }
+    ::umask(previousMask);
 }
 
 TEST(Startup, OnlyLoginTypeOneOpensTheNetworkMainWindow)

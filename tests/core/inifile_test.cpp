@@ -3,6 +3,8 @@
 
 #include "support/temp_data_root.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace bilu;
@@ -74,6 +76,13 @@ TEST(IniFile, CreatesFileAndErasesSections)
     ASSERT_TRUE(WriteIniString(f, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
     ASSERT_TRUE(WriteIniString(f, QStringLiteral("B"), QStringLiteral("k"), QStringLiteral("line1\r\nline2")));
     EXPECT_EQ(root.readBytes(QStringLiteral("sys/new.ini")), QByteArray("[A]\r\nk=v\r\n\r\n[B]\r\nk=line1 line2\r\n"));
+    // A file it makes is its owner's alone, whatever the process's mask; one it rewrites
+    // keeps its permissions.
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    EXPECT_EQ(QFile::permissions(f) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), owner);
+    QFile::setPermissions(f, owner | QFileDevice::ReadGroup);
+    ASSERT_TRUE(WriteIniString(f, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("w")));
+    EXPECT_TRUE(QFile::permissions(f) & QFileDevice::ReadGroup);
 
     ASSERT_TRUE(EraseIniSection(f, QStringLiteral("a")));
     EXPECT_EQ(ReadIniStringDef(f, QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("gone")), QStringLiteral("gone"));

@@ -88,6 +88,19 @@ TEST(StringCipher, BadInputRaisesTheConversionError)
             EXPECT_EQ(e.message(), QLatin1String(c.message));
         }
     }
-    // A last pair of one digit is read as that digit.
+    // A first pair of one digit is read as that digit.
     EXPECT_NO_THROW(DecryptString(QStringLiteral("003"), QStringLiteral("parvimexdun")));
+}
+
+TEST(StringCipher, ALoneLastDigitOfAnOddLengthTextIsIgnored)
+{
+    // Pairs are read while their start (counted from 1) is before the text's length: a
+    // stray digit after the last whole pair adds no character.
+    FixedSeed seed(0x00);
+    const QString cipher = EncryptString(QStringLiteral("AB笔"), QStringLiteral("parvimexdun"));
+    for (const char *stray : {"0", "7", "F", "a"}) {
+        SCOPED_TRACE(stray);
+        EXPECT_EQ(DecryptString(cipher + QLatin1String(stray), QStringLiteral("parvimexdun")), QStringLiteral("AB笔"));
+    }
+    EXPECT_EQ(DecryptString(QStringLiteral("0031125"), QStringLiteral("parvimexdun")), QStringLiteral("AB"));
 }

@@ -96,6 +96,62 @@ TEST(ServerConnection, AnExistingDatabaseIsLeftAlone)
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE zdbh = 'FB THDD-2020'")), 0);
 }
 
+TEST(ServerConnection, ADataOnlyAccountUsesAPreparedDatabaseAndNamesWhatItCannotAdd)
+{
+    test::CleanState state;
+    test::TestDatabase server;
+    const test::ServerAccount clerk = server.dataOnlyAccount();
+    const QSqlDatabase own = server.connection();
+    const auto tableCount = [&] {
+        return count(own, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ?"),
+                     {server.name()});
+    };
+
+    // A new database: nothing is made, and the message names what is missing.
+    test::UseServer(server, clerk);
+    EXPECT_FALSE(GetServerConnection().isValid());
+    ASSERT_EQ(state.messages.shown().size(), 1);
+    EXPECT_TRUE(state.messages.lastText().startsWith(QStringLiteral("数据库缺少表 bilu_schema、")));
+    EXPECT_TRUE(state.messages.lastText().contains(QStringLiteral("、YHXX、")));
+    EXPECT_TRUE(state.messages.lastText().contains(QStringLiteral("请先用有建表、修改表和建索引权限的数据库账号连接一次")));
+    EXPECT_EQ(tableCount(), 0);
+
+    // Once an account with those rights has connected, the data-only account works.
+    test::UseServer(server);
+    ASSERT_TRUE(GetServerConnection().isOpen());
+    const int tables = tableCount();
+    test::UseServer(server, clerk);
+    const QSqlDatabase db = GetServerConnection();
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ(state.messages.shown().size(), 1);
+    EXPECT_EQ(text(db, QStringLiteral("SELECT CURRENT_USER()")), clerk.user + QStringLiteral("@localhost"));
+    EXPECT_EQ(execCount(db, QStringLiteral("UPDATE YHXX SET YHMC = '张三' WHERE YHBH = 'admin'")), 1);
+
+    // A database of another version: the missing column, or only the version, is named.
+    struct Case
+    {
+        const char *change;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"ALTER TABLE YHXX DROP COLUMN BZ", "数据库缺少列 YHXX.BZ，当前数据库账号没有建表和修改表的权限。"},
+        {"", "数据库的表结构版本与本程序不一致，当前数据库账号没有建表和修改表的权限。"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        if (*c.change)
+            execSql(own, QString::fromUtf8(c.change));
+        execSql(own, QStringLiteral("UPDATE bilu_schema SET value = 'older' WHERE name = 'fingerprint'"));
+        test::UseServer(server, clerk);
+        EXPECT_FALSE(GetServerConnection().isValid());
+        EXPECT_TRUE(state.messages.lastText().startsWith(QString::fromUtf8(c.message))) << state.messages.lastText().toStdString();
+        test::UseServer(server);
+        ASSERT_TRUE(GetServerConnection().isOpen());
+    }
+    EXPECT_EQ(tableCount(), tables);
+    EXPECT_EQ(text(own, QStringLiteral("SELECT YHMC FROM YHXX WHERE YHBH = 'admin'")), QStringLiteral("张三"));
+}
+
 TEST(ServerConnection, ServerDownShowsTheMessageAndALaterCallConnects)
 {
     test::CleanState state;

@@ -1,3 +1,4 @@
+#include "core/aescipher.h"
 #include "core/gbk.h"
 #include "core/stringcipher.h"
 #include "services/datamodule.h"
@@ -87,6 +88,11 @@ TEST(SystemInfo, SecuritySectionReplacesTheBuiltInSecrets)
     EXPECT_EQ(SystemInfo().ServerIP, QStringLiteral("srv"));
     EXPECT_EQ(SystemInfo().InitialPassword, QStringLiteral("246810"));
     EXPECT_EQ(SystemInfo().ExchangePassword, QStringLiteral("swap"));
+    // The exchange files are enciphered under the setting, not the built-in password.
+    EXPECT_EQ(defaultExchangePassword(), QStringLiteral("swap"));
+    const QByteArray plain("<BLXX/>");
+    EXPECT_EQ(DecryptBytesAES(EncryptBytesAES(plain, defaultExchangePassword()), QStringLiteral("swap")), plain);
+    EXPECT_NE(EncryptBytesAES(plain, defaultExchangePassword()), EncryptBytesAES(plain, QStringLiteral("tovkal")));
 }
 
 TEST(DataModule, ReadsTheStartUpKeys)

@@ -253,3 +253,15 @@ TEST_F(NetworkLoginTest, AMissingUserTableIsAnUnexpectedError)
     EXPECT_EQ(LoginUser(world.edition(), QStringLiteral("admin"), QStringLiteral("x")), LoginResult::Failed);
     EXPECT_EQ(world.state.messages.lastText(), QStringLiteral("意外错误,请确定数据库用户表存在!"));
 }
+
+TEST_F(NetworkLoginTest, AnAccountWithDataRightsOnlyLogsIn)
+{
+    // Servers are usually run with such an account; the database was prepared by one
+    // with the rights to create tables (the world's).
+    world.addUser(QStringLiteral("0101"), QStringLiteral("李明"), QStringLiteral("abc123"));
+    test::UseServer(*world.server, world.server->dataOnlyAccount());
+    Session().LoginType = QStringLiteral("1");
+    EXPECT_EQ(LoginUser(world.edition(), QStringLiteral("0101"), QStringLiteral("abc123")), LoginResult::LoggedIn);
+    EXPECT_TRUE(world.state.messages.shown().isEmpty()) << world.state.messages.lastText().toStdString();
+    EXPECT_EQ(world.text(QStringLiteral("SELECT COUNT(*) FROM DLRZ WHERE YHBH = '0101'")), QStringLiteral("1"));
+}

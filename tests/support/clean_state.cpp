@@ -1,5 +1,6 @@
 #include "support/clean_state.h"
 
+#include "core/aescipher.h"
 #include "core/stringcipher.h"
 #include "platform/office/libreoffice.h"
 #include "services/connections.h"
@@ -15,6 +16,7 @@ void reset()
     ResetSession();
     SystemInfo() = TSystemInfo();
     setCipherKeys(QString(), QString());
+    setExchangePassword(QString());
     // LibreOffice as installed, with the profile and template cache every test shares.
     office::libreOfficeSettings() = office::LibreOfficeSettings();
     office::libreOfficeSettings().workFolder = QStringLiteral(BILU_TEST_OFFICE_DIR);
@@ -33,12 +35,17 @@ CleanState::~CleanState()
 
 void UseServer(const TestDatabase &db)
 {
+    UseServer(db, {TestDatabase::user(), QString()});
+}
+
+void UseServer(const TestDatabase &db, const ServerAccount &account)
+{
     CloseConnections();
     TSystemInfo &info = SystemInfo();
     info.ServerIP = db.socket();
     info.DBName = db.name();
-    info.DBUser = TestDatabase::user();
-    info.DBUserPass.clear();
+    info.DBUser = account.user;
+    info.DBUserPass = account.password;
 }
 
 } // namespace bilu::test

@@ -22,5 +22,7 @@ public:
 // Points SystemInfo at a test database (its socket as the host) and drops the shared
 // server connection, so the next GetServerConnection opens it.
 void UseServer(const TestDatabase &db);
+// The same under another account of the server.
+void UseServer(const TestDatabase &db, const ServerAccount &account);
 
 } // namespace bilu::test

@@ -184,10 +184,27 @@ TestDatabase::~TestDatabase()
         if (db.isValid()) {
             QSqlQuery q(db);
             q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+            if (!m_dataOnly.user.isEmpty())
+                q.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(m_dataOnly.user));
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+ServerAccount TestDatabase::dataOnlyAccount()
+{
+    if (!m_dataOnly.user.isEmpty())
+        return m_dataOnly;
+    const ServerAccount account{m_name + QStringLiteral("_data"), QStringLiteral("data-only-%1").arg(m_name)};
+    QSqlQuery q(connection());
+    if (!q.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(account.user))
+        || !q.exec(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY '%2'").arg(account.user, account.password))
+        || !q.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO '%2'@'localhost'")
+                       .arg(m_name, account.user)))
+        ADD_FAILURE() << "cannot create the data-only account: " << q.lastError().text().toStdString();
+    m_dataOnly = account;
+    return account;
 }
 
 QSqlDatabase TestDatabase::connection() const

@@ -23,6 +23,13 @@ bool stop(const QString &dir);
 // Fails the calling test (fatally) when no server can be had.
 QString testMariaDbSocket();
 
+// A server account: user name and password.
+struct ServerAccount
+{
+    QString user;
+    QString password;
+};
+
 // A database of its own on the test server for one test, dropped afterwards.
 class TestDatabase
 {
@@ -39,11 +46,15 @@ public:
     QSqlDatabase connection() const;
     // Opens a further connection under a new name (for concurrency tests).
     QSqlDatabase openConnection(const QString &connectionName) const;
+    // An account with data rights only (SELECT, INSERT, UPDATE, DELETE) on this database,
+    // as servers are usually run; made on first call, dropped with the database.
+    ServerAccount dataOnlyAccount();
 
 private:
     QString m_socket;
     QString m_name;
     QString m_connectionName;
+    ServerAccount m_dataOnly;
 };
 
 } // namespace bilu::test

@@ -126,6 +126,25 @@ QHash<QString, QSet<QString>> existingColumns(const QSqlDatabase &db, Engine eng
     return out;
 }
 
+// The fingerprint the database records; empty when it records none or the record cannot
+// be read (a new database has no table for it yet).
+QString recordedFingerprint(const QSqlDatabase &db)
+{
+    try {
+        return selectValue(db, QStringLiteral("SELECT `value` FROM `bilu_schema` WHERE `name` = 'fingerprint'")).toString();
+    } catch (const DbError &) {
+        return {};
+    }
+}
+
+// MariaDB's refusals of a command, a table, a column or a database to the account.
+bool refusedForLackOfRights(const DbError &e)
+{
+    static const QStringList codes{QStringLiteral("1044"), QStringLiteral("1142"), QStringLiteral("1143"),
+                                   QStringLiteral("1227")};
+    return codes.contains(e.nativeCode());
+}
+
 } // namespace
 
 bool Table::has(const QString &column) const
@@ -168,39 +187,63 @@ Outcome ensure(const QSqlDatabase &db, EditionKind edition)
     const Engine engine = engineOf(db);
     const bool maria = engine == Engine::MariaDb;
     const QString print = fingerprint(edition, engine);
-    Outcome outcome;
+    if (recordedFingerprint(db) == print)
+        return {};
 
-    execSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 %3 PRIMARY KEY, %4 %3)")
-                    .arg(quoted(metaTable), quoted(QStringLiteral("name")),
-                         maria ? QStringLiteral("VARCHAR(50)") : QStringLiteral("TEXT"), quoted(QStringLiteral("value"))));
-    const QVariant recorded = selectValue(db, QStringLiteral("SELECT `value` FROM `bilu_schema` WHERE `name` = 'fingerprint'"));
-    if (recorded.toString() == print)
-        return outcome;
-
+    // What this database lacks, found before any change so that a refusal can name it.
     const QHash<QString, QSet<QString>> existing = existingColumns(db, engine);
+    QList<const Table *> toCreate;
+    QList<QPair<const Table *, const Column *>> toAdd;
+    QList<const Table *> present;
     for (const Table &t : tables()) {
         if (!included(t.in, edition))
             continue;
-        const QString key = maria ? t.name : t.name.toLower();
-        const auto found = existing.constFind(key);
+        const auto found = existing.constFind(maria ? t.name : t.name.toLower());
         if (found == existing.cend()) {
-            for (const QString &s : createStatements(t, engine, edition))
-                execSql(db, s);
-            outcome.createdTables << t.name;
+            toCreate << &t;
             continue;
         }
+        present << &t;
         for (const Column &c : t.columns) {
-            if (!included(c.in, edition) || found->contains(c.name.toLower()))
-                continue;
-            execSql(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                            .arg(quoted(t.name), quoted(c.name), columnType(c, engine, true)));
-            outcome.addedColumns << t.name + QLatin1Char('.') + c.name;
+            if (included(c.in, edition) && !found->contains(c.name.toLower()))
+                toAdd << qMakePair(&t, &c);
         }
-        for (const QString &s : createStatements(t, engine, edition).mid(1))
-            execSql(db, s);
     }
-    execSql(db, QStringLiteral("DELETE FROM `bilu_schema` WHERE `name` = 'fingerprint'"));
-    execSql(db, QStringLiteral("INSERT INTO `bilu_schema` (`name`, `value`) VALUES ('fingerprint', ?)"), {print});
+
+    Outcome outcome;
+    try {
+        execSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 %3 PRIMARY KEY, %4 %3)")
+                        .arg(quoted(metaTable), quoted(QStringLiteral("name")),
+                             maria ? QStringLiteral("VARCHAR(50)") : QStringLiteral("TEXT"), quoted(QStringLiteral("value"))));
+        for (const Table *t : toCreate) {
+            for (const QString &s : createStatements(*t, engine, edition))
+                execSql(db, s);
+            outcome.createdTables << t->name;
+        }
+        for (const auto &[t, c] : toAdd) {
+            execSql(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                            .arg(quoted(t->name), quoted(c->name), columnType(*c, engine, true)));
+            outcome.addedColumns << t->name + QLatin1Char('.') + c->name;
+        }
+        for (const Table *t : present) {
+            for (const QString &s : createStatements(*t, engine, edition).mid(1))
+                execSql(db, s);
+        }
+        execSql(db, QStringLiteral("DELETE FROM `bilu_schema` WHERE `name` = 'fingerprint'"));
+        execSql(db, QStringLiteral("INSERT INTO `bilu_schema` (`name`, `value`) VALUES ('fingerprint', ?)"), {print});
+    } catch (const DbError &e) {
+        if (!refusedForLackOfRights(e))
+            throw;
+        QStringList missingTables;
+        if (!existing.contains(maria ? metaTable : metaTable.toLower()))
+            missingTables << metaTable;
+        for (const Table *t : toCreate)
+            missingTables << t->name;
+        QStringList missingColumns;
+        for (const auto &[t, c] : toAdd)
+            missingColumns << t->name + QLatin1Char('.') + c->name;
+        throw SchemaRightsError(e, missingTables, missingColumns);
+    }
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dialect.h"
+#include "platform/db/sql.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -78,9 +79,29 @@ struct Outcome
     QStringList addedColumns; // "table.column"
 };
 
-// Creates the missing tables, columns and indexes of the edition's schema. A database
-// whose recorded schema fingerprint matches is left untouched without further checks.
-// Must run outside any transaction (MariaDB commits DDL at once). Raises DbError.
+// Raised by ensure() when the database differs from this program's schema and the
+// account may not create or alter tables (servers usually run with data-only accounts).
+// It names what is missing; with nothing missing only the recorded version differs.
+class SchemaRightsError : public DbError
+{
+public:
+    SchemaRightsError(const DbError &refusal, QStringList missingTables, QStringList missingColumns)
+        : DbError(refusal), m_missingTables(std::move(missingTables)), m_missingColumns(std::move(missingColumns))
+    {
+    }
+    const QStringList &missingTables() const { return m_missingTables; }
+    const QStringList &missingColumns() const { return m_missingColumns; } // "table.column"
+
+private:
+    QStringList m_missingTables;
+    QStringList m_missingColumns;
+};
+
+// Creates the missing tables, columns and indexes of the edition's schema. The recorded
+// schema fingerprint is read with a plain query first: a database whose fingerprint
+// matches is left untouched, so an account with data rights only can use it. Must run
+// outside any transaction (MariaDB commits DDL at once). Raises SchemaRightsError when
+// changes are due and the account may not make them, DbError for other failures.
 Outcome ensure(const QSqlDatabase &db, EditionKind edition);
 
 } // namespace schema

@@ -35,6 +35,12 @@ QString errorText(const QSqlError &error)
 
 } // namespace
 
+DbError queryError(const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    return DbError(errorText(error), error.nativeErrorCode());
+}
+
 QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     if (!db.isValid() || !db.isOpen())
@@ -42,11 +48,11 @@ QSqlQuery execSql(const QSqlDatabase &db, const QString &sql, const QVariantList
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw DbError(errorText(query.lastError()));
+        throw queryError(query);
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
     if (!query.exec())
-        throw DbError(errorText(query.lastError()));
+        throw queryError(query);
     return query;
 }
 
@@ -89,7 +95,7 @@ QSqlQuery &SqlStatements::exec(const QString &sql, const QVariantList &values)
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
         if (!query.prepare(sql))
-            throw DbError(errorText(query.lastError()));
+            throw queryError(query);
         it = m_prepared.insert(sql, query);
     }
     QSqlQuery &query = it.value();
@@ -97,9 +103,9 @@ QSqlQuery &SqlStatements::exec(const QString &sql, const QVariantList &values)
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, bindable(values[i]));
     if (!query.exec()) {
-        const QString text = errorText(query.lastError());
+        DbError error = queryError(query);
         m_prepared.erase(it);
-        throw DbError(text);
+        throw error;
     }
     return query;
 }

@@ -20,8 +20,20 @@ namespace bilu {
 class DbError : public Error
 {
 public:
-    using Error::Error;
+    explicit DbError(QString message, QString nativeCode = QString())
+        : Error(std::move(message)), m_nativeCode(std::move(nativeCode))
+    {
+    }
+    // The engine's own error number as text ("1142" for a refused command on MariaDB);
+    // empty when the error did not come from the engine.
+    const QString &nativeCode() const { return m_nativeCode; }
+
+private:
+    QString m_nativeCode;
 };
+
+// DbError for the query's last error, with the engine's message and number.
+DbError queryError(const QSqlQuery &query);
 
 // The query helper. SQL text is always a constant of the program with '?' placeholders;
 // every value travels as a bound parameter. A null QString is bound as empty text (Qt
