@@ -93,6 +93,13 @@ QString AgeOrDurationText(const QString &mode, const QDateTime &fromDate, const 
     return text;
 }
 
+QString RemoveLineBreaks(QString text)
+{
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
 bool IsDoubleByteLead(const QString &text)
 {
     if (text.isEmpty())

@@ -32,6 +32,9 @@ QString AgeOrDurationText(const QString &mode, const QDateTime &fromDate, const 
 // the full-width space, is kept.
 QString TrimBlanks(const QString &text);
 
+// The text without line breaks of any form: CR LF, LF alone (a Linux paste) and CR alone.
+QString RemoveLineBreaks(QString text);
+
 // True when the text's first GBK byte is the lead byte of a multi-byte character, that
 // is, when the text starts with a character outside ASCII.
 bool IsDoubleByteLead(const QString &text);

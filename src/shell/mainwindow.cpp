@@ -427,9 +427,4 @@ void MainWindow::closeEvent(QCloseEvent *event)
     ExitProgram(0);
 }
 
-void MainWindow::reject()
-{
-    close();
-}
-
 } // namespace bilu

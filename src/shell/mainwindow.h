@@ -63,7 +63,6 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void reject() override; // Esc asks to exit as the close button does
 
 private:
     struct Group

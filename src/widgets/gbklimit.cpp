@@ -7,6 +7,26 @@
 #include <QValidator>
 
 namespace bilu {
+namespace {
+
+// Removes every CR and LF, keeping the caret after the same text.
+void dropLineBreaks(QString &input, int &pos)
+{
+    QString kept;
+    kept.reserve(input.size());
+    int keptPos = 0;
+    for (int i = 0; i < input.size(); ++i) {
+        if (input[i] == u'\r' || input[i] == u'\n')
+            continue;
+        kept += input[i];
+        if (i < pos)
+            ++keptPos;
+    }
+    input = kept;
+    pos = keptPos;
+}
+
+} // namespace
 
 class GbkLineEdit::Validator final : public QValidator
 {
@@ -15,8 +35,10 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
+        if (m_edit->m_noLineBreaks)
+            dropLineBreaks(input, pos);
         const int bytes = Gbk::byteLength(input);
-        if (m_edit->m_userInput == 0 || bytes <= m_edit->m_maxBytes)
+        if (m_edit->m_maxBytes <= 0 || m_edit->m_userInput == 0 || bytes <= m_edit->m_maxBytes)
             return Acceptable;
         // The new text ends at the caret: drop whole characters of it, from the caret
         // backwards, until the text fits.
@@ -48,13 +70,28 @@ GbkLineEdit::GbkLineEdit(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) { m_previous = text; });
 }
 
+void GbkLineEdit::updateValidator()
+{
+    const bool needed = m_maxBytes > 0 || m_noLineBreaks;
+    if (needed && !validator())
+        setValidator(new Validator(this));
+    else if (!needed)
+        setValidator(nullptr);
+    // The rules also hold for the text already there.
+    if (needed && !text().isEmpty())
+        setText(text());
+}
+
 void GbkLineEdit::setMaxBytes(int maxBytes)
 {
     m_maxBytes = maxBytes;
-    if (maxBytes > 0 && !validator())
-        setValidator(new Validator(this));
-    else if (maxBytes <= 0)
-        setValidator(nullptr);
+    updateValidator();
+}
+
+void GbkLineEdit::setLineBreaksRemoved(bool removed)
+{
+    m_noLineBreaks = removed;
+    updateValidator();
 }
 
 bool GbkLineEdit::event(QEvent *event)

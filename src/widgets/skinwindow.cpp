@@ -1,6 +1,7 @@
 #include "widgets/skinwindow.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -390,6 +391,18 @@ void SkinWindow::beginWindowMove(QMouseEvent *event)
         return;
     m_dragging = true;
     m_dragOffset = event->globalPosition().toPoint() - pos();
+}
+
+void SkinWindow::keyPressEvent(QKeyEvent *event)
+{
+    // QDialog would reject on Esc (closing, and so freeing, a screen with its typed record,
+    // or ending the program at the login) and press a default button on Enter.
+    const int key = event->key();
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SkinWindow::changeEvent(QEvent *event)

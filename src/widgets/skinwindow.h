@@ -34,6 +34,11 @@ struct TSkinControl
 // in its constructor, calls LoadSkinImage, ShowCaptionIcon and AddSystemButtons, then
 // lays out its own controls. The window's contents margins keep a layout below the
 // caption band.
+//
+// The frame is a QDialog only so that a window can run modally (exec, accept). It has no
+// dialog keys: Esc closes nothing and Enter presses no default button, wherever the focus
+// is (a docked screen's field included). A screen that gives those keys a meaning handles
+// them itself; a focused push button still takes Enter as a click.
 class SkinWindow : public QDialog
 {
     Q_OBJECT
@@ -71,6 +76,7 @@ protected:
     // can, otherwise by following the mouse until the button is released.
     virtual void beginWindowMove(QMouseEvent *event);
 
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

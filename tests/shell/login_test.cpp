@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace bilu;
 
@@ -264,4 +265,38 @@ TEST_F(NetworkLoginTest, AnAccountWithDataRightsOnlyLogsIn)
     EXPECT_EQ(LoginUser(world.edition(), QStringLiteral("0101"), QStringLiteral("abc123")), LoginResult::LoggedIn);
     EXPECT_TRUE(world.state.messages.shown().isEmpty()) << world.state.messages.lastText().toStdString();
     EXPECT_EQ(world.text(QStringLiteral("SELECT COUNT(*) FROM DLRZ WHERE YHBH = '0101'")), QStringLiteral("1"));
+}
+
+TEST(LoginKeys, EnterWalksToTheLoginButtonWhichLogsInAndEscEndsNothing)
+{
+    LoginWorld world(EditionKind::Standalone);
+    world.addUser(QStringLiteral("0101"), QStringLiteral("李明"), QStringLiteral("abc123"));
+    Session().LoginType = QStringLiteral("0");
+    TfrmXTDL window;
+    int finished = -1;
+    QObject::connect(&window, &QDialog::finished, [&finished](int result) { finished = result; });
+    window.show();
+    window.edtUserNo->setFocus();
+
+    // Esc would end the program if it closed the window.
+    QTest::keyClick(window.edtUserNo, Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(finished, -1);
+
+    QTest::keyClicks(window.edtUserNo, QStringLiteral("0101"));
+    QTest::keyClick(window.edtUserNo, Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), window.edtPass);
+    QTest::keyClicks(window.edtPass, QStringLiteral("abc123"));
+    QTest::keyClick(window.edtPass, Qt::Key_Enter);
+    EXPECT_EQ(window.focusWidget(), window.chkJZZH);
+    QTest::keyClick(window.chkJZZH, Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), window.btnLogin);
+    EXPECT_FALSE(window.chkJZZH->isChecked());
+    EXPECT_EQ(finished, -1);
+    EXPECT_TRUE(world.state.messages.shown().isEmpty());
+
+    QTest::keyClick(window.btnLogin, Qt::Key_Return);
+    EXPECT_EQ(window.lastResult(), LoginResult::LoggedIn);
+    EXPECT_EQ(finished, int(QDialog::Accepted));
 }

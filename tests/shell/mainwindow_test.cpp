@@ -20,10 +20,12 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -181,6 +183,30 @@ TEST_F(MainWindowTest, ADockedScreenHasOneInstanceAndItsCaption)
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(screens.made.value(QStringLiteral("TfrmBLXX")), 1);
     editor->close();
+    main.hide();
+}
+
+TEST_F(MainWindowTest, EscAndEnterInADockedScreenReachNothing)
+{
+    FakeScreens screens;
+    screens.widget(QStringLiteral("TfrmBLXX_CX"));
+    TfrmMainNew main;
+    main.show();
+    main.screenButton(QStringLiteral("TfrmBLXX_CX"))->click();
+    QWidget *docked = main.screenInstance(QStringLiteral("TfrmBLXX_CX"));
+    ASSERT_NE(docked, nullptr);
+    auto *field = new QLineEdit(docked);
+    auto *search = new QPushButton(QStringLiteral("查询"), docked);
+    int searches = 0;
+    QObject::connect(search, &QPushButton::clicked, [&searches] { ++searches; });
+    field->setFocus();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(field, key);
+        QTest::keyClick(&main, key);
+    }
+    EXPECT_TRUE(state.messages.shown().isEmpty()); // no exit question
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(searches, 0);
     main.hide();
 }
 

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace bilu;
 
@@ -73,4 +76,38 @@ TEST(GbkLength, PasteIsCutAndProgramTextIsLeftAlone)
     combo.setEditText(QString());
     typeText(combo.lineEdit(), QStringLiteral("一二三"));
     EXPECT_EQ(combo.currentText(), QStringLiteral("一二"));
+}
+
+TEST(GbkLength, LineBreaksNeverEnterHoweverTextArrives)
+{
+    // Typed keys, a paste (Linux line breaks are LF alone), an input-method commit, the
+    // program: each way meets the same rules.
+    const std::function<void(GbkLineEdit &, const QString &)> ways[] = {
+        [](GbkLineEdit &e, const QString &t) { typeText(&e, t); },
+        [](GbkLineEdit &e, const QString &t) {
+            QApplication::clipboard()->setText(t);
+            e.paste();
+        },
+        [](GbkLineEdit &e, const QString &t) {
+            QInputMethodEvent event;
+            event.setCommitString(t);
+            QApplication::sendEvent(&e, &event);
+        },
+        [](GbkLineEdit &e, const QString &t) { e.setText(e.text() + t); },
+    };
+    for (size_t way = 0; way < std::size(ways); ++way) {
+        SCOPED_TRACE(way);
+        GbkLineEdit edit;
+        edit.setLineBreaksRemoved(true);
+        ways[way](edit, QStringLiteral("南京\n玄武\r\n中山\r路"));
+        EXPECT_EQ(edit.text(), QStringLiteral("南京玄武中山路"));
+    }
+
+    // Line breaks go before the byte limit counts.
+    GbkLineEdit edit;
+    edit.setMaxBytes(8);
+    edit.setLineBreaksRemoved(true);
+    QApplication::clipboard()->setText(QStringLiteral("一\n二\n三\n四\n五"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("一二三四"));
 }

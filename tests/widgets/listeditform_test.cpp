@@ -14,10 +14,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -278,6 +280,34 @@ TEST_F(ListEditForms, ClosingFreesTheFormAndReopeningMakesANewOne)
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
     delete again;
+}
+
+TEST_F(ListEditForms, EscAndEnterNeverCloseOrSaveATypedRecord)
+{
+    // A screen's own push button in the filter bar, the first of the form.
+    QPointer<DeptScreen> form = new DeptScreen(sqlite.db());
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    auto *search = new QPushButton(QStringLiteral("查询"), form->Panel3);
+    int searches = 0;
+    QObject::connect(search, &QPushButton::clicked, [&] { ++searches; });
+    form->show();
+    for (const bool inserting : {true, false}) {
+        SCOPED_TRACE(inserting);
+        (inserting ? form->TbtnAdd : form->TbtnEdit)->click();
+        form->name->setFocus();
+        form->name->setText(QStringLiteral("新建科室"));
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(form->name, key);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(form.isNull());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->editState(), inserting ? ListEditForm::EditInsert : ListEditForm::EditEdit);
+        EXPECT_EQ(form->name->text(), QStringLiteral("新建科室"));
+        EXPECT_EQ(searches, 0);
+        form->TbtnCancel->click();
+    }
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("001 执法一科"), QStringLiteral("002 执法二科")}));
+    delete form;
 }
 
 TEST_F(ListEditForms, TheThreeBasesDifferInFilterBarAndWidth)

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -349,3 +353,48 @@ TEST(SkinWindow, ScreenshotShowsTheFrame)
 }
 
 } // namespace
+
+TEST(SkinWindow, EscAndEnterHaveNoDialogMeaning)
+{
+    // The frame runs modally as a QDialog, but Esc closes nothing and Enter presses no
+    // default button; a focused button still takes Enter.
+    for (const SkinWindow::Style style : {SkinWindow::Style::Compact, SkinWindow::Style::Main}) {
+        SCOPED_TRACE(int(style));
+        // A window that frees itself when closed, as the screens do.
+        QPointer<SkinWindow> w = window(style, QSize(420, 300)).release();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        auto *field = new QLineEdit(w);
+        auto *first = new QPushButton(QStringLiteral("查询"), w);
+        auto *second = new QPushButton(QStringLiteral("退出"), w);
+        field->setGeometry(20, 60, 200, 24);
+        first->setGeometry(20, 100, 80, 28);
+        second->setGeometry(120, 100, 80, 28);
+        int firstClicks = 0;
+        int secondClicks = 0;
+        QObject::connect(first, &QPushButton::clicked, [&] { ++firstClicks; });
+        QObject::connect(second, &QPushButton::clicked, [&] { ++secondClicks; });
+        w->hide();
+        w->show(); // a dialog picks its default button when shown
+        w->activateWindow();
+        field->setFocus();
+        field->setText(QStringLiteral("已输入"));
+
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QTest::keyClick(field, key);
+            if (w)
+                QTest::keyClick(w, key);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->result(), 0);
+        EXPECT_EQ(firstClicks, 0);
+        EXPECT_EQ(field->text(), QStringLiteral("已输入"));
+
+        second->setFocus();
+        QTest::keyClick(second, Qt::Key_Return);
+        EXPECT_EQ(secondClicks, 1);
+        EXPECT_EQ(firstClicks, 0);
+        delete w;
+    }
+}

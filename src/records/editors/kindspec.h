@@ -66,7 +66,8 @@ struct FieldSpec
     // How the stored value is made from the control's text.
     enum class Text {
         Trim,             // leading and trailing blanks removed
-        TrimNoLineBreaks, // the same, and every CR LF pair removed
+        TrimNoLineBreaks, // the same, and no line break of any form (CR LF, LF, CR),
+                          // also while the text is entered
     };
     // What loading a stored record does with the column.
     enum class Load {
@@ -100,7 +101,7 @@ struct FieldSpec
     PerEdition<QString> button;   // name of a ">" button beside the control; empty: none
     QString buttonHint;
     bool hidden = false;
-    bool digitsOnly = false;      // typing takes digits, Backspace and Enter only
+    bool digitsOnly = false;      // a number box (SetNumberInput): digits, however they arrive
     bool redLabel = false;
     Text text = Text::Trim;
     Load load = Load::Always;

@@ -1062,22 +1062,6 @@ bool RecordEditorWindow::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void RecordEditorWindow::reject()
-{
-    close();
-}
-
-void RecordEditorWindow::keyPressEvent(QKeyEvent *event)
-{
-    // Esc and Enter reach the window only from the conversation, which keeps them; the
-    // dialog base would close the window or press a button.
-    if (event->key() == Qt::Key_Escape || isEnter(event->key())) {
-        event->accept();
-        return;
-    }
-    TSkinFormmin::keyPressEvent(event);
-}
-
 void RecordEditorWindow::closeEvent(QCloseEvent *event)
 {
     if (!ConfirmOkCancel(CloseQuestion, this)) {

@@ -90,8 +90,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -5,11 +5,12 @@
 #include "widgets/gbklimit.h"
 #include "widgets/numberinput.h"
 
+#include "core/textutils.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -115,10 +116,16 @@ QWidget *RecordForm::makeControl(const FieldSpec &field, QWidget *row)
     switch (field.control[m_edition]) {
     case Control::Edit: {
         auto *edit = new GbkLineEdit(row);
-        edit->setMaxBytes(field.maxBytes[m_edition]);
+        if (field.digitsOnly) {
+            // A number box; its digits take a byte each, so the byte limit is a length.
+            SetNumberInput(edit, NumberKeys::Digits);
+            if (field.maxBytes[m_edition] > 0)
+                edit->setMaxLength(field.maxBytes[m_edition]);
+        } else {
+            edit->setMaxBytes(field.maxBytes[m_edition]);
+            edit->setLineBreaksRemoved(field.text == FieldSpec::Text::TrimNoLineBreaks);
+        }
         edit->setText(field.initialText);
-        if (field.digitsOnly)
-            edit->installEventFilter(this);
         control = edit;
         break;
     }
@@ -130,6 +137,8 @@ QWidget *RecordForm::makeControl(const FieldSpec &field, QWidget *row)
         if (editable) {
             list->setInsertPolicy(QComboBox::NoInsert);
             SetGbkMaxLength(list, field.maxBytes[m_edition]);
+            if (auto *edit = qobject_cast<GbkLineEdit *>(list->lineEdit()))
+                edit->setLineBreaksRemoved(field.text == FieldSpec::Text::TrimNoLineBreaks);
         }
         list->addItems(field.formItems);
         list->setCurrentIndex(-1);
@@ -165,14 +174,6 @@ QWidget *RecordForm::makeControl(const FieldSpec &field, QWidget *row)
         control->setToolTip(hint);
     m_controls.insert(field.objectName, control);
     return control;
-}
-
-bool RecordForm::eventFilter(QObject *watched, QEvent *event)
-{
-    // The count field takes digits only: other typed characters are dropped.
-    if (event->type() == QEvent::KeyPress && !IsNumberKey(static_cast<QKeyEvent *>(event), NumberKeys::Digits, QString()))
-        return true;
-    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *RecordForm::control(const QString &objectName) const
@@ -289,7 +290,7 @@ QList<RecordSnapshot::Field> RecordForm::snapshotFields(bool longDateTime) const
         default: {
             QString value = TrimBlanks(field.text);
             if (f->text == FieldSpec::Text::TrimNoLineBreaks)
-                value.remove(QStringLiteral("\r\n"));
+                value = RemoveLineBreaks(value);
             field.stored = value;
             break;
         }

@@ -87,9 +87,6 @@ signals:
     void officerNameEdited(const QString &nameObjectName);
     void officerNumberChanged(const QString &numberObjectName);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *makeControl(const FieldSpec &field, QWidget *row);
     void setValue(const FieldSpec &field, const QVariant &value);

@@ -9,7 +9,10 @@
 #include "platform/db/sql.h"
 #include "widgets/combohelpers.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -188,6 +191,53 @@ TEST_P(EditorWindow, CountFieldTakesDigitsAndLimitsCountGbkBytes)
     place->setEditText(QString());
     test::typeText(place->lineEdit(), QString(40, QChar(0x5F20)));
     EXPECT_EQ(place->currentText().size(), 32);
+}
+
+TEST_P(EditorWindow, TextArrivesWithoutLineBreaksAndTheCountWithDigitsOnly)
+{
+    EditorSession session(GetParam());
+    RecordEditorWindow *w = session.open();
+    // The ways text arrives on Linux: typed keys, a paste (LF line breaks, by Ctrl+V or
+    // the context menu) and an input-method commit.
+    const auto commit = [](QLineEdit *edit, const QString &text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(edit, &event);
+    };
+    for (const char *name : {"mDW", "mZW", "mHJDZ", "mJTZZ", "mLXFS"}) {
+        SCOPED_TRACE(name);
+        auto *edit = qobject_cast<QLineEdit *>(w->widget(QLatin1String(name)));
+        ASSERT_TRUE(edit);
+        edit->clear();
+        // (Short texts: the network edition's 工作单位 takes 16 bytes.)
+        QApplication::clipboard()->setText(QStringLiteral("市\n区"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("路\r\n"));
+        edit->paste();
+        commit(edit, QStringLiteral("1\r号\n"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        test::typeText(edit, QStringLiteral("楼\n"));
+        EXPECT_EQ(edit->text(), QStringLiteral("市区路1号楼"));
+        // A stored value read back with a break shows and saves without it.
+        w->form()->setText(QLatin1String(name), QStringLiteral("甲\r\n乙\n丙\r丁"));
+        EXPECT_EQ(edit->text(), QStringLiteral("甲乙丙丁"));
+    }
+    const std::optional<RecordSnapshot> record = EditorRegistry::snapshot(InquiryKind(), GetParam());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->value(QStringLiteral("thdx_jtzz")), QStringLiteral("甲乙丙丁"));
+
+    // The count takes digits only, whichever way they arrive.
+    auto *count = qobject_cast<QLineEdit *>(w->widget(QStringLiteral("edtTHCS")));
+    count->setText(QStringLiteral("2"));
+    count->end(false);
+    commit(count, QStringLiteral("第三"));
+    QApplication::clipboard()->setText(QStringLiteral("第3次"));
+    count->paste();
+    QTest::keyClick(count, Qt::Key_V, Qt::ControlModifier); // typing drops control characters
+    commit(count, QStringLiteral("4"));
+    QApplication::clipboard()->setText(QStringLiteral("5"));
+    count->paste();
+    EXPECT_EQ(count->text(), QStringLiteral("245"));
 }
 
 TEST_P(EditorWindow, DisplaySwitchesAreStoredAndRestored)
