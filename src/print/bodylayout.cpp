@@ -140,6 +140,9 @@ BodySettings BodySettings::fromLayout(const PrintLayout &layout)
     s.bold = layout.thnr_bold;
     s.indent = layout.thnr_sj;
     s.signaturePlace = layout.thnr_qm_wz;
+    const int spacing = layout.thnr_linespace.trimmed().toInt(&ok);
+    if (ok)
+        s.lineSpacing = spacing;
     s.marks = PrintMarks::fromLayout(layout);
     return s;
 }
@@ -192,13 +195,67 @@ BodyLayout LayoutBodyPlain(const QStringList &paragraphs, const BodySettings &s,
 {
     BodyLayout out;
     out.lineBytes = 2 * s.charsPerLine;
-    out.lineWidth = fullLineWidth(s, measurer, out.lineBytes);
+    out.lineWidth = s.pageWidth;
     const report::FontSpec font = bodyFont(s);
-    // The lines are printed as the count of the fill makes them, so the two always agree.
-    breakParagraphs(paragraphs, s, out.lineBytes, out, log,
-                    [&](const QString &line, std::optional<LineVariant>) { out.lines.append(textLine(line, font)); });
+    // The rich text's paragraph offset: points, at 96 report units per inch.
+    const qreal offset = s.indent == u"悬挂缩进" ? s.lineSpacing * report::UnitsPerInch / 72.0 : 0;
+    int p = 0;
+    QString rest;
+    try {
+        for (; p < paragraphs.size(); ++p) {
+            rest = paragraphs[p];
+            if (rest.isEmpty()) {
+                out.lines.append(textLine(QString(), font));
+                ++out.bodyLineCount;
+                continue;
+            }
+            for (bool first = true; !rest.isEmpty(); first = false) {
+                const GbkText r(rest);
+                const int n = WrapCount(r, s.pageWidth - (first ? 0 : offset), font, s.marks, measurer);
+                report::BodyLine line = textLine(r.leftBytes(r.charLastByte(n - 1)), font);
+                line.indent = first ? 0 : offset;
+                out.lines.append(line);
+                rest = r.afterBytes(r.charLastByte(n - 1));
+                ++out.bodyLineCount;
+            }
+        }
+    } catch (const std::exception &e) {
+        recordFailure(out, p, rest, errorText(e), log);
+    }
     finish(out, s);
     return out;
+}
+
+int WrapCount(const GbkText &text, qreal width, const report::FontSpec &font, const PrintMarks &marks,
+              const report::TextMeasurer &measurer)
+{
+    const int count = text.charCount();
+    const auto ascii = [&](int i) { return i >= 0 && i < count && text.charCode(i) < 0x80; };
+    const auto word = [&](int i) { return ascii(i) && text.charCode(i) != u' '; };
+    qreal used = 0;
+    int n = 0;
+    while (n < count) {
+        const qreal advance = measurer.cellAdvance(font, text.charText(n));
+        if (n > 0 && used + advance > width + 1e-6)
+            break;
+        used += advance;
+        ++n;
+    }
+    if (n == count)
+        return n;
+    // A closing mark never begins a line: the character before it goes down with it.
+    int next = n;
+    if (marks.closing.contains(text.charCode(next)) && next > 1)
+        --next;
+    // A Latin word (or number) moves down whole unless it starts the line.
+    if (word(next) && word(next - 1)) {
+        int start = next - 1;
+        while (start > 0 && word(start - 1))
+            --start;
+        if (start > 0)
+            next = start;
+    }
+    return next;
 }
 
 BodyLayout LayoutBodyAsPictures(const QStringList &paragraphs, const BodySettings &s,

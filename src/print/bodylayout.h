@@ -26,6 +26,7 @@ struct BodySettings
     QString bold = QStringLiteral("0");              // thnr_bold
     QString indent = QStringLiteral("悬挂缩进");     // thnr_sj
     QString signaturePlace = QStringLiteral("不显示"); // thnr_qm_wz
+    int lineSpacing = 29;                            // thnr_linespace, in points
     PrintMarks marks = PrintMarks::defaults();
     int firstPageLines = 20;   // body lines on the first page (gdnr_blsy_hs less the fixed-content lines)
     int laterPageLines = 22;   // body lines a later page holds, as the paginator computes them
@@ -33,7 +34,7 @@ struct BodySettings
 
     // The body keys of a print layout (thnr_*, pagewidth, the mark sets); the caller sets
     // the characters per line, the page line counts and the signature lines. A pagewidth
-    // that is not a number keeps 604.
+    // or thnr_linespace that is not a number keeps its default.
     static BodySettings fromLayout(const PrintLayout &layout);
 };
 
@@ -63,9 +64,19 @@ BodyLayout LayoutBodyJustified(const QStringList &paragraphs, const BodySettings
 // line picture.
 BodyLayout LayoutBodyAsPictures(const QStringList &paragraphs, const BodySettings &settings,
                                 const report::TextMeasurer &measurer, const LayoutErrorLog *log = nullptr);
-// Style 0: the lines of the justified style's breaking, printed as they are.
+// Style 0: the editor's text as it is (no indent spaces added), wrapped by the page width
+// as a rich-text view wraps it; under "悬挂缩进" every wrapped line of a paragraph starts
+// thnr_linespace points further right. The fill before the signature lines counts the
+// lines so made.
 BodyLayout LayoutBodyPlain(const QStringList &paragraphs, const BodySettings &settings,
                            const report::TextMeasurer &measurer, const LayoutErrorLog *log = nullptr);
+
+// How many characters of the text make the plain style's next line in that width: as
+// many as fit (at least one), except that a closing mark never begins the next line (the
+// character before it goes down too) and a Latin word or number that would be cut moves
+// down whole, unless it starts the line.
+int WrapCount(const GbkText &text, qreal width, const report::FontSpec &font, const PrintMarks &marks,
+              const report::TextMeasurer &measurer);
 
 // Blank lines that carry the signature lines to the foot of the last page, for L body
 // lines, F lines on the first page, C on each later one and s signature lines. An exact fit

@@ -533,6 +533,7 @@ PageModel ReportComposer::BuildReport(const CompositionSources &sources)
     PrintLayout &L = m_layout;
     PreviewState &S = m_state;
     PageModel model;
+    m_bodyFailure.reset();
 
     const QString suffix = CategorySuffix(m_params.print_ys, L.lb);
     S.SignatureLines = ReadSignatureLines(suffix);
@@ -620,6 +621,7 @@ PageModel ReportComposer::BuildReport(const CompositionSources &sources)
             body = LayoutBodyAsPictures(sources.paragraphs, settings, m_measurer, sources.errorLog);
         else
             body = LayoutBodyJustified(sources.paragraphs, settings, m_measurer, sources.errorLog);
+        m_bodyFailure = body.failure;
         model.body.lines = body.lines;
         model.body.width = body.lineWidth;
         if (perPage)

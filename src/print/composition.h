@@ -4,6 +4,7 @@
 #include "platform/report/measurer.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/paginator.h"
+#include "print/bodylayout.h"
 #include "print/previewprofile.h"
 
 #include <QImage>
@@ -93,6 +94,9 @@ public:
 
     // The first-page line count of the last composition (L): body lines below the title.
     int firstPageBodyLines() const { return m_firstPageLines; }
+    // The paragraph the body layout of the last composition could not place, if any: the
+    // body then ends before it.
+    const std::optional<BodyLayoutFailure> &bodyFailure() const { return m_bodyFailure; }
 
     struct TitleKeys;
 
@@ -115,6 +119,7 @@ private:
     PreviewState &m_state;
     int m_titleLines = 0;
     int m_firstPageLines = 0;
+    std::optional<BodyLayoutFailure> m_bodyFailure;
 };
 
 // The fixed-content items a profile prints: those whose first letter is one of its flags.

@@ -11,6 +11,7 @@
 #include "print/reportvalues.h"
 #include "services/printlayoutfiles.h"
 #include "services/session.h"
+#include "services/showmsg.h"
 #include "services/usersettings.h"
 
 #include <QDir>
@@ -75,6 +76,22 @@ void PreviewDocument::compose()
     m_state = state;
     m_model = std::move(model);
     m_pages = std::move(pages);
+
+    // The log has its line; the officer learns that the body shown ends early, so that
+    // a record is never printed short as if complete.
+    if (const std::optional<BodyLayoutFailure> &failure = composer.bodyFailure())
+        ShowMsg(26, BodyFailureText(*failure));
+}
+
+QString BodyFailureText(const BodyLayoutFailure &failure)
+{
+    constexpr qsizetype Shown = 20;
+    QString rest = failure.rest.trimmed();
+    if (rest.size() > Shown)
+        rest = rest.left(Shown) + QStringLiteral("…");
+    return QStringLiteral("笔录内容第%1段（%2）无法排版：%3。预览中的笔录内容到此段之前为止，不完整。")
+        .arg(failure.paragraph + 1)
+        .arg(rest, failure.message);
 }
 
 QString PreviewDocument::signatureSentence() const

@@ -28,7 +28,8 @@ public:
     // read again and the snap cleared whatever the result; the pages are composed again
     // only when it was saved.
     void settingsClosed(bool saved);
-    // Composes the pages again; on an error the pages shown before stay.
+    // Composes the pages again; on an error the pages shown before stay. A body paragraph
+    // that could not be laid out is reported with message 26 (the pages end before it).
     void compose();
 
     const PreviewProfile &profile() const { return m_profile; }
@@ -69,6 +70,10 @@ private:
     report::PageModel m_model;
     QList<report::DisplayPage> m_pages;
 };
+
+// The message that names a body paragraph the layout could not place (shown with message
+// 26 after the composition).
+QString BodyFailureText(const BodyLayoutFailure &failure);
 
 // Resolution of exported JPEG pages.
 inline constexpr qreal JpegDotsPerInch = 150;

@@ -135,7 +135,7 @@ TEST(BodyIndent, HangingAndFirstLineIndent)
     const std::vector<Line> hanging{{"问：一二三四五六七八"}, {"    九十甲乙丙丁戊己"}, {"    庚辛"}};
     const std::vector<Line> firstLine{{"    问：一二三四五六"}, {"七八九十甲乙丙丁戊己"}, {"庚辛"}};
     const report::FixedWidthMeasurer measurer;
-    for (auto layout : {LayoutBodyAsPictures, LayoutBodyJustified, LayoutBodyPlain}) {
+    for (auto layout : {LayoutBodyAsPictures, LayoutBodyJustified}) {
         EXPECT_EQ(linesOf(layout({paragraph}, settings(10, u"悬挂缩进"), measurer, nullptr)), hanging);
         EXPECT_EQ(linesOf(layout({paragraph}, settings(10, u"首行缩进"), measurer, nullptr)), firstLine);
     }
@@ -146,6 +146,56 @@ TEST(BodyIndent, HangingAndFirstLineIndent)
               (std::vector<Line>{{"一二三四五六七八九十"}, {"甲乙"}, {""}}));
     EXPECT_EQ(linesOf(LayoutBodyJustified({QString()}, settings(10, u"首行缩进"), measurer)),
               (std::vector<Line>{{"    "}}));
+}
+
+TEST(PlainBody, WrapsTheEditorTextByThePageWidth)
+{
+    // Cells of 21 units (三号 in a fixed-pitch face): ten Chinese characters fill 210.
+    const report::FixedWidthMeasurer measurer;
+    const qreal hang = 29 * 4.0 / 3;   // thnr_linespace 29 points
+    struct Row
+    {
+        const char16_t *indent;
+        const char16_t *paragraph;
+        std::vector<std::pair<QString, qreal>> lines;   // text and indent
+    };
+    const Row rows[] = {
+        // Only the hanging indent moves the wrapped lines, every paragraph's alike; the
+        // first-line indent adds no spaces.
+        {u"悬挂缩进", u"问：一二三四五六七八九十甲乙丙丁",
+         {{QStringLiteral("问：一二三四五六七八"), 0}, {QStringLiteral("九十甲乙丙丁"), hang}}},
+        {u"悬挂缩进", u"一二三四五六七八九十甲乙丙丁戊己庚辛子丑",
+         {{QStringLiteral("一二三四五六七八九十"), 0}, {QStringLiteral("甲乙丙丁戊己庚辛"), hang},
+          {QStringLiteral("子丑"), hang}}},
+        {u"首行缩进", u"问：一二三四五六七八九十甲乙丙丁",
+         {{QStringLiteral("问：一二三四五六七八"), 0}, {QStringLiteral("九十甲乙丙丁"), 0}}},
+        {u"无", u"问：一二三四五六七八九十甲乙丙丁",
+         {{QStringLiteral("问：一二三四五六七八"), 0}, {QStringLiteral("九十甲乙丙丁"), 0}}},
+        {u"首行缩进", u"", {{QString(), 0}}},
+        // A Latin word crossing the edge moves down whole; one that fills the line stays.
+        {u"无", u"一二三四五六七八abcdefgh", {{QStringLiteral("一二三四五六七八"), 0}, {QStringLiteral("abcdefgh"), 0}}},
+        {u"无", u"一二三四五六七八abcd乙", {{QStringLiteral("一二三四五六七八abcd"), 0}, {QStringLiteral("乙"), 0}}},
+        // A closing mark takes the character before it to the next line, and the whole
+        // number when that character ends one.
+        {u"无", u"一二三四五六七八九十，乙", {{QStringLiteral("一二三四五六七八九"), 0}, {QStringLiteral("十，乙"), 0}}},
+        {u"无", u"一二三四五六七八九12，乙", {{QStringLiteral("一二三四五六七八九"), 0}, {QStringLiteral("12，乙"), 0}}},
+        // A word longer than the line is cut where the line is full.
+        {u"无", u"abcdefghijklmnopqrstuvwxyz", {{QStringLiteral("abcdefghijklmnopqrst"), 0}, {QStringLiteral("uvwxyz"), 0}}},
+    };
+    for (const Row &row : rows) {
+        BodySettings s = settings(28, row.indent);
+        s.pageWidth = 210;
+        const BodyLayout body = LayoutBodyPlain({QString::fromUtf16(row.paragraph)}, s, measurer);
+        SCOPED_TRACE(QString::fromUtf16(row.paragraph).toStdString() + " " + s.indent.toStdString());
+        std::vector<std::pair<QString, qreal>> lines;
+        for (const report::BodyLine &l : body.lines)
+            lines.emplace_back(l.text, l.indent);
+        EXPECT_EQ(lines, row.lines);
+        EXPECT_EQ(body.bodyLineCount, int(row.lines.size()));
+        EXPECT_EQ(body.lineWidth, 210);
+        for (const report::BodyLine &l : body.lines)
+            EXPECT_TRUE(l.fillers.isEmpty());
+    }
 }
 
 TEST(PictureBody, PrefixProbeFollowsTheLatestStandardLine)

@@ -10,6 +10,7 @@
 #include "print/previewtest_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -207,4 +208,47 @@ TEST(PreviewDocument, SignaturePrompt)
     ASSERT_TRUE(QDir().mkdir(f.layoutFile()));
     EXPECT_THROW(next.saveSignatureSentence(QStringLiteral("新的")), Error);
     EXPECT_EQ(next.signatureSentence(), QStringLiteral("以上笔录我已看过，与我所说的相符。"));
+}
+
+namespace {
+
+// A measurer that fails on one character, as a layout may fail part way.
+class FailingMeasurer : public report::FixedWidthMeasurer
+{
+public:
+    qreal width(const report::FontSpec &font, QStringView text) const override
+    {
+        if (text.contains(u'炸'))
+            throw Error(QStringLiteral("无法测量"));
+        return FixedWidthMeasurer::width(font, text);
+    }
+};
+
+} // namespace
+
+TEST(PreviewDocument, ABodyParagraphThatCannotBeLaidOutIsReportedNotShownShort)
+{
+    // The line pictures and the plain body measure the body's characters.
+    for (const char *style : {"1", "0"}) {
+        SCOPED_TRACE(style);
+        test::PreviewFixture f;
+        ClockAt clock(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        f.setUnitInfo(QStringLiteral("print_zwhyys"), QString::fromLatin1(style));
+        // 28 characters, then a closing mark that hangs in the line: a line picture.
+        f.record.bodyLines[5] = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六炸十，乙丙丁");
+        const FailingMeasurer measurer;
+        PreviewDocument document(InquiryPreviewProfile(), f.reader(), measurer);
+        document.open();
+
+        ASSERT_EQ(f.state.messages.shown().size(), 1);
+        EXPECT_EQ(f.state.messages.lastText(),
+                  QStringLiteral("连接服务器失败，错误原因：笔录内容第6段（一二三四五六七八九十一二三四五六七八九十…）无法排版：无法测量。"
+                                 "预览中的笔录内容到此段之前为止，不完整。"));
+        // The layout log keeps its line too.
+        EXPECT_TRUE(QFileInfo::exists(f.state.root.file(QStringLiteral("local/2024-05-06.txt"))));
+        // The pages end before that paragraph.
+        const QString pages = report::dumpDisplayPages(document.pages());
+        EXPECT_TRUE(pages.contains(QStringLiteral("问：请介绍一下你的基本情况。")));
+        EXPECT_FALSE(pages.contains(QStringLiteral("问：你在公司主要负责哪些工作？")));
+    }
 }

@@ -75,7 +75,7 @@ TEST(RandomParagraphs, LayoutsEndAndRejoinToTheirInput)
         const char *name;
         Layout layout;
         int overrun;   // bytes a line may pass the width
-    } styles[] = {{"justified", LayoutBodyJustified, 0}, {"plain", LayoutBodyPlain, 0}, {"pictures", LayoutBodyAsPictures, 5}};
+    } styles[] = {{"justified", LayoutBodyJustified, 0}, {"pictures", LayoutBodyAsPictures, 5}};
     const report::FixedWidthMeasurer measurer;
     std::mt19937 rng(20240506);
 
@@ -125,6 +125,45 @@ TEST(RandomParagraphs, LayoutsEndAndRejoinToTheirInput)
                     }
                     ASSERT_EQ(joined, expected);
                 }
+            }
+        }
+    }
+}
+
+// The plain body wraps by width: every line fits the page width (or holds one character),
+// wrapped lines hang by the line spacing only under "悬挂缩进", and the lines give back the
+// paragraph exactly, without added spaces.
+TEST(RandomParagraphs, PlainBodyWrapsByWidthAndRejoinsToItsInput)
+{
+    const report::FixedWidthMeasurer measurer;
+    std::mt19937 rng(20240507);
+    for (int round = 0; round < 800; ++round) {
+        const QString paragraph = randomParagraph(rng);
+        for (const char16_t *indentName : {u"无", u"悬挂缩进", u"首行缩进"}) {
+            for (int pageWidth : {30, 100, 604}) {
+                BodySettings s;
+                s.indent = QString::fromUtf16(indentName);
+                s.pageWidth = pageWidth;
+                const BodyLayout body = LayoutBodyPlain({paragraph}, s, measurer, nullptr);
+                SCOPED_TRACE(testing::Message() << s.indent.toStdString() << " " << pageWidth << " ["
+                                                << paragraph.toStdString() << "]");
+                ASSERT_FALSE(body.failure.has_value());
+                ASSERT_EQ(body.bodyLineCount, body.lines.size());
+                QString joined;
+                for (qsizetype i = 0; i < body.lines.size(); ++i) {
+                    const report::BodyLine &line = body.lines[i];
+                    ASSERT_TRUE(wholeCharacters(line.text));
+                    ASSERT_TRUE(!line.text.isEmpty() || paragraph.isEmpty());
+                    const qreal indent = i > 0 && s.indent == u"悬挂缩进" ? 29 * 4.0 / 3 : 0;
+                    ASSERT_DOUBLE_EQ(line.indent, indent);
+                    qreal width = 0;
+                    for (const QString &c : SplitChars(line.text))
+                        width += measurer.cellAdvance(line.font, c);
+                    ASSERT_TRUE(width <= pageWidth - indent + 1e-6 || GbkText(line.text).charCount() == 1)
+                        << "line " << i << ": " << line.text.toStdString();
+                    joined += line.text;
+                }
+                ASSERT_EQ(joined, paragraph);
             }
         }
     }

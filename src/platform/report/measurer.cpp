@@ -27,11 +27,29 @@ int TextMeasurer::averageCharWidth(const FontSpec &font) const
     return height(font) / 2;
 }
 
+namespace {
+
+bool halfWidth(QStringView character)
+{
+    return character.size() == 1 && character[0].unicode() < 0x80;
+}
+
+} // namespace
+
 qreal TextMeasurer::cellAdvance(const FontSpec &font, QStringView character) const
 {
     if (character == u" ")
         return font.emUnits() / 2;
+    if (halfWidth(character))
+        return width(font, u"中") / 2;
     return width(font, character);
+}
+
+qreal TextMeasurer::glyphOffset(const FontSpec &font, QStringView character) const
+{
+    if (!halfWidth(character) || character == u" ")
+        return 0;
+    return (cellAdvance(font, character) - width(font, character)) / 2;
 }
 
 QFont qtFont(const FontSpec &spec)

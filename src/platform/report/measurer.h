@@ -50,9 +50,14 @@ public:
     // Average character width: half a cell.
     virtual int averageCharWidth(const FontSpec &font) const;
 
-    // Advance of one character placed in a body line. A space takes half a cell, as in the
-    // fixed-pitch faces, so four spaces indent a line as far as "问：".
+    // Advance of one character placed in a body line, as in the fixed-pitch faces the
+    // layouts count with: a half-width (ASCII) character takes half a cell, whatever the
+    // installed face's Latin glyphs measure (a space half an em, so four spaces indent a
+    // line as far as "问："); any other character its own width.
     qreal cellAdvance(const FontSpec &font, QStringView character) const;
+    // Where a character's glyph starts inside its cellAdvance: centred in a half cell for
+    // a half-width character, at the start for any other.
+    qreal glyphOffset(const FontSpec &font, QStringView character) const;
 };
 
 // Measures with the installed fonts (Chinese names mapped to families) at 96 dots per

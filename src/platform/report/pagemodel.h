@@ -100,9 +100,12 @@ struct BodyLine
 
     // The line's characters, a picture's too.
     QString text;
-    // Text: drawn left to right. With fillers (one weight per character, the share of the
-    // free width that goes after it) the line is stretched to the flow's width.
+    // Text: drawn left to right, starting indent report units right of the flow's left
+    // edge (a wrapped line of a plain body under a hanging indent). With fillers (one
+    // weight per character, the share of the free width that goes after it) the line is
+    // stretched to the flow's width.
     QList<int> fillers;
+    qreal indent = 0;
 
     // Picture: a white line picture pictureWidth wide with its characters at fixed places
     // and a rule under them, except on the last line a page holds.

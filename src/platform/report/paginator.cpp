@@ -275,7 +275,7 @@ QList<DisplayPage> Paginator::paginate(const PageModel &model) const
             item.text = line.text;
             if (line.kind == BodyLine::Kind::Text) {
                 item.kind = DisplayItem::Kind::BodyText;
-                item.rect = QRectF(origin.x() + body.left, cellTop, body.width, body.pitch);
+                item.rect = QRectF(origin.x() + body.left + line.indent, cellTop, body.width - line.indent, body.pitch);
                 item.fillers = line.fillers;
             } else {
                 item.kind = DisplayItem::Kind::BodyPicture;

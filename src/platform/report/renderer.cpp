@@ -158,7 +158,7 @@ void drawBodyText(QPainter &painter, const DisplayItem &item)
     QList<qreal> xs;
     qreal x = item.rect.left();
     for (qsizetype i = 0; i < chars.size(); ++i) {
-        xs.append(x);
+        xs.append(x + measurer().glyphOffset(item.font, chars[i]));
         x += advances[i];
         if (weights > 0 && i < item.fillers.size())
             x += extra * item.fillers[i] / weights;
@@ -177,7 +177,7 @@ void drawBodyPicture(QPainter &painter, const DisplayItem &item)
     for (const PlacedChar &c : item.placed) {
         const qreal x = item.rect.left() + c.x;
         painter.fillRect(QRectF(x, top, c.cellWidth, cellHeight), Qt::white);
-        drawChars(painter, item.font, {c.character}, {x}, top);
+        drawChars(painter, item.font, {c.character}, {x + measurer().glyphOffset(item.font, c.character)}, top);
     }
     if (item.rule) {
         QPen pen(Qt::black, 1);

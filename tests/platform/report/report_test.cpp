@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace bilu::report;
 
@@ -336,4 +337,43 @@ TEST(Report, QtMeasurerUsesTheMappedFamiliesAtNinetySixDpi)
     // Twice the size, twice the width.
     const FontSpec big{QStringLiteral("黑体"), 32, true};
     EXPECT_NEAR(m.width(big, QStringLiteral("中")), 2 * m.width(FontSpec{QStringLiteral("黑体"), 16, true}, QStringLiteral("中")), 0.5);
+}
+
+TEST(Report, HalfWidthCharactersOfABodyLineKeepTheirHalfCells)
+{
+    // The installed face's Latin glyphs are proportional; a body line places each one in
+    // its half cell, as the fixed-pitch faces the layouts count with do, so a line of them
+    // reaches the edge exactly (and a narrow "l" still takes half a cell).
+    const FontSpec fangsong{QStringLiteral("仿宋"), 16, false};
+    const qreal half = fangsong.emUnits() / 2;
+    for (const QChar c : {u'l', u'8', u'W'}) {
+        SCOPED_TRACE(std::string(1, char(c.unicode())));
+        DisplayPage page;
+        page.paperSize = QSizeF(700, 100);
+        page.printableRect = QRectF(0, 0, 700, 100);
+        DisplayItem item;
+        item.kind = DisplayItem::Kind::BodyText;
+        item.font = fangsong;
+        item.text = QString(56, c);
+        item.rect = QRectF(40, 20, 56 * half, 40);
+        page.items.append(item);
+        const QImage image = renderPageImage(page).convertToFormat(QImage::Format_Grayscale8);
+
+        // The ink of each column band of one half cell: every glyph inks its own band.
+        int inkedCells = 0;
+        for (int cell = 0; cell < 56; ++cell) {
+            bool inked = false;
+            const int from = int(std::ceil(40 + (cell + 0.2) * half));
+            const int to = int(std::floor(40 + (cell + 0.8) * half));
+            for (int x = from; x <= to && !inked; ++x)
+                for (int y = 20; y < 60 && !inked; ++y)
+                    inked = qGray(image.pixel(x, y)) < 128;
+            inkedCells += inked;
+        }
+        EXPECT_EQ(inkedCells, 56);
+        // Nothing far past the line's end.
+        for (int x = int(40 + 56 * half + half / 2) + 1; x < 700; ++x)
+            for (int y = 20; y < 60; ++y)
+                ASSERT_GE(qGray(image.pixel(x, y)), 128) << x;
+    }
 }
