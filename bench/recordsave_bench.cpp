@@ -3,9 +3,17 @@
 // content and person register in one transaction, numbers drawn under the series lock).
 // Goal: at least 500 saves per second without a duplicate number.
 //
+// The same run is made again with the same transaction written as plain prepared
+// statements through the driver (the baseline: what the database work alone allows), in
+// the same process on the same server, and the ratio of the two is printed. Goal: Bilu's
+// save at least 0.9 of the baseline. Each runs twice, first and second in turn, so that a
+// growing table or a machine busy with other work slows both alike.
+//
 // Run: build/bench/recordsave_bench [saves per writer, default 500]
 // It starts a throw-away server in a temporary folder (or uses $BILU_TEST_MARIADB_DIR).
 #include "concurrent_saves.h"
+
+#include "records/editors/personregister.h"
 
 #include "platform/db/sql.h"
 #include "services/installation.h"
@@ -13,9 +21,195 @@
 #include "support/mariadb.h"
 
 #include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+namespace {
+
+using namespace bilu;
+
+// One writer's statements, each prepared once on its connection: the save of a new record
+// with a new person as RecordStore and PersonRegister run it, statement for statement.
+class PlainSave
+{
+public:
+    explicit PlainSave(const QSqlDatabase &db) : m_db(db)
+    {
+        const KindSpec &kind = InquiryKind();
+        QStringList columns;
+        for (const FieldSpec *f : kind.fields()) {
+            if (!f->isStored() || !f->present[EditionKind::Network])
+                continue;
+            columns << f->column;
+            m_fields << f;
+        }
+        QStringList personColumns;
+        for (const PersonBlockSpec::Column &c : kind.person.columns)
+            personColumns << c.registerColumn;
+        m_personColumns = kind.person.columns;
+
+        prepare(m_today, QStringLiteral("SELECT DATE_FORMAT(NOW(),'%Y%m%d')"));
+        prepare(m_person, QStringLiteral("SELECT * FROM RYXX WHERE thdx_sfzm = ? ORDER BY id"));
+        prepare(m_draw, QStringLiteral("UPDATE BHXL SET DQXH = GREATEST(DQXH, ?) + 1 WHERE XLMC = ?"));
+        prepare(m_read, QStringLiteral("SELECT DQXH FROM BHXL WHERE XLMC = ?"));
+        prepare(m_insertRecord, QStringLiteral("INSERT INTO BLXX(%1,BLBH,YHBH,BMBH,THNR,SFJM,CJSJ) VALUES(%2?,?,?,?,?,NOW())")
+                                    .arg(columns.join(u','), QStringLiteral("?,").repeated(columns.size())));
+        prepare(m_insertPerson, QStringLiteral("INSERT INTO RYXX(RYBH,%1) VALUES(?%2)")
+                                    .arg(personColumns.join(u','), QStringLiteral(",?").repeated(personColumns.size())));
+    }
+
+    // A series' highest stored number: its statement depends on the prefix's length.
+    QSqlQuery &lastOf(const QString &table, const QString &column, int prefixLength)
+    {
+        QSqlQuery &q = m_last[table];
+        if (!q.isValid() && q.lastQuery().isEmpty()) {
+            q = QSqlQuery(m_db);
+            prepare(q, QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '!' AND (SUBSTR(%1, %3) REGEXP '^[0-9]+$') "
+                                      "ORDER BY %1 DESC LIMIT 1")
+                           .arg(column, table)
+                           .arg(prefixLength + 1));
+        }
+        return q;
+    }
+
+    void save(const RecordSnapshot &record, const QString &deptNo)
+    {
+        run(m_today, {});
+        const QString today = m_today.next() ? m_today.value(0).toString() : QString();
+        m_today.finish();
+        if (!m_db.transaction())
+            throw DbError(m_db.lastError().text());
+        const QString id = record.value(QStringLiteral("thdx_sfzm")).toString();
+        run(m_person, {id});
+        m_person.next();
+        m_person.finish();
+
+        const QString number = draw(QStringLiteral("BLXX"), QStringLiteral("BLBH"), deptNo + today, 6);
+        QVariantList values;
+        for (const FieldSpec *f : m_fields)
+            values << (f->insert == FieldSpec::Insert::KindName ? QVariant(InquiryKind().kindName)
+                                                                : record.field(f->objectName)->stored);
+        values << number << QStringLiteral("admin") << deptNo << record.content << 0;
+        run(m_insertRecord, values);
+
+        const QString person = draw(QStringLiteral("RYXX"), QStringLiteral("RYBH"), deptNo + today, PersonRegister::SerialWidth);
+        QVariantList personValues{person};
+        for (const PersonBlockSpec::Column &c : m_personColumns)
+            personValues << record.value(c.recordColumn);
+        run(m_insertPerson, personValues);
+        if (!m_db.commit())
+            throw DbError(m_db.lastError().text());
+    }
+
+private:
+    void prepare(QSqlQuery &q, const QString &sql)
+    {
+        q = QSqlQuery(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(q.lastError().text());
+    }
+
+    void run(QSqlQuery &q, const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant &v = values[i];
+            // Dates travel as text and no text as NULL, as in the program.
+            if (v.typeId() == QMetaType::QDateTime)
+                q.bindValue(i, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+            else if (v.typeId() == QMetaType::QDate)
+                q.bindValue(i, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+            else if (v.typeId() == QMetaType::QString && v.toString().isNull())
+                q.bindValue(i, QString::fromLatin1(""));
+            else
+                q.bindValue(i, v);
+        }
+        if (!q.exec()) {
+            const QString text = q.lastError().text();
+            m_db.rollback();
+            throw DbError(text);
+        }
+    }
+
+    QString draw(const QString &table, const QString &column, const QString &prefix, int width)
+    {
+        QSqlQuery &last = lastOf(table, column, int(prefix.size()));
+        run(last, {prefix + QString(width, QLatin1Char('_'))});
+        const qlonglong stored = last.next() ? last.value(0).toString().mid(prefix.size()).toLongLong() : 0;
+        last.finish();
+        const QString series = table + QLatin1Char(':') + prefix;
+        run(m_draw, {stored, series});
+        run(m_read, {series});
+        const qlonglong serial = m_read.next() ? m_read.value(0).toLongLong() : 0;
+        m_read.finish();
+        return prefix + QString::number(serial).rightJustified(width, QLatin1Char('0'));
+    }
+
+    QSqlDatabase m_db;
+    QList<const FieldSpec *> m_fields;
+    QList<PersonBlockSpec::Column> m_personColumns;
+    QSqlQuery m_today, m_person, m_draw, m_read, m_insertRecord, m_insertPerson;
+    QHash<QString, QSqlQuery> m_last;
+};
+
+// The baseline: the writers and records of RunConcurrentSaves, saved by PlainSave.
+test::ConcurrentSaves RunPlainSaves(const ServerAddress &address, int writers, int perWriter, const QString &deptNo)
+{
+    test::ConcurrentSaves result;
+    QMutex lock;
+    std::atomic<int> saved{0};
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back(QThread::create([&, w] {
+            const QString name = QStringLiteral("plain_writer_%1").arg(w);
+            {
+                QString error;
+                if (!openServerConnection(name, address, &error)) {
+                    QMutexLocker locker(&lock);
+                    result.errors << error;
+                    ++ready;
+                    return;
+                }
+                PlainSave plain(QSqlDatabase::database(name, false));
+                ++ready;
+                while (!go)
+                    QThread::yieldCurrentThread();
+                for (int i = 0; i < perWriter; ++i) {
+                    const QString id = QStringLiteral("P%1D%2N%3").arg(w).arg(deptNo).arg(i, 5, 10, QLatin1Char('0'));
+                    try {
+                        plain.save(test::InquirySnapshot(QStringLiteral("张%1").arg(id), id,
+                                                         QStringLiteral("问：%1？\r\n答：是。").arg(id)),
+                                   deptNo);
+                        ++saved;
+                    } catch (const Error &e) {
+                        QMutexLocker locker(&lock);
+                        result.errors << e.message();
+                    }
+                }
+                QSqlDatabase::database(name, false).close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }));
+        threads.back()->start();
+    }
+    while (ready < writers)
+        QThread::yieldCurrentThread();
+    QElapsedTimer timer;
+    timer.start();
+    go = true;
+    for (auto &t : threads)
+        t->wait();
+    result.seconds = timer.nsecsElapsed() / 1e9;
+    result.saved = saved;
+    return result;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -46,18 +240,49 @@ int main(int argc, char **argv)
         bilu::execSql(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database));
         bilu::execSql(admin, QStringLiteral("USE `%1`").arg(database));
         bilu::PrepareDatabase(admin, bilu::EditionKind::Network);
+        const bilu::ServerAddress address{socket, database, QStringLiteral("root"), QString()};
 
-        const bilu::test::ConcurrentSaves run = bilu::test::RunConcurrentSaves(
-            {socket, database, QStringLiteral("root"), QString()}, Writers, perWriter);
+        // Each run numbers in a department of its own; the baseline's series are made first,
+        // as the program makes a series at its first draw.
+        double biluSaved = 0, biluSeconds = 0, plainSaved = 0, plainSeconds = 0;
+        QStringList failures;
+        for (int round = 0; round < 2; ++round) {
+            const QString biluDept = QStringLiteral("32%1").arg(round * 2 + 1, 2, 10, QLatin1Char('0'));
+            const QString plainDept = QStringLiteral("32%1").arg(round * 2 + 2, 2, 10, QLatin1Char('0'));
+            const QString today = bilu::selectValue(admin, QStringLiteral("SELECT DATE_FORMAT(NOW(),'%Y%m%d')")).toString();
+            for (const char *table : {"BLXX", "RYXX"})
+                bilu::execSql(admin, QStringLiteral("INSERT IGNORE INTO BHXL (XLMC, DQXH) VALUES (?, 0)"),
+                              {QStringLiteral("%1:%2%3").arg(QLatin1String(table), plainDept, today)});
+
+            bilu::test::ConcurrentSaves bilu;
+            bilu::test::ConcurrentSaves plain;
+            if (round == 0) {
+                bilu = bilu::test::RunConcurrentSaves(address, Writers, perWriter, biluDept);
+                plain = RunPlainSaves(address, Writers, perWriter, plainDept);
+            } else {
+                plain = RunPlainSaves(address, Writers, perWriter, plainDept);
+                bilu = bilu::test::RunConcurrentSaves(address, Writers, perWriter, biluDept);
+            }
+            biluSaved += bilu.saved;
+            biluSeconds += bilu.seconds;
+            plainSaved += plain.saved;
+            plainSeconds += plain.seconds;
+            failures << bilu.errors << plain.errors;
+        }
         const int rows = bilu::selectValue(admin, QStringLiteral("SELECT COUNT(DISTINCT BLBH) FROM BLXX")).toInt();
         const int persons = bilu::selectValue(admin, QStringLiteral("SELECT COUNT(DISTINCT RYBH) FROM RYXX")).toInt();
-        std::printf("%d writers x %d saves: %d saved in %.2f s = %.0f saves/s; %d distinct record numbers, "
-                    "%d distinct person numbers, %lld failures\n",
-                    Writers, perWriter, run.saved, run.seconds, run.saved / run.seconds, rows, persons,
-                    static_cast<long long>(run.errors.size()));
-        if (!run.errors.isEmpty())
-            std::printf("first failure: %s\n", qPrintable(run.errors.first()));
-        status = run.errors.isEmpty() && rows == run.saved && persons == run.saved ? 0 : 1;
+        const double biluRate = biluSaved / biluSeconds;
+        const double plainRate = plainSaved / plainSeconds;
+        std::printf("%d writers x %d saves, twice: Bilu %.0f saved in %.2f s = %.0f saves/s; plain prepared statements "
+                    "%.0f saved in %.2f s = %.0f saves/s; ratio %.2f\n",
+                    Writers, perWriter, biluSaved, biluSeconds, biluRate, plainSaved, plainSeconds, plainRate,
+                    biluRate / plainRate);
+        std::printf("%d distinct record numbers, %d distinct person numbers, %lld failures\n", rows, persons,
+                    static_cast<long long>(failures.size()));
+        if (!failures.isEmpty())
+            std::printf("first failure: %s\n", qPrintable(failures.first()));
+        const int total = int(biluSaved + plainSaved);
+        status = failures.isEmpty() && rows == total && persons == total ? 0 : 1;
         bilu::execSql(admin, QStringLiteral("DROP DATABASE `%1`").arg(database));
         admin.close();
     }

@@ -33,6 +33,18 @@ int pointSizeOfName(const QString &name)
     return 16;
 }
 
+QString TypeSizeNameOf(const QString &stored)
+{
+    const QString text = stored.trimmed();
+    bool ok = false;
+    const int points = text.toInt(&ok);
+    for (const auto &[n, p] : Sizes) {
+        if (text == QStringView(n) || (ok && points == p))
+            return QString::fromUtf16(n);
+    }
+    return {};
+}
+
 QString FontSizeOfName(const QString &name)
 {
     return QString::number(pointSizeOfName(name));

@@ -13,5 +13,8 @@ const QStringList &TypeSizeNames();
 QString FontSizeOfName(const QString &name);
 // The same as a number.
 int pointSizeOfName(const QString &name);
+// The size name a stored size stands for: a size name as it is (blanks trimmed), a point
+// size of the table ("16") by its name; empty for anything else.
+QString TypeSizeNameOf(const QString &stored);
 
 } // namespace bilu

@@ -15,19 +15,57 @@ QString right(const QString &name)
     return QString();
 }
 
-MainMenuItem window(const char16_t *name, const char *screen)
+MainMenuItem window(const char16_t *name, const QString &screen)
 {
-    return {QString::fromUtf16(name), QString::fromLatin1(screen), OpenAs::Window, QString(), QString()};
+    return {QString::fromUtf16(name), screen, OpenAs::Window, QString(), QString()};
 }
 
-MainMenuItem docked(const char16_t *name, const char *screen, const char16_t *title)
+MainMenuItem docked(const char16_t *name, const QString &screen, const char16_t *title)
 {
-    return {QString::fromUtf16(name), QString::fromLatin1(screen), OpenAs::Docked, QString::fromUtf16(title), QString()};
+    return {QString::fromUtf16(name), screen, OpenAs::Docked, QString::fromUtf16(title), QString()};
 }
 
-MainMenuItem modal(const char16_t *name, const char *screen)
+MainMenuItem modal(const char16_t *name, const QString &screen)
 {
-    return {QString::fromUtf16(name), QString::fromLatin1(screen), OpenAs::Modal, QString(), QString()};
+    return {QString::fromUtf16(name), screen, OpenAs::Modal, QString(), QString()};
+}
+
+// The edition's screen of a class name: the standalone twin's name ends with "_bd".
+QString twin(const char *screen, EditionKind edition)
+{
+    return QString::fromLatin1(screen) + (edition == EditionKind::Standalone ? QStringLiteral("_bd") : QString());
+}
+
+// The groups whose items both editions have, each opening its edition's screen. The
+// inspection record is a "笔录" in the network edition's captions, a "记录" standalone.
+MainMenuGroup recordWriting(EditionKind e)
+{
+    const char16_t *inspection = e == EditionKind::Network ? u"现场检查笔录" : u"现场检查记录";
+    return {QStringLiteral("笔录制作"),
+            {window(u"调查询问笔录", twin("TfrmBLXX", e)), window(u"勘验笔录", twin("TfrmBLXX_KYBL", e)),
+             window(u"陈述申辩笔录", twin("TfrmBLXX_CSBL", e)), window(u"听证笔录", twin("TfrmBLXX_TZBL", e)),
+             window(inspection, twin("TfrmBLXX_JCBL", e))},
+            {}};
+}
+
+MainMenuGroup recordQueries(EditionKind e)
+{
+    const char16_t *inspection = e == EditionKind::Network ? u"现场检查笔录" : u"现场检查记录";
+    return {QStringLiteral("笔录查询"),
+            {docked(u"调查询问笔录", twin("TfrmBLXX_CX", e), u"调查询问笔录查询"),
+             docked(u"勘验笔录", twin("TfrmBLXX_KYBL_CX", e), u"勘验笔录查询"),
+             docked(u"陈述申辩笔录", twin("TfrmBLXX_CSBL_CX", e), u"陈述申辩笔录查询"),
+             docked(u"听证笔录", twin("TfrmBLXX_TZBL_CX", e), u"听证笔录查询"),
+             docked(inspection, twin("TfrmBLXX_JCBL_CX", e), u"现场检查记录查询")},
+            {}};
+}
+
+MainMenuGroup archive(EditionKind e)
+{
+    return {QStringLiteral("档案管理"),
+            {docked(u"收文管理", twin("TfrmDASW_CX", e), u"收文管理"), docked(u"发文管理", twin("TfrmDAFW_CX", e), u"发文管理"),
+             docked(u"借阅归还", twin("TfrmDAJY_CX", e), u"档案借阅归还")},
+            {}};
 }
 
 MainMenuItem admin(MainMenuItem item)
@@ -38,26 +76,15 @@ MainMenuItem admin(MainMenuItem item)
 
 QList<MainMenuGroup> networkMenu()
 {
+    constexpr EditionKind e = EditionKind::Network;
     return {
-        {QStringLiteral("笔录制作"),
-         {window(u"调查询问笔录", "TfrmBLXX"), window(u"勘验笔录", "TfrmBLXX_KYBL"), window(u"陈述申辩笔录", "TfrmBLXX_CSBL"),
-          window(u"听证笔录", "TfrmBLXX_TZBL"), window(u"现场检查笔录", "TfrmBLXX_JCBL")},
-         {}},
-        {QStringLiteral("笔录查询"),
-         {docked(u"调查询问笔录", "TfrmBLXX_CX", u"调查询问笔录查询"),
-          docked(u"勘验笔录", "TfrmBLXX_KYBL_CX", u"勘验笔录查询"),
-          docked(u"陈述申辩笔录", "TfrmBLXX_CSBL_CX", u"陈述申辩笔录查询"),
-          docked(u"听证笔录", "TfrmBLXX_TZBL_CX", u"听证笔录查询"),
-          docked(u"现场检查笔录", "TfrmBLXX_JCBL_CX", u"现场检查记录查询")},
-         {}},
+        recordWriting(e),
+        recordQueries(e),
         {QStringLiteral("文书管理"),
          {modal(u"企业管理", "TfrmQYGL"), docked(u"文书呈请", "TfrmCQBG", u"文书呈请"),
           docked(u"文书查询", "TfrmCQBG_WSCX", u"文书报告查询")},
          {}},
-        {QStringLiteral("档案管理"),
-         {docked(u"收文管理", "TfrmDASW_CX", u"收文管理"), docked(u"发文管理", "TfrmDAFW_CX", u"发文管理"),
-          docked(u"借阅归还", "TfrmDAJY_CX", u"档案借阅归还")},
-         {}},
+        archive(e),
         {QStringLiteral("法规查询"), {}, docked(u"法规查询", "TfrmFLCXV", u"法规查询")},
         {QStringLiteral("模板管理"),
          {docked(u"模板设置向导", "TfrmMBGL", u"模板设置向导"), modal(u"导出模板管理", "TfrmDCMB_GL"),
@@ -74,27 +101,15 @@ QList<MainMenuGroup> networkMenu()
 
 QList<MainMenuGroup> standaloneMenu()
 {
+    constexpr EditionKind e = EditionKind::Standalone;
     return {
-        {QStringLiteral("笔录制作"),
-         {window(u"调查询问笔录", "TfrmBLXX_bd"), window(u"勘验笔录", "TfrmBLXX_KYBL_bd"),
-          window(u"陈述申辩笔录", "TfrmBLXX_CSBL_bd"), window(u"听证笔录", "TfrmBLXX_TZBL_bd"),
-          window(u"现场检查记录", "TfrmBLXX_JCBL_bd")},
-         {}},
-        {QStringLiteral("笔录查询"),
-         {docked(u"调查询问笔录", "TfrmBLXX_CX_bd", u"调查询问笔录查询"),
-          docked(u"勘验笔录", "TfrmBLXX_KYBL_CX_bd", u"勘验笔录查询"),
-          docked(u"陈述申辩笔录", "TfrmBLXX_CSBL_CX_bd", u"陈述申辩笔录查询"),
-          docked(u"听证笔录", "TfrmBLXX_TZBL_CX_bd", u"听证笔录查询"),
-          docked(u"现场检查记录", "TfrmBLXX_JCBL_CX_bd", u"现场检查记录查询")},
-         {}},
+        recordWriting(e),
+        recordQueries(e),
         {QStringLiteral("文书管理"),
          {modal(u"企业管理", "TfrmQYGL_bd"), docked(u"文书呈请", "TfrmCQBG_bd", u"文书呈请"),
           docked(u"文书查询", "TfrmCQBG_WSCX_bd", u"文书报告查询")},
          {}},
-        {QStringLiteral("档案管理"),
-         {docked(u"收文管理", "TfrmDASW_CX_bd", u"收文管理"), docked(u"发文管理", "TfrmDAFW_CX_bd", u"发文管理"),
-          docked(u"借阅归还", "TfrmDAJY_CX_bd", u"档案借阅归还")},
-         {}},
+        archive(e),
         {QStringLiteral("类案指导"), {}, docked(u"类案指导", "TfrmLACXV", u"类案指导")},
         {QStringLiteral("法规查询"), {}, docked(u"法规查询", "TfrmFLCXV_bd", u"法规查询")},
         {QStringLiteral("系统管理"),

@@ -13,6 +13,7 @@
 #include "core/inifile.h"
 #include "core/textutils.h"
 #include "platform/db/sql.h"
+#include "print/fontsize.h"
 #include "print/previewprofile.h"
 #include "print/ui/previewwindow.h"
 #include "services/dictionaryitems.h"
@@ -53,12 +54,6 @@
 namespace bilu {
 
 namespace {
-
-const QStringList FontSizeNames = {QStringLiteral("小五"), QStringLiteral("五号"), QStringLiteral("小四"),
-                                   QStringLiteral("四号"), QStringLiteral("小三"), QStringLiteral("三号"),
-                                   QStringLiteral("小二"), QStringLiteral("二号"), QStringLiteral("小一"),
-                                   QStringLiteral("一号"), QStringLiteral("小初"), QStringLiteral("初号")};
-const QList<int> FontSizePoints = {10, 11, 12, 14, 15, 16, 18, 22, 24, 26, 36, 42};
 
 const QString CloseQuestion = QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！");
 const QString MaskLine = QStringLiteral(
@@ -110,23 +105,6 @@ bool isEnter(int key)
 }
 
 } // namespace
-
-QString RecordEditorWindow::FontSizeOfName(const QString &name)
-{
-    const int index = FontSizeNames.indexOf(name);
-    return QString::number(index >= 0 ? FontSizePoints[index] : 16);
-}
-
-QString RecordEditorWindow::FontSizeNameOf(const QString &stored)
-{
-    const QString text = stored.trimmed();
-    if (FontSizeNames.contains(text))
-        return text;
-    bool ok = false;
-    const int points = text.toInt(&ok);
-    const int index = ok ? FontSizePoints.indexOf(points) : -1;
-    return index >= 0 ? FontSizeNames[index] : QString();
-}
 
 RecordEditorWindow::RecordEditorWindow(const KindSpec &kind, EditionKind edition, QWidget *parent)
     : TSkinFormmin(parent), m_kind(kind), m_edition(edition)
@@ -302,7 +280,7 @@ QWidget *RecordEditorWindow::buildToolBar()
     bar->addWidget(m_fontName);
     m_fontSize = new QComboBox(bar);
     m_fontSize->setObjectName(QStringLiteral("cmbfontsize"));
-    m_fontSize->addItems(FontSizeNames);
+    m_fontSize->addItems(TypeSizeNames());
     bar->addWidget(m_fontSize);
     m_colours = new QCheckBox(QStringLiteral("颜色区分"), bar);
     m_colours->setObjectName(QStringLiteral("chkYS"));
@@ -483,7 +461,7 @@ void RecordEditorWindow::FormCreate()
 
     m_fontName->addItems(fontNameList());
     SelectComboByText(m_fontName, params.fontName);
-    m_fontSize->setCurrentIndex(FontSizeNames.indexOf(FontSizeNameOf(params.fontsize)));
+    m_fontSize->setCurrentIndex(TypeSizeNames().indexOf(TypeSizeNameOf(params.fontsize)));
     EditorRegistry::answerTarget(m_edition) = m_editor;
 
     m_form->setAllMoments(currentDateTime());
@@ -904,7 +882,7 @@ void RecordEditorWindow::cmbfontsizeChange()
     CloseAnswerPopup();
     const QString name = m_fontSize->currentText().trimmed();
     QFont font = m_editor->font();
-    font.setPointSize(FontSizeOfName(name).toInt());
+    font.setPointSize(pointSizeOfName(name));
     m_editor->setFont(font);
     storeDisplaySetting(QStringLiteral("fontSize"), name);
     Session().UserParams.fontsize = name;

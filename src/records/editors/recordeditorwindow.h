@@ -83,10 +83,6 @@ public:
     int elapsedMinutes() const { return m_minutes; }
     int elapsedSeconds() const { return m_seconds; }
 
-    // Points of the twelve Chinese font size names, as text; "16" for any other name.
-    static QString FontSizeOfName(const QString &name);
-    // The size name of a stored size: a name as it is, a point size by its name.
-    static QString FontSizeNameOf(const QString &stored);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

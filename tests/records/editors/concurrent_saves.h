@@ -85,7 +85,7 @@ inline ConcurrentSaves RunConcurrentSaves(const ServerAddress &address, int writ
                 while (!go)
                     QThread::yieldCurrentThread();
                 for (int i = 0; i < perWriter; ++i) {
-                    const QString id = QStringLiteral("W%1N%2").arg(w).arg(i, 5, 10, QLatin1Char('0'));
+                    const QString id = QStringLiteral("W%1D%2N%3").arg(w).arg(deptNo).arg(i, 5, 10, QLatin1Char('0'));
                     try {
                         store.save(InquirySnapshot(QStringLiteral("张%1").arg(id), id,
                                                    QStringLiteral("问：%1？\n答：是。").arg(id)),
