@@ -92,7 +92,7 @@ public:
         for (const FieldSpec *f : m_fields)
             values << (f->insert == FieldSpec::Insert::KindName ? QVariant(InquiryKind().kindName)
                                                                 : record.field(f->objectName)->stored);
-        values << number << QStringLiteral("admin") << deptNo << record.content << 0;
+        values << number << QStringLiteral("admin") << deptNo << QString(record.content).replace(u'\n', QStringLiteral("\r\n")) << 0;
         run(m_insertRecord, values);
 
         const QString person = draw(QStringLiteral("RYXX"), QStringLiteral("RYBH"), deptNo + today, PersonRegister::SerialWidth);
@@ -155,58 +155,11 @@ private:
     QHash<QString, QSqlQuery> m_last;
 };
 
-// The baseline: the writers and records of RunConcurrentSaves, saved by PlainSave.
-test::ConcurrentSaves RunPlainSaves(const ServerAddress &address, int writers, int perWriter, const QString &deptNo)
+// The baseline saver: a writer's PlainSave on its connection.
+test::SaveRecord PlainSaver(const QSqlDatabase &db)
 {
-    test::ConcurrentSaves result;
-    QMutex lock;
-    std::atomic<int> saved{0};
-    std::atomic<int> ready{0};
-    std::atomic<bool> go{false};
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int w = 0; w < writers; ++w) {
-        threads.emplace_back(QThread::create([&, w] {
-            const QString name = QStringLiteral("plain_writer_%1").arg(w);
-            {
-                QString error;
-                if (!openServerConnection(name, address, &error)) {
-                    QMutexLocker locker(&lock);
-                    result.errors << error;
-                    ++ready;
-                    return;
-                }
-                PlainSave plain(QSqlDatabase::database(name, false));
-                ++ready;
-                while (!go)
-                    QThread::yieldCurrentThread();
-                for (int i = 0; i < perWriter; ++i) {
-                    const QString id = QStringLiteral("P%1D%2N%3").arg(w).arg(deptNo).arg(i, 5, 10, QLatin1Char('0'));
-                    try {
-                        plain.save(test::InquirySnapshot(QStringLiteral("张%1").arg(id), id,
-                                                         QStringLiteral("问：%1？\r\n答：是。").arg(id)),
-                                   deptNo);
-                        ++saved;
-                    } catch (const Error &e) {
-                        QMutexLocker locker(&lock);
-                        result.errors << e.message();
-                    }
-                }
-                QSqlDatabase::database(name, false).close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        }));
-        threads.back()->start();
-    }
-    while (ready < writers)
-        QThread::yieldCurrentThread();
-    QElapsedTimer timer;
-    timer.start();
-    go = true;
-    for (auto &t : threads)
-        t->wait();
-    result.seconds = timer.nsecsElapsed() / 1e9;
-    result.saved = saved;
-    return result;
+    auto plain = std::make_shared<PlainSave>(db);
+    return [plain](const RecordSnapshot &record, const QString &deptNo) { plain->save(record, deptNo); };
 }
 
 } // namespace
@@ -258,9 +211,9 @@ int main(int argc, char **argv)
             bilu::test::ConcurrentSaves plain;
             if (round == 0) {
                 bilu = bilu::test::RunConcurrentSaves(address, Writers, perWriter, biluDept);
-                plain = RunPlainSaves(address, Writers, perWriter, plainDept);
+                plain = bilu::test::RunConcurrentSaves(address, Writers, perWriter, plainDept, PlainSaver);
             } else {
-                plain = RunPlainSaves(address, Writers, perWriter, plainDept);
+                plain = bilu::test::RunConcurrentSaves(address, Writers, perWriter, plainDept, PlainSaver);
                 bilu = bilu::test::RunConcurrentSaves(address, Writers, perWriter, biluDept);
             }
             biluSaved += bilu.saved;

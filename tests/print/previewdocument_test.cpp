@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "failing_measurer.h"
+
 #include <gtest/gtest.h>
 
 using namespace bilu;
@@ -210,22 +212,6 @@ TEST(PreviewDocument, SignaturePrompt)
     EXPECT_EQ(next.signatureSentence(), QStringLiteral("以上笔录我已看过，与我所说的相符。"));
 }
 
-namespace {
-
-// A measurer that fails on one character, as a layout may fail part way.
-class FailingMeasurer : public report::FixedWidthMeasurer
-{
-public:
-    qreal width(const report::FontSpec &font, QStringView text) const override
-    {
-        if (text.contains(u'炸'))
-            throw Error(QStringLiteral("无法测量"));
-        return FixedWidthMeasurer::width(font, text);
-    }
-};
-
-} // namespace
-
 TEST(PreviewDocument, ABodyParagraphThatCannotBeLaidOutIsReportedNotShownShort)
 {
     // The line pictures and the plain body measure the body's characters.
@@ -236,7 +222,7 @@ TEST(PreviewDocument, ABodyParagraphThatCannotBeLaidOutIsReportedNotShownShort)
         f.setUnitInfo(QStringLiteral("print_zwhyys"), QString::fromLatin1(style));
         // 28 characters, then a closing mark that hangs in the line: a line picture.
         f.record.bodyLines[5] = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六炸十，乙丙丁");
-        const FailingMeasurer measurer;
+        const test::FailingMeasurer measurer;
         PreviewDocument document(InquiryPreviewProfile(), f.reader(), measurer);
         document.open();
 

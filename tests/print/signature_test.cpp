@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include "failing_measurer.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
@@ -83,27 +85,11 @@ TEST(SignatureLines, PlacedWhereTheLayoutSays)
     }
 }
 
-namespace {
-
-// A measurer that fails on one character, to make a body layout fail part way.
-class FailingMeasurer : public report::FixedWidthMeasurer
-{
-public:
-    qreal width(const report::FontSpec &font, QStringView text) const override
-    {
-        if (text.contains(u'炸'))
-            throw Error(QStringLiteral("无法测量"));
-        return FixedWidthMeasurer::width(font, text);
-    }
-};
-
-} // namespace
-
 TEST(LayoutErrorLog, AFailureEndsTheBodyAndIsLoggedPrivately)
 {
     test::TempDataRoot root;
     setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); });
-    const FailingMeasurer measurer;
+    const test::FailingMeasurer measurer;
     const LayoutErrorLog log(root.file(QStringLiteral("0001")));
 
     BodySettings s;

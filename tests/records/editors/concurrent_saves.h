@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,9 +59,25 @@ struct ConcurrentSaves
     double seconds = 0;
 };
 
-// Runs `writers` threads each saving `perWriter` records for department deptNo.
+// One writer's way of saving a record for a department, made on the writer's own
+// connection.
+using SaveRecord = std::function<void(const RecordSnapshot &, const QString &deptNo)>;
+using SaverFactory = std::function<SaveRecord(const QSqlDatabase &)>;
+
+// The program's save: the record store, as the editor's save runs it.
+inline SaveRecord StoreSave(const QSqlDatabase &db)
+{
+    auto store = std::make_shared<RecordStore>(InquiryKind(), db, EditionKind::Network);
+    return [store](const RecordSnapshot &record, const QString &deptNo) {
+        store->save(record, SaveContext{QStringLiteral("admin"), deptNo, QString()});
+    };
+}
+
+// Runs `writers` threads each saving `perWriter` records of new persons for department
+// deptNo, by the store unless another saver is given.
 inline ConcurrentSaves RunConcurrentSaves(const ServerAddress &address, int writers, int perWriter,
-                                          const QString &deptNo = QStringLiteral("3201"))
+                                          const QString &deptNo = QStringLiteral("3201"),
+                                          const SaverFactory &saver = StoreSave)
 {
     ConcurrentSaves result;
     QMutex lock;
@@ -73,29 +90,34 @@ inline ConcurrentSaves RunConcurrentSaves(const ServerAddress &address, int writ
             const QString name = QStringLiteral("bilu_writer_%1_%2").arg(w).arg(quintptr(QThread::currentThreadId()));
             {
                 QString error;
-                if (!openServerConnection(name, address, &error)) {
+                SaveRecord save;
+                try {
+                    if (openServerConnection(name, address, &error))
+                        save = saver(QSqlDatabase::database(name, false));
+                } catch (const Error &e) {
+                    error = e.message();
+                }
+                if (!save) {
                     QMutexLocker locker(&lock);
                     result.errors << error;
                     ++ready;
                     return;
                 }
-                const RecordStore store(InquiryKind(), QSqlDatabase::database(name, false), EditionKind::Network);
-                const SaveContext context{QStringLiteral("admin"), deptNo, QString()};
                 ++ready;
                 while (!go)
                     QThread::yieldCurrentThread();
                 for (int i = 0; i < perWriter; ++i) {
                     const QString id = QStringLiteral("W%1D%2N%3").arg(w).arg(deptNo).arg(i, 5, 10, QLatin1Char('0'));
                     try {
-                        store.save(InquirySnapshot(QStringLiteral("张%1").arg(id), id,
-                                                   QStringLiteral("问：%1？\n答：是。").arg(id)),
-                                   context);
+                        save(InquirySnapshot(QStringLiteral("张%1").arg(id), id, QStringLiteral("问：%1？\n答：是。").arg(id)),
+                             deptNo);
                         ++saved;
                     } catch (const Error &e) {
                         QMutexLocker locker(&lock);
                         result.errors << e.message();
                     }
                 }
+                save = {};
                 QSqlDatabase::database(name, false).close();
             }
             QSqlDatabase::removeDatabase(name);
