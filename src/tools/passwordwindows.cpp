@@ -69,11 +69,6 @@ void TfrmXTSD::closeEvent(QCloseEvent *event)
     ExitProgram(0);
 }
 
-void TfrmXTSD::reject()
-{
-    close();
-}
-
 TfrmMMXG::TfrmMMXG(const Edition &edition, QWidget *parent)
     : ToolForm(QStringLiteral("更改密码"), QSize(406, 304), parent), m_edition(edition)
 {

@@ -33,7 +33,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void reject() override; // Esc is a way of closing
 
 private:
     int m_unlock = -1;

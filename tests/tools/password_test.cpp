@@ -186,12 +186,12 @@ TEST_F(LockScreenTest, LeavingTheLockScreenEndsTheProgramOrKeepsItLocked)
     TfrmXTSD lock;
     lock.show();
     world.state.messages.answer(IdCancel);
-    world.state.messages.answer(IdCancel);
     EXPECT_FALSE(lock.close());
+    // Esc is no way of closing: it neither asks nor unlocks.
     QTest::keyClick(&lock, Qt::Key_Escape);
+    QTest::keyClick(lock.edtPass, Qt::Key_Escape);
     EXPECT_TRUE(lock.isVisible());
-    EXPECT_EQ(world.state.messages.texts(),
-              (QStringList{QStringLiteral("您确定要退出本系统吗？"), QStringLiteral("您确定要退出本系统吗？")}));
+    EXPECT_EQ(world.state.messages.texts(), (QStringList{QStringLiteral("您确定要退出本系统吗？")}));
     EXPECT_FALSE(exit.requested());
     world.state.messages.answer(IdOk);
     EXPECT_TRUE(lock.close());
