@@ -251,6 +251,23 @@ QString DocumentExport::findTemplate(const ExportValues &record) const
                               ExportTemplateSuffix(layout.thnr_gs, layout.dwmc1));
 }
 
+ExportFlavour DocumentExport::chooseFlavour(const QString &setting, bool libreOfficeInstalled) const
+{
+    ExportFlavour flavour = ChooseExportFlavour(setting, libreOfficeInstalled);
+    if (!m_spec.keepsWps)
+        return flavour;
+    QStringList &kept = Session().WpsExports;
+    const QString unit = m_spec.table + (m_edition == EditionKind::Network ? QStringLiteral("/network") : QStringLiteral("/standalone"));
+    // Only the automatic choice (the one that depends on LibreOffice) follows what an
+    // earlier export took; a setting decides alone.
+    const bool automatic = ChooseExportFlavour(setting, !libreOfficeInstalled) != flavour;
+    if (automatic && kept.contains(unit))
+        flavour = ExportFlavour::Wps;
+    if (flavour == ExportFlavour::Wps && !kept.contains(unit))
+        kept.append(unit);
+    return flavour;
+}
+
 ExportOutcome DocumentExport::write(const QString &templatePath, ExportValues record, const QString &target,
                                     ExportFlavour flavour, office::LibreOffice &office) const
 {

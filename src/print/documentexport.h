@@ -66,6 +66,9 @@ struct DocumentExportSpec
     QStringList markers;      // question and answer markers, in the order they are tried
     QHash<QString, QString> labels;   // key -> what a message calls it
     int indentParagraph = 2;
+    // Once an export of the kind took the WPS flavour, its later exports in that edition
+    // take it for the rest of the run; otherwise the flavour is chosen at every export.
+    bool keepsWps = false;
 };
 
 // The values an export fills from, as text (dates "yyyy-MM-dd", moments "yyyy-MM-dd
@@ -154,6 +157,10 @@ public:
     // The template for the record's category under the user's layout; empty when none.
     QString findTemplate(const ExportValues &record) const;
 
+    // The flavour of this export (ChooseExportFlavour, and the WPS flavour kept where the
+    // kind keeps it); remembered in the session for the rest of the run.
+    ExportFlavour chooseFlavour(const QString &setting, bool libreOfficeInstalled) const;
+
     // Fills the template with the record (its values, the settings' values added) and
     // writes the target; a failure leaves no target file.
     ExportOutcome write(const QString &templatePath, ExportValues record, const QString &target, ExportFlavour flavour,
@@ -166,5 +173,7 @@ private:
 
 // The inquiry record (调查询问笔录).
 const DocumentExportSpec &InquiryDocumentExport();
+// The statement-and-defence record (陈述申辩笔录): the inquiry's placeholders on its own table.
+const DocumentExportSpec &StatementDocumentExport();
 
 } // namespace bilu

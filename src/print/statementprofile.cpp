@@ -1,5 +1,7 @@
 #include "print/previewprofile.h"
 
+#include "print/documentexport.h"
+
 namespace bilu {
 namespace {
 
@@ -31,8 +33,23 @@ const PreviewProfile &StatementPreviewProfile()
         QStringLiteral("edtBLMC"),
         QStringLiteral("edtXM"),
         QStringLiteral("dtJSSJ"),
+        &StatementDocumentExport(),
     };
     return profile;
+}
+
+// The inquiry's placeholders on the statement's table; its times are the statement's.
+const DocumentExportSpec &StatementDocumentExport()
+{
+    static const DocumentExportSpec spec = [] {
+        DocumentExportSpec s = InquiryDocumentExport();
+        s.table = QStringLiteral("BLXX_CSBL");
+        s.labels.insert(QStringLiteral("thkssj"), QStringLiteral("陈述开始时间"));
+        s.labels.insert(QStringLiteral("thjssj"), QStringLiteral("陈述结束时间"));
+        s.keepsWps = true;
+        return s;
+    }();
+    return spec;
 }
 
 } // namespace bilu

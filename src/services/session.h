@@ -118,6 +118,8 @@ struct SessionState
     QString LocalConnStr;
     int ScreenWidth = 0;
     int ScreenHeight = 0;
+    // Document exports (table and edition) that took the WPS flavour in this run and keep it.
+    QStringList WpsExports;
 
     bilu::UserParams UserParams;
     bilu::UnitInfo UnitInfo;

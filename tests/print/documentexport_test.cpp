@@ -47,6 +47,28 @@ ExportValues storedInquiry()
     };
 }
 
+// The two kinds on the one export path: the statement's is the inquiry's plan on its own
+// table, its times called the statement's.
+struct Kind
+{
+    const char *name;
+    const DocumentExportSpec &(*spec)();
+    QString category;
+    QString timeWord;   // what a message calls the talk's times
+};
+const Kind Kinds[] = {
+    {"inquiry", &InquiryDocumentExport, QStringLiteral("调查询问笔录"), QStringLiteral("询问")},
+    {"statement", &StatementDocumentExport, QStringLiteral("陈述申辩笔录"), QStringLiteral("陈述")},
+};
+
+// A stored record of the kind: the inquiry's values under the kind's category.
+ExportValues stored(const Kind &kind)
+{
+    ExportValues values = storedInquiry();
+    values.insert(QStringLiteral("bllb"), kind.category);
+    return values;
+}
+
 ExportSettings longTimes()
 {
     ExportSettings s;
@@ -64,18 +86,17 @@ QString filled(const office::FillPlan &plan, const char *placeholder)
     return value ? *value : QStringLiteral("(missing)");
 }
 
-office::FillPlan plan(const ExportValues &values, const ExportSettings &settings, ExportFlavour flavour = ExportFlavour::Word)
+office::FillPlan plan(const Kind &kind, const ExportValues &values, const ExportSettings &settings,
+                      ExportFlavour flavour = ExportFlavour::Word)
 {
-    return BuildExportPlan(InquiryDocumentExport(), values, settings, flavour);
+    return BuildExportPlan(kind.spec(), values, settings, flavour);
 }
 
 } // namespace
 
-TEST(DocumentExport, EveryPlaceholderOfTheInquiryIsFilled)
+TEST(DocumentExport, EveryPlaceholderOfEachKindIsFilled)
 {
-    EXPECT_EQ(InquiryDocumentExport().placeholders.size(), 57);
-    const office::FillPlan p = plan(storedInquiry(), longTimes());
-    EXPECT_EQ(p.replacements.size(), 57);
+    EXPECT_EQ(StatementDocumentExport().table, QStringLiteral("BLXX_CSBL"));
     const struct
     {
         const char *placeholder;
@@ -106,17 +127,24 @@ TEST(DocumentExport, EveryPlaceholderOfTheInquiryIsFilled)
         {"#BADW", QString()},
         {"#DW1", QString()},   // no second unit line: nothing, never "#DW" and "1"
     };
-    for (const auto &row : rows)
-        EXPECT_EQ(filled(p, row.placeholder), row.value) << row.placeholder;
+    for (const Kind &kind : Kinds) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_EQ(kind.spec().placeholders.size(), 57);
+        const office::FillPlan p = plan(kind, stored(kind), longTimes());
+        EXPECT_EQ(p.replacements.size(), 57);
+        for (const auto &row : rows)
+            EXPECT_EQ(filled(p, row.placeholder), row.value) << row.placeholder;
 
-    ExportValues second = storedInquiry();
-    second.insert(QStringLiteral("layout.dwmc1"), QStringLiteral(" 执法支队 "));
-    second.insert(QStringLiteral("layout.blmc"), QStringLiteral(" 询问笔录"));   // the title as the layout has it
-    const office::FillPlan p2 = plan(second, longTimes());
-    EXPECT_EQ(filled(p2, "#DW1"), QStringLiteral("执法支队"));
-    EXPECT_EQ(filled(p2, "#BLMC"), QStringLiteral(" 询问笔录"));
-    EXPECT_EQ(p2.replacements.apply(QStringLiteral("#DW1/#DW/#thdd")),
-              QStringLiteral("执法支队/XX市应急管理局/XX市应急管理局第三询问室"));
+        ExportValues second = stored(kind);
+        second.insert(QStringLiteral("layout.dwmc1"), QStringLiteral(" 执法支队 "));
+        second.insert(QStringLiteral("layout.blmc"), QStringLiteral(" 询问笔录"));   // the title as the layout has it
+        const office::FillPlan p2 = plan(kind, second, longTimes());
+        EXPECT_EQ(filled(p2, "#DW1"), QStringLiteral("执法支队"));
+        EXPECT_EQ(filled(p2, "#BLMC"), QStringLiteral(" 询问笔录"));
+        // Placeholders are found in any case, the longer one first.
+        EXPECT_EQ(p2.replacements.apply(QStringLiteral("#DW1/#DW/#thdd/#Thdx_Zzmm.")),
+                  QStringLiteral("执法支队/XX市应急管理局/XX市应急管理局第三询问室/."));
+    }
 }
 
 TEST(DocumentExport, TimeRulesWithAndWithoutLongTimesAndStart)
@@ -132,44 +160,51 @@ TEST(DocumentExport, TimeRulesWithAndWithoutLongTimesAndStart)
     const QString three(3, u' ');
     const QString seven(7, u' ');
 
-    // Long times off: only "#THSJ" takes the start date.
-    EXPECT_EQ(row(plan(storedInquiry(), ExportSettings())),
-              (QStringList{QStringLiteral("2024年1月2日"), kept, kept, kept, kept, kept, kept, kept, kept, kept, kept, kept, kept}));
-    // No start: blanks, and the end and short forms stay, in both switch states.
-    for (bool longDateTimes : {true, false}) {
-        ExportValues noStart = storedInquiry();
-        noStart.insert(QStringLiteral("thkssj"), QString());
-        ExportSettings s;
-        s.longDateTimes = longDateTimes;
-        EXPECT_EQ(row(plan(noStart, s)), (QStringList{seven, seven, kept, kept, seven, three, three, three, three, three, three,
-                                                      three, three}))
-            << longDateTimes;
+    for (const Kind &kind : Kinds) {
+        SCOPED_TRACE(kind.name);
+        // Long times off: only "#THSJ" takes the start date.
+        EXPECT_EQ(row(plan(kind, stored(kind), ExportSettings())),
+                  (QStringList{QStringLiteral("2024年1月2日"), kept, kept, kept, kept, kept, kept, kept, kept, kept, kept, kept, kept}));
+        // No start: blanks, and the end and short forms stay, in both switch states.
+        for (bool longDateTimes : {true, false}) {
+            ExportValues noStart = stored(kind);
+            noStart.insert(QStringLiteral("thkssj"), QString());
+            ExportSettings s;
+            s.longDateTimes = longDateTimes;
+            EXPECT_EQ(row(plan(kind, noStart, s)),
+                      (QStringList{seven, seven, kept, kept, seven, three, three, three, three, three, three, three, three}))
+                << longDateTimes;
+        }
+        // A start without an end is fine as long as the end is not written.
+        ExportValues noEnd = stored(kind);
+        noEnd.insert(QStringLiteral("thjssj"), QString());
+        EXPECT_EQ(filled(plan(kind, noEnd, ExportSettings()), "#THSJ"), QStringLiteral("2024年1月2日"));
     }
-    // A start without an end is fine as long as the end is not written.
-    ExportValues noEnd = storedInquiry();
-    noEnd.insert(QStringLiteral("thjssj"), QString());
-    EXPECT_EQ(filled(plan(noEnd, ExportSettings()), "#THSJ"), QStringLiteral("2024年1月2日"));
 }
 
 TEST(DocumentExport, ValuesThatCannotBeWrittenStopTheExport)
 {
     const struct
     {
+        const Kind &kind;
         const char *key;
         QString value;
         QString message;
     } rows[] = {
-        {"thjssj", QString(), QStringLiteral("询问结束时间为空，无法导出")},
-        {"thjssj", QStringLiteral("昨天"), QStringLiteral("询问结束时间“昨天”不是有效的日期")},
-        {"thdx_csrq", QStringLiteral("1980-13-45"), QStringLiteral("出生日期“1980-13-45”不是有效的日期")},
+        {Kinds[0], "thjssj", QString(), QStringLiteral("询问结束时间为空，无法导出")},
+        {Kinds[1], "thjssj", QString(), QStringLiteral("陈述结束时间为空，无法导出")},
+        {Kinds[0], "thjssj", QStringLiteral("昨天"), QStringLiteral("询问结束时间“昨天”不是有效的日期")},
+        {Kinds[1], "thkssj", QStringLiteral("2024-02-30 08:00:00"), QStringLiteral("陈述开始时间“2024-02-30 08:00:00”不是有效的日期")},
+        {Kinds[0], "thdx_csrq", QStringLiteral("1980-13-45"), QStringLiteral("出生日期“1980-13-45”不是有效的日期")},
+        {Kinds[1], "thdx_csrq", QStringLiteral("1980-13-45"), QStringLiteral("出生日期“1980-13-45”不是有效的日期")},
     };
     for (const auto &row : rows) {
-        ExportValues values = storedInquiry();
+        ExportValues values = stored(row.kind);
         values.insert(QString::fromLatin1(row.key), row.value);
         for (ExportFlavour flavour : {ExportFlavour::Word, ExportFlavour::Wps}) {
             try {
-                plan(values, longTimes(), flavour);
-                ADD_FAILURE() << row.key << " " << qPrintable(row.value);
+                plan(row.kind, values, longTimes(), flavour);
+                ADD_FAILURE() << row.kind.name << " " << row.key << " " << qPrintable(row.value);
             } catch (const ExportValueError &e) {
                 EXPECT_EQ(e.message(), row.message);
             }
@@ -188,19 +223,20 @@ TEST(DocumentExport, InvestigatorJoins)
         {QStringLiteral("王强"), QString(), QStringLiteral("王强"), QStringLiteral("王强")},
         {QString(), QString(), QStringLiteral("    "), QStringLiteral("      ")},
     };
-    for (const auto &row : rows) {
-        ExportValues values = storedInquiry();
-        values.insert(QStringLiteral("thr"), row.first);
-        values.insert(QStringLiteral("thr1"), row.second);
-        const office::FillPlan p = plan(values, longTimes());
-        EXPECT_EQ(filled(p, "#GTHR_XM"), row.joined) << qPrintable(row.first + u'|' + row.second);
-        EXPECT_EQ(filled(p, "#THR_XM"), row.firstAlone);
+    for (const Kind &kind : Kinds) {
+        for (const auto &row : rows) {
+            ExportValues values = stored(kind);
+            values.insert(QStringLiteral("thr"), row.first);
+            values.insert(QStringLiteral("thr1"), row.second);
+            const office::FillPlan p = plan(kind, values, longTimes());
+            EXPECT_EQ(filled(p, "#GTHR_XM"), row.joined) << kind.name << qPrintable(row.first + u'|' + row.second);
+            EXPECT_EQ(filled(p, "#THR_XM"), row.firstAlone) << kind.name;
+        }
     }
 }
 
 TEST(DocumentExport, BodyMarkersOfBothFlavours)
 {
-    const QStringList markers = InquiryDocumentExport().markers;
     ExportSettings plain;
     ExportSettings first;
     first.firstMarker = true;
@@ -233,9 +269,12 @@ TEST(DocumentExport, BodyMarkersOfBothFlavours)
         {"enciphered content as stored", cipher, plain, {cipher}, {cipher}},
         {"no content", QString(), plain, {}, {}},
     };
-    for (const auto &row : rows) {
-        EXPECT_EQ(ExportBody(row.content, markers, row.settings, ExportFlavour::Word), row.word) << row.name;
-        EXPECT_EQ(ExportBody(row.content, markers, row.settings, ExportFlavour::Wps), row.wps) << row.name;
+    for (const Kind &kind : Kinds) {
+        const QStringList &markers = kind.spec().markers;
+        for (const auto &row : rows) {
+            EXPECT_EQ(ExportBody(row.content, markers, row.settings, ExportFlavour::Word), row.word) << kind.name << row.name;
+            EXPECT_EQ(ExportBody(row.content, markers, row.settings, ExportFlavour::Wps), row.wps) << kind.name << row.name;
+        }
     }
 }
 
@@ -262,6 +301,10 @@ TEST(DocumentExport, TemplateSuffixesAndLookUp)
     state.root.writeBytes(QStringLiteral("local/导出模板/调查询问笔录_x.doc"), bytes);
     state.root.writeBytes(QStringLiteral("0101/导出模板/调查询问笔录_x.doc"), bytes);
     state.root.writeBytes(QStringLiteral("0101/导出模板/调查询问笔录_x.docx"), bytes);
+    state.root.writeBytes(QStringLiteral("local/导出模板/陈述申辩笔录_s_2z.doc"), bytes);
+    state.root.writeBytes(QStringLiteral("0101/导出模板/陈述申辩笔录_s_2z.doc"), bytes);
+    state.root.writeBytes(QStringLiteral("local/导出模板/陈述申辩笔录_x.doc"), bytes);
+    state.root.writeBytes(QStringLiteral("local/导出模板/_w.doc"), bytes);
     const struct
     {
         QString category, suffix, found;
@@ -270,10 +313,67 @@ TEST(DocumentExport, TemplateSuffixesAndLookUp)
         {QStringLiteral("调查询问笔录"), QStringLiteral("_s"), QStringLiteral("local/导出模板/调查询问笔录_s.doc")},
         {QStringLiteral("调查询问笔录"), QStringLiteral("_w"), QString()},
         {QStringLiteral("../0101/导出模板/调查询问笔录"), QStringLiteral("_x"), QString()},
+        {QStringLiteral("陈述申辩笔录"), QStringLiteral("_s_2z"), QStringLiteral("0101/导出模板/陈述申辩笔录_s_2z.doc")},
+        {QStringLiteral("陈述申辩笔录"), QStringLiteral("_x"), QStringLiteral("local/导出模板/陈述申辩笔录_x.doc")},
+        {QStringLiteral("陈述申辩笔录"), QString(), QString()},
+        {QString(), QStringLiteral("_w"), QStringLiteral("local/导出模板/_w.doc")},   // no category: the suffix alone
     };
     for (const auto &row : rows)
         EXPECT_EQ(FindExportTemplate(row.category, row.suffix), row.found.isEmpty() ? QString() : state.root.file(row.found))
             << qPrintable(row.category + row.suffix);
+}
+
+// The proposed name: the stored record's name, "-", the person's name as the editor shows
+// it, the second's time stamp.
+TEST(DocumentExport, SuggestedNames)
+{
+    test::CleanState state;
+    setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0, 7)); });
+    const struct
+    {
+        QString recordName, person, name;
+    } rows[] = {
+        {QStringLiteral(" 刘建国陈述申辩笔录 "), QStringLiteral(" 刘建国"), QStringLiteral("刘建国陈述申辩笔录-刘建国20240506100007.doc")},
+        {QStringLiteral("刘建国陈述申辩笔录"), QString(), QStringLiteral("刘建国陈述申辩笔录-20240506100007.doc")},
+        {QString(), QStringLiteral("刘建国"), QStringLiteral("-刘建国20240506100007.doc")},
+        {QStringLiteral("a/b"), QStringLiteral("刘建国"), QString()},   // no file name: the user types one
+        {QStringLiteral("笔录"), QStringLiteral(".."), QStringLiteral("笔录-..20240506100007.doc")},
+    };
+    for (const Kind &kind : Kinds) {
+        const DocumentExport exporter(kind.spec(), EditionKind::Standalone);
+        for (const auto &row : rows) {
+            ExportValues record = stored(kind);
+            record.insert(QStringLiteral("blmc"), row.recordName);
+            EXPECT_EQ(exporter.suggestedName(record, row.person, QStringLiteral(".doc")), row.name)
+                << kind.name << qPrintable(row.recordName + u'|' + row.person);
+        }
+    }
+    setClock({});
+}
+
+// The statement's export keeps the WPS flavour for the rest of the run once it took it, in
+// each edition on its own; the inquiry chooses at every export; a setting always decides.
+TEST(DocumentExport, TheStatementKeepsTheWpsFlavour)
+{
+    test::CleanState state;
+    const DocumentExport network(StatementDocumentExport(), EditionKind::Network);
+    const DocumentExport standalone(StatementDocumentExport(), EditionKind::Standalone);
+    const DocumentExport inquiry(InquiryDocumentExport(), EditionKind::Network);
+    EXPECT_EQ(network.chooseFlavour(QString(), false), ExportFlavour::Word);
+    EXPECT_EQ(network.chooseFlavour(QStringLiteral("Word"), true), ExportFlavour::Word);
+    EXPECT_EQ(network.chooseFlavour(QString(), false), ExportFlavour::Word);
+
+    EXPECT_EQ(network.chooseFlavour(QString(), true), ExportFlavour::Wps);
+    EXPECT_EQ(inquiry.chooseFlavour(QString(), true), ExportFlavour::Wps);
+    // LibreOffice gone: the statement stays with WPS, the inquiry and the other edition do not.
+    EXPECT_EQ(network.chooseFlavour(QString(), false), ExportFlavour::Wps);
+    EXPECT_EQ(network.chooseFlavour(QStringLiteral(" wps "), false), ExportFlavour::Wps);
+    EXPECT_EQ(inquiry.chooseFlavour(QString(), false), ExportFlavour::Word);
+    EXPECT_EQ(standalone.chooseFlavour(QString(), false), ExportFlavour::Word);
+    EXPECT_EQ(network.chooseFlavour(QStringLiteral("Word"), false), ExportFlavour::Word);
+    // A forced WPS is taken, and kept, too.
+    EXPECT_EQ(standalone.chooseFlavour(QStringLiteral("WPS"), false), ExportFlavour::Wps);
+    EXPECT_EQ(standalone.chooseFlavour(QString(), false), ExportFlavour::Wps);
 }
 
 TEST(DocumentExport, FlavoursAndTheirMessages)
@@ -315,48 +415,81 @@ protected:
 
     test::CleanState state;
     QTemporaryDir dir;
-    DocumentExport exporter{InquiryDocumentExport(), EditionKind::Standalone};
 };
 
-TEST_F(ExportWrite, ShippedTemplateFilledAndRendered)
+// Each kind's shipped templates: found under the layout's ruling and second unit line,
+// filled without a placeholder left, and rendered by LibreOffice with the record's values.
+TEST_F(ExportWrite, ShippedTemplatesFilledAndRendered)
 {
-    const ExportValues record = storedInquiry();
-    const QString templatePath = exporter.findTemplate(record);
-    EXPECT_TRUE(templatePath.endsWith(QStringLiteral("local/导出模板/调查询问笔录_s.docx"))) << qPrintable(templatePath);
-    Session().PrintLayout.dwmc1 = QStringLiteral("执法支队");
-    EXPECT_TRUE(exporter.findTemplate(record).endsWith(QStringLiteral("调查询问笔录_s_2z.docx")));
-
+    const struct
+    {
+        const Kind &kind;
+        QString heading;     // the first paragraph's start
+        QString officers;
+        QStringList printed; // besides the shared values
+        QString footer;
+    } rows[] = {
+        {Kinds[0],
+         QStringLiteral("\tXX市应急管理局\n\t执法支队\n\t调查询问笔录\n\t（第1次询问）\n询问时间：2024年1月2日8时5分至1月2日9时30分\n"),
+         QStringLiteral("询问人：王强、李丽　执法证号：32010001、32010002"), {QStringLiteral("被询问人：张伟")},
+         QStringLiteral("被询问人签名：")},
+        {Kinds[1],
+         QStringLiteral("\tXX市应急管理局\n\t执法支队\n\t陈述申辩笔录\n\t（第1次陈述申辩）\n"
+                        "陈述申辩时间：2024年1月2日8时5分至1月2日9时30分\n"),
+         QStringLiteral("承办人：王强、李丽　执法证号：32010001、32010002"),
+         {QStringLiteral("陈述申辩人：张伟"), QStringLiteral("陈述申辩地点：XX市应急管理局第三询问室")},
+         QStringLiteral("陈述申辩人签名：")},
+    };
     office::LibreOffice office;
-    const QString docx = target(QStringLiteral("导出.docx"));
-    const ExportOutcome outcome = exporter.write(exporter.findTemplate(record), record, docx, ExportFlavour::Word, office);
-    ASSERT_EQ(outcome.status, ExportOutcome::Status::Written) << qPrintable(outcome.message);
-    const office::DocxDocument written = office::DocxDocument::open(docx);
-    const QStringList paragraphs = written.paragraphTexts();
-    ASSERT_EQ(paragraphs.size(), 3);
-    EXPECT_FALSE(paragraphs.join(u'\n').contains(u'#')) << qPrintable(paragraphs.join(u'\n'));
-    EXPECT_TRUE(paragraphs[0].startsWith(QStringLiteral("\tXX市应急管理局\n\t执法支队\n\t调查询问笔录\n\t（第1次询问）\n"
-                                                         "询问时间：2024年1月2日8时5分至1月2日9时30分\n")))
-        << qPrintable(paragraphs[0]);
-    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("询问人：王强、李丽　执法证号：32010001、32010002")));
-    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。")}));
-    const QString xml = QString::fromUtf8(test::DocxPart(test::ReadFileBytes(docx), QStringLiteral("word/document.xml")));
-    EXPECT_EQ(xml.count(QRegularExpression(QStringLiteral("<w:ind [^>]*w:hangingChars=\"200\""))), 2);
+    QStringList documents;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.kind.name);
+        const DocumentExport exporter(row.kind.spec(), EditionKind::Standalone);
+        const ExportValues record = stored(row.kind);
+        Session().PrintLayout.blmc = row.kind.category;
+        Session().PrintLayout.dwmc1.clear();
+        EXPECT_TRUE(exporter.findTemplate(record).endsWith(QStringLiteral("local/导出模板/") + row.kind.category + QStringLiteral("_s.docx")));
+        Session().PrintLayout.dwmc1 = QStringLiteral("执法支队");
+        const QString templatePath = exporter.findTemplate(record);
+        EXPECT_TRUE(templatePath.endsWith(row.kind.category + QStringLiteral("_s_2z.docx"))) << qPrintable(templatePath);
+
+        const QString docx = target(row.kind.category + QStringLiteral(".docx"));
+        const ExportOutcome outcome = exporter.write(templatePath, record, docx, ExportFlavour::Word, office);
+        ASSERT_EQ(outcome.status, ExportOutcome::Status::Written) << qPrintable(outcome.message);
+        const QStringList paragraphs = office::DocxDocument::open(docx).paragraphTexts();
+        ASSERT_EQ(paragraphs.size(), 3);
+        EXPECT_FALSE(paragraphs.join(u'\n').contains(u'#')) << qPrintable(paragraphs.join(u'\n'));
+        EXPECT_TRUE(paragraphs[0].startsWith(row.heading)) << qPrintable(paragraphs[0]);
+        EXPECT_TRUE(paragraphs[0].contains(row.officers));
+        for (const QString &printed : row.printed)
+            EXPECT_TRUE(paragraphs[0].contains(printed)) << qPrintable(printed);
+        EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。")}));
+        const QString xml = QString::fromUtf8(test::DocxPart(test::ReadFileBytes(docx), QStringLiteral("word/document.xml")));
+        EXPECT_EQ(xml.count(QRegularExpression(QStringLiteral("<w:ind [^>]*w:hangingChars=\"200\""))), 2);
+        documents << docx;
+    }
 
     if (!office.available())
         GTEST_SKIP() << "LibreOffice is not installed";
-    const QString pdf = target(QStringLiteral("导出.pdf"));
-    ASSERT_TRUE(test::WriteFileBytes(pdf, office.convert(test::ReadFileBytes(docx), QStringLiteral("docx"),
-                                                         QStringLiteral("pdf:writer_pdf_Export"))));
-    QString text = test::PdfText(pdf);
-    text.remove(QRegularExpression(QStringLiteral("\\s")));   // pdftotext spaces Latin from Chinese
-    for (const char *expected : {"XX市应急管理局", "执法支队", "调查询问笔录", "张伟", "320102198003150017", "问：你叫什么名字？",
-                                 "答：张伟。"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << qPrintable(text);
-    EXPECT_FALSE(text.contains(u'#'));
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        SCOPED_TRACE(rows[i].kind.name);
+        const QString pdf = target(QStringLiteral("导出%1.pdf").arg(i));
+        ASSERT_TRUE(test::WriteFileBytes(pdf, office.convert(test::ReadFileBytes(documents[i]), QStringLiteral("docx"),
+                                                             QStringLiteral("pdf:writer_pdf_Export"))));
+        QString text = test::PdfText(pdf);
+        text.remove(QRegularExpression(QStringLiteral("\\s")));   // pdftotext spaces Latin from Chinese
+        QStringList expected{QStringLiteral("XX市应急管理局"), QStringLiteral("执法支队"), rows[i].kind.category,
+                             QStringLiteral("320102198003150017"), QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。")};
+        expected << rows[i].printed << rows[i].footer;
+        for (const QString &e : expected)
+            EXPECT_TRUE(text.contains(e)) << qPrintable(e) << "\n" << qPrintable(text);
+        EXPECT_FALSE(text.contains(u'#'));
+    }
 }
 
 TEST_F(ExportWrite, FailuresLeaveNoFile)
 {
+    const DocumentExport exporter(InquiryDocumentExport(), EditionKind::Standalone);
     office::LibreOffice office;
     const QString shipped = exporter.findTemplate(storedInquiry());
     ExportValues noEnd = storedInquiry();

@@ -1,13 +1,14 @@
-// Writes Bilu's export templates of the inquiry record (调查询问笔录):
+// Writes Bilu's export templates of the inquiry record (调查询问笔录) and the
+// statement-and-defence record (陈述申辩笔录):
 //
 //   bilu_exporttemplates <resources folder>
 //
-// writes local/导出模板/调查询问笔录<suffix>.docx for the ruling suffixes "" "_x" "_s" "_w",
+// writes local/导出模板/<category><suffix>.docx for the ruling suffixes "" "_x" "_s" "_w",
 // each also with "_2z" (a second unit line). An A4 record form: the title block and the
 // fixed content in the first paragraph (title lines centred on a tab stop), every
-// placeholder of the inquiry export in it, and "问：" as the second and last paragraph, which
-// the export indents and continues with the conversation. The ruling suffixes differ in how
-// the conversation is underlined: dashed (_x), solid (_s), not at all ("" and _w).
+// placeholder of the record's export in it, and "问：" as the second and last paragraph,
+// which the export indents and continues with the conversation. The ruling suffixes differ
+// in how the conversation is underlined: dashed (_x), solid (_s), not at all ("" and _w).
 #include "platform/office/docxpackage.h"
 
 #include <QCoreApplication>
@@ -18,8 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-const QString Category = QStringLiteral("调查询问笔录");
 
 QString escaped(const QString &text)
 {
@@ -72,7 +71,21 @@ QString fixedLine(const QStringList &pieces, bool underlined = true)
     return out;
 }
 
-QString document(bool secondUnitLine, const QString &ruling)
+// What one record kind's form holds besides the title: the count line under the title,
+// the lines of fixed content (captions and placeholders), and the signature line of the
+// page footer. A line starting with the notice word is a sentence: its values are not
+// underlined.
+struct RecordForm
+{
+    QString category;
+    QStringList countLine;
+    QList<QStringList> lines;
+    QString footerSignature;
+};
+
+const QString NoticeWord = QStringLiteral("告知");
+
+QString document(const RecordForm &form, bool secondUnitLine, const QString &ruling)
 {
     const Font unit{QStringLiteral("宋体"), 36, true};
     const Font title{QStringLiteral("黑体"), 44, true};
@@ -87,43 +100,15 @@ QString document(bool secondUnitLine, const QString &ruling)
     if (secondUnitLine)
         head += tab(unit) + run(unit, QStringLiteral("#DW1")) + lineBreak(unit);
     head += tab(title) + run(title, QStringLiteral("#BLMC")) + lineBreak(title);
-    head += tab(plain) + run(plain, QStringLiteral("（第")) + run(plain, QStringLiteral("#THCS")) + run(plain, QStringLiteral("次询问）"))
-            + lineBreak(plain);
+    head += tab(plain);
+    for (const QString &piece : form.countLine)
+        head += run(plain, piece);
+    head += lineBreak(plain);
 
-    const QList<QStringList> lines = {
-        {QStringLiteral("询问时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"),
-         QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"),
-         QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"),
-         QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
-        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
-        {QStringLiteral("询问地点："), QStringLiteral("#THDD")},
-        {QStringLiteral("被询问人："), QStringLiteral("#THDX_XM"), QStringLiteral("　曾用名："), QStringLiteral("#THDX_CYM"),
-         QStringLiteral("　性别："), QStringLiteral("#THDX_XB"), QStringLiteral("　年龄："), QStringLiteral("#THDX_NL")},
-        {QStringLiteral("出生日期："), QStringLiteral("#THDX_CSRQ"), QStringLiteral("　民族："), QStringLiteral("#THDX_MZ"),
-         QStringLiteral("　国籍："), QStringLiteral("#THDX_GJ"), QStringLiteral("　籍贯："), QStringLiteral("#THDX_JG")},
-        {QStringLiteral("文化程度："), QStringLiteral("#THDX_XL"), QStringLiteral("　政治面貌："), QStringLiteral("#THDX_ZZMM"),
-         QStringLiteral("　婚姻状况："), QStringLiteral("#THDX_HYZK"), QStringLiteral("　健康状况："), QStringLiteral("#THDX_JKZK")},
-        {QStringLiteral("证件种类："), QStringLiteral("#THDX_ZJLX"), QStringLiteral("　证件号码："), QStringLiteral("#THDX_SFZH")},
-        {QStringLiteral("工作单位："), QStringLiteral("#THDX_GZDW"), QStringLiteral("　职务："), QStringLiteral("#THDX_ZW")},
-        {QStringLiteral("住址："), QStringLiteral("#THDX_JTZZ"), QStringLiteral("　邮编："), QStringLiteral("#THDX_YB")},
-        {QStringLiteral("户籍地址："), QStringLiteral("#THDX_HJDZ"), QStringLiteral("　联系电话："), QStringLiteral("#THDX_LXFS")},
-        {QStringLiteral("询问人："), QStringLiteral("#GTHR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#GTHR_ZJHM")},
-        {QStringLiteral("工作单位："), QStringLiteral("#GTHR_DW"), QStringLiteral("　职务："), QStringLiteral("#GTHR_ZW")},
-        {QStringLiteral("记录人："), QStringLiteral("#JLR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#JLR_ZJHM"),
-         QStringLiteral("　单位："), QStringLiteral("#JLR_DW"), QStringLiteral("　职务："), QStringLiteral("#JLR_ZW")},
-        {QStringLiteral("在场人员："), QStringLiteral("#QTCYRY")},
-        {QStringLiteral("告知：我们是"), QStringLiteral("#THR_DW"), QStringLiteral("#THR_ZW"), QStringLiteral("#THR_XM"),
-         QStringLiteral("（执法证号："), QStringLiteral("#THR_ZJHM"), QStringLiteral("）和"), QStringLiteral("#THR1_DW"),
-         QStringLiteral("#THR1_ZW"), QStringLiteral("#THR1_XM"), QStringLiteral("（执法证号："), QStringLiteral("#THR1_ZJHM"),
-         QStringLiteral("），这是我们的执法证件。现依法向你询问调查，你应当如实回答，不得作伪证或者隐匿证据，"
-                        "否则将承担相应的法律责任。你有权申请执法人员回避。本次询问自"),
-         QStringLiteral("#THKSSJ"), QStringLiteral("开始，至"), QStringLiteral("#THJSSJ"), QStringLiteral("结束（"),
-         QStringLiteral("#DTHSJ"), QStringLiteral("）。")},
-        {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
-    };
+    const QList<QStringList> &lines = form.lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // The notice is a sentence: its values are not underlined.
-        head += fixedLine(lines[i], !lines[i].first().startsWith(QStringLiteral("告知")));
+        head += fixedLine(lines[i], !lines[i].first().startsWith(NoticeWord));
         if (i + 1 < lines.size())
             head += lineBreak(plain);
     }
@@ -146,8 +131,8 @@ QString document(bool secondUnitLine, const QString &ruling)
         .arg(head, conversation);
 }
 
-// The page footer: the interviewee's signature line and the page number.
-QString footer()
+// The page footer: the signature line of the person heard and the page number.
+QString footer(const RecordForm &form)
 {
     const Font f{QStringLiteral("仿宋"), 24};
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -157,7 +142,7 @@ QString footer()
                           "<w:r>%3<w:fldChar w:fldCharType=\"begin\"/></w:r><w:r>%3<w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>"
                           "<w:r>%3<w:fldChar w:fldCharType=\"separate\"/></w:r><w:r>%3<w:t>1</w:t></w:r>"
                           "<w:r>%3<w:fldChar w:fldCharType=\"end\"/></w:r>%4</w:p></w:ftr>")
-        .arg(run(f, QStringLiteral("被询问人签名：              年    月    日")), run(f, QStringLiteral("第 ")), runProps(f),
+        .arg(run(f, form.footerSignature), run(f, QStringLiteral("第 ")), runProps(f),
              run(f, QStringLiteral(" 页")));
 }
 
@@ -214,11 +199,89 @@ const char *const DocumentRels =
     "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer\" "
     "Target=\"footer1.xml\"/></Relationships>";
 
-const char *const CoreProperties =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>调查询问笔录</dc:title><dc:creator>笔录</dc:creator>"
-    "</cp:coreProperties>";
+QString coreProperties(const RecordForm &form)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                          "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+                          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>%1</dc:title><dc:creator>笔录</dc:creator>"
+                          "</cp:coreProperties>")
+        .arg(form.category);
+}
+
+RecordForm inquiryForm()
+{
+    RecordForm form;
+    form.category = QStringLiteral("调查询问笔录");
+    form.countLine = {QStringLiteral("（第"), QStringLiteral("#THCS"), QStringLiteral("次询问）")};
+    form.lines = {
+        {QStringLiteral("询问时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"),
+         QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"),
+         QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"),
+         QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
+        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
+        {QStringLiteral("询问地点："), QStringLiteral("#THDD")},
+        {QStringLiteral("被询问人："), QStringLiteral("#THDX_XM"), QStringLiteral("　曾用名："), QStringLiteral("#THDX_CYM"),
+         QStringLiteral("　性别："), QStringLiteral("#THDX_XB"), QStringLiteral("　年龄："), QStringLiteral("#THDX_NL")},
+        {QStringLiteral("出生日期："), QStringLiteral("#THDX_CSRQ"), QStringLiteral("　民族："), QStringLiteral("#THDX_MZ"),
+         QStringLiteral("　国籍："), QStringLiteral("#THDX_GJ"), QStringLiteral("　籍贯："), QStringLiteral("#THDX_JG")},
+        {QStringLiteral("文化程度："), QStringLiteral("#THDX_XL"), QStringLiteral("　政治面貌："), QStringLiteral("#THDX_ZZMM"),
+         QStringLiteral("　婚姻状况："), QStringLiteral("#THDX_HYZK"), QStringLiteral("　健康状况："), QStringLiteral("#THDX_JKZK")},
+        {QStringLiteral("证件种类："), QStringLiteral("#THDX_ZJLX"), QStringLiteral("　证件号码："), QStringLiteral("#THDX_SFZH")},
+        {QStringLiteral("工作单位："), QStringLiteral("#THDX_GZDW"), QStringLiteral("　职务："), QStringLiteral("#THDX_ZW")},
+        {QStringLiteral("住址："), QStringLiteral("#THDX_JTZZ"), QStringLiteral("　邮编："), QStringLiteral("#THDX_YB")},
+        {QStringLiteral("户籍地址："), QStringLiteral("#THDX_HJDZ"), QStringLiteral("　联系电话："), QStringLiteral("#THDX_LXFS")},
+        {QStringLiteral("询问人："), QStringLiteral("#GTHR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#GTHR_ZJHM")},
+        {QStringLiteral("工作单位："), QStringLiteral("#GTHR_DW"), QStringLiteral("　职务："), QStringLiteral("#GTHR_ZW")},
+        {QStringLiteral("记录人："), QStringLiteral("#JLR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#JLR_ZJHM"),
+         QStringLiteral("　单位："), QStringLiteral("#JLR_DW"), QStringLiteral("　职务："), QStringLiteral("#JLR_ZW")},
+        {QStringLiteral("在场人员："), QStringLiteral("#QTCYRY")},
+        {QStringLiteral("告知：我们是"), QStringLiteral("#THR_DW"), QStringLiteral("#THR_ZW"), QStringLiteral("#THR_XM"),
+         QStringLiteral("（执法证号："), QStringLiteral("#THR_ZJHM"), QStringLiteral("）和"), QStringLiteral("#THR1_DW"),
+         QStringLiteral("#THR1_ZW"), QStringLiteral("#THR1_XM"), QStringLiteral("（执法证号："), QStringLiteral("#THR1_ZJHM"),
+         QStringLiteral("），这是我们的执法证件。现依法向你询问调查，你应当如实回答，不得作伪证或者隐匿证据，"
+                        "否则将承担相应的法律责任。你有权申请执法人员回避。本次询问自"),
+         QStringLiteral("#THKSSJ"), QStringLiteral("开始，至"), QStringLiteral("#THJSSJ"), QStringLiteral("结束（"),
+         QStringLiteral("#DTHSJ"), QStringLiteral("）。")},
+        {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
+    };
+    form.footerSignature = QStringLiteral("被询问人签名：              年    月    日");
+    return form;
+}
+
+// A party's statement and defence before an administrative penalty is decided.
+RecordForm statementForm()
+{
+    RecordForm form;
+    form.category = QStringLiteral("陈述申辩笔录");
+    form.countLine = {QStringLiteral("（第"), QStringLiteral("#THCS"), QStringLiteral("次陈述申辩）")};
+    form.lines = {
+        {QStringLiteral("陈述申辩时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"), QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"), QStringLiteral("分至"),
+         QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"), QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
+        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
+        {QStringLiteral("陈述申辩地点："), QStringLiteral("#THDD")},
+        {QStringLiteral("陈述申辩人："), QStringLiteral("#THDX_XM"), QStringLiteral("　曾用名："), QStringLiteral("#THDX_CYM"), QStringLiteral("　性别："), QStringLiteral("#THDX_XB"), QStringLiteral("　年龄："), QStringLiteral("#THDX_NL")},
+        {QStringLiteral("出生日期："), QStringLiteral("#THDX_CSRQ"), QStringLiteral("　民族："), QStringLiteral("#THDX_MZ"), QStringLiteral("　国籍："), QStringLiteral("#THDX_GJ"), QStringLiteral("　籍贯："), QStringLiteral("#THDX_JG")},
+        {QStringLiteral("文化程度："), QStringLiteral("#THDX_XL"), QStringLiteral("　政治面貌："), QStringLiteral("#THDX_ZZMM"), QStringLiteral("　婚姻状况："), QStringLiteral("#THDX_HYZK"), QStringLiteral("　健康状况："),
+         QStringLiteral("#THDX_JKZK")},
+        {QStringLiteral("证件种类："), QStringLiteral("#THDX_ZJLX"), QStringLiteral("　证件号码："), QStringLiteral("#THDX_SFZH")},
+        {QStringLiteral("工作单位："), QStringLiteral("#THDX_GZDW"), QStringLiteral("　职务："), QStringLiteral("#THDX_ZW")},
+        {QStringLiteral("住址："), QStringLiteral("#THDX_JTZZ"), QStringLiteral("　邮编："), QStringLiteral("#THDX_YB")},
+        {QStringLiteral("户籍地址："), QStringLiteral("#THDX_HJDZ"), QStringLiteral("　联系电话："), QStringLiteral("#THDX_LXFS")},
+        {QStringLiteral("承办人："), QStringLiteral("#GTHR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#GTHR_ZJHM")},
+        {QStringLiteral("承办单位："), QStringLiteral("#GTHR_DW"), QStringLiteral("　职务："), QStringLiteral("#GTHR_ZW")},
+        {QStringLiteral("记录人："), QStringLiteral("#JLR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#JLR_ZJHM"), QStringLiteral("　单位："), QStringLiteral("#JLR_DW"), QStringLiteral("　职务："), QStringLiteral("#JLR_ZW")},
+        {QStringLiteral("其他在场人员："), QStringLiteral("#QTCYRY")},
+        {NoticeWord + QStringLiteral("：我们是"), QStringLiteral("#THR_DW"), QStringLiteral("#THR_ZW"), QStringLiteral("#THR_XM"), QStringLiteral("（执法证号："), QStringLiteral("#THR_ZJHM"), QStringLiteral("）和"),
+         QStringLiteral("#THR1_DW"), QStringLiteral("#THR1_ZW"), QStringLiteral("#THR1_XM"), QStringLiteral("（执法证号："), QStringLiteral("#THR1_ZJHM"),
+         QStringLiteral("），这是我们的执法证件。依照《中华人民共和国行政处罚法》的规定，当事人有权进行陈述和申辩，"
+           "现依法听取你（单位）对拟作出的行政处罚的陈述和申辩意见。你应当如实陈述事实、说明理由，"
+           "不得隐瞒或者作虚假陈述。行政机关不因当事人陈述申辩而加重处罚。本次陈述申辩自"),
+         QStringLiteral("#THKSSJ"), QStringLiteral("开始，至"), QStringLiteral("#THJSSJ"), QStringLiteral("结束（"), QStringLiteral("#DTHSJ"), QStringLiteral("）。")},
+        {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
+    };
+    form.footerSignature = QStringLiteral("陈述申辩人签名：            年    月    日");
+    return form;
+}
 
 } // namespace
 
@@ -237,28 +300,30 @@ int main(int argc, char **argv)
                                                     {QStringLiteral("_w"), QString()}};
     // A fixed time keeps the files the same from run to run.
     const QDateTime stamp(QDate(2024, 1, 1), QTime(0, 0));
-    for (const auto &[suffix, ruling] : rulings) {
-        for (bool second : {false, true}) {
-            bilu::office::DocxPackage package;
-            auto add = [&](const char *name, const QByteArray &bytes) {
-                package.setEntry(QString::fromUtf8(name), bytes, stamp);
-            };
-            add("[Content_Types].xml", ContentTypes);
-            add("_rels/.rels", PackageRels);
-            add("docProps/core.xml", CoreProperties);
-            add("word/document.xml", document(second, ruling).toUtf8());
-            add("word/_rels/document.xml.rels", DocumentRels);
-            add("word/styles.xml", Styles);
-            add("word/settings.xml", Settings);
-            add("word/footer1.xml", footer().toUtf8());
-            const QString path = folder + u'/' + Category + suffix + (second ? QStringLiteral("_2z") : QString())
-                                 + QStringLiteral(".docx");
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(package.toBytes()) < 0) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-                return 1;
+    for (const RecordForm &form : {inquiryForm(), statementForm()}) {
+        for (const auto &[suffix, ruling] : rulings) {
+            for (bool second : {false, true}) {
+                bilu::office::DocxPackage package;
+                auto add = [&](const char *name, const QByteArray &bytes) {
+                    package.setEntry(QString::fromUtf8(name), bytes, stamp);
+                };
+                add("[Content_Types].xml", ContentTypes);
+                add("_rels/.rels", PackageRels);
+                add("docProps/core.xml", coreProperties(form).toUtf8());
+                add("word/document.xml", document(form, second, ruling).toUtf8());
+                add("word/_rels/document.xml.rels", DocumentRels);
+                add("word/styles.xml", Styles);
+                add("word/settings.xml", Settings);
+                add("word/footer1.xml", footer(form).toUtf8());
+                const QString path = folder + u'/' + form.category + suffix + (second ? QStringLiteral("_2z") : QString())
+                                     + QStringLiteral(".docx");
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(package.toBytes()) < 0) {
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                    return 1;
+                }
+                std::printf("%s\n", qPrintable(path));
             }
-            std::printf("%s\n", qPrintable(path));
         }
     }
     return 0;

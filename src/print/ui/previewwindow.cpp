@@ -652,7 +652,7 @@ void TfrmDYYL::ToolButton12Click()
         showMessage({QStringLiteral("提示"), QStringLiteral("文件不存在，程序退出！"), MsgButtons::Ok, MsgIcon::Stop, this});
         return;
     }
-    const ExportFlavour flavour = ChooseExportFlavour(SystemInfo().OfficeFlavour, office.available());
+    const ExportFlavour flavour = exporter.chooseFlavour(SystemInfo().OfficeFlavour, office.available());
     const ExportOutcome outcome = exporter.write(templatePath, *record, target, flavour, office);
     statusNote->clear();
     if (outcome.status != ExportOutcome::Status::Written) {

@@ -28,8 +28,8 @@ using test::EditorSession;
 
 namespace {
 
-// An inquiry saved by its editor's print button, and the preview that button opens.
-class WordExport : public ::testing::TestWithParam<EditionKind>
+// A record saved by its editor's print button, and the preview that button opens.
+class WordExport : public ::testing::TestWithParam<test::KindEdition>
 {
 protected:
     WordExport()
@@ -38,9 +38,9 @@ protected:
             reader = std::move(record);
         });
         Session().UserParams.longDatetime = QStringLiteral("1");   // as the user's settings file has it
-        editor = session.open();
+        editor = session.open(kind());
         editor->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张伟"));
-        editor->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("张伟询问笔录"));
+        editor->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("张伟笔录"));
         editor->form()->setText(QStringLiteral("edtTHDD"), QStringLiteral("第三询问室"));
         editor->conversation()->setPlainText(QStringLiteral("问：你叫什么名字？\n答：张伟。答：是的。"));
         editor->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
@@ -48,9 +48,20 @@ protected:
     }
     ~WordExport() override { setRecordPreviewOpener({}); }
 
+    const KindSpec &kind() const { return GetParam().kind(); }
+    bool statement() const { return &kind() == &StatementKind(); }
+    // The kind's own word for the talk in its template and its messages.
+    QString word() const { return statement() ? QStringLiteral("陈述") : QStringLiteral("询问"); }
+
     std::unique_ptr<TfrmDYYL> preview()
     {
-        auto window = std::make_unique<TfrmDYYL>(InquiryPreviewProfile(), GetParam(), reader);
+        std::unique_ptr<TfrmDYYL> window;
+        if (!statement())
+            window = std::make_unique<TfrmDYYL>(*kind().preview, GetParam().edition, reader);
+        else if (GetParam().network())
+            window = std::make_unique<TfrmDYYL_CSBL>(reader);
+        else
+            window = std::make_unique<TfrmDYYL_CSBL_bd>(reader);
         window->show();
         return window;
     }
@@ -59,7 +70,7 @@ protected:
     QStringList written() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
     QStringList shown() const { return session.state.messages.texts(); }
 
-    EditorSession session{GetParam()};
+    EditorSession session{GetParam().edition};
     RecordEditorWindow *editor = nullptr;
     PrintRecordReader reader;
     test::ScriptedFileDialogs dialogs;
@@ -86,17 +97,21 @@ TEST_P(WordExport, TheStoredRecordIntoTheTemplateThenOpened)
     const FileDialogRequest &request = dialogs.requests().first();
     EXPECT_EQ(request.folder, UserFolderPath(QStringLiteral("导出文件")));
     const QString extension = office::LibreOffice().available() ? QStringLiteral(".doc") : QStringLiteral(".docx");
-    EXPECT_EQ(request.fileName, QStringLiteral("张伟询问笔录-张大伟20240506093015") + extension);
+    EXPECT_EQ(request.fileName, QStringLiteral("张伟笔录-张大伟20240506093015") + extension);
     EXPECT_EQ(request.filter, QStringLiteral("文件 (*.doc *.docx *.wps)"));
     EXPECT_TRUE(shown().isEmpty()) << qPrintable(shown().join(u'\n'));
     EXPECT_EQ(desktop.opened, QStringList{target("导出.docx")});
     EXPECT_TRUE(window->isVisible());
 
+    // The template of the record's own category, filled from the stored row.
     const QStringList paragraphs = office::DocxDocument::open(target("导出.docx")).paragraphTexts();
     ASSERT_EQ(paragraphs.size(), 3);
-    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("被询问人：张伟　"))) << qPrintable(paragraphs[0]);
-    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("询问地点：第三询问室")));
-    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("询问时间：2024年5月6日9时30分至5月6日9时30分"))) << qPrintable(paragraphs[0]);
+    const QString person = statement() ? QStringLiteral("陈述申辩人：") : QStringLiteral("被询问人：");
+    const QString talk = statement() ? QStringLiteral("陈述申辩") : QStringLiteral("询问");
+    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("\t") + kind().kindName + u'\n')) << qPrintable(paragraphs[0]);
+    EXPECT_TRUE(paragraphs[0].contains(person + QStringLiteral("张伟　"))) << qPrintable(paragraphs[0]);
+    EXPECT_TRUE(paragraphs[0].contains(talk + QStringLiteral("地点：第三询问室")));
+    EXPECT_TRUE(paragraphs[0].contains(talk + QStringLiteral("时间：2024年5月6日9时30分至5月6日9时30分"))) << qPrintable(paragraphs[0]);
     // The Word flavour drops the repeated answer marker.
     EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。是的。")}));
 
@@ -116,10 +131,10 @@ TEST_P(WordExport, FailuresOfBothFlavours)
     const QSqlDatabase db = session.db();
     // An end time the long date-times need is missing: nothing is written, message 26 in the
     // flavour's words, and the preview closes.
-    execSql(db, QStringLiteral("UPDATE BLXX SET THJSSJ = NULL"));
+    execSql(db, QStringLiteral("UPDATE %1 SET THJSSJ = NULL").arg(kind().table));
+    const QString missingEnd = QStringLiteral("连接服务器失败，错误原因：") + word() + QStringLiteral("结束时间为空，无法导出");
     for (const auto &[flavour, text] :
-         {std::pair{QStringLiteral("Word"), QStringLiteral("连接服务器失败，错误原因：询问结束时间为空，无法导出:wst:3")},
-          std::pair{QStringLiteral("WPS"), QStringLiteral("连接服务器失败，错误原因：询问结束时间为空，无法导出")}}) {
+         {std::pair{QStringLiteral("Word"), missingEnd + QStringLiteral(":wst:3")}, std::pair{QStringLiteral("WPS"), missingEnd}}) {
         SystemInfo().OfficeFlavour = flavour;
         auto window = preview();
         dialogs.choose(target("导出.docx"));
@@ -159,16 +174,36 @@ TEST_P(WordExport, FailuresOfBothFlavours)
     }
 
     // The record query fails: message 26 with the database's text, and the preview closes.
-    execSql(db, QStringLiteral("ALTER TABLE BLXX RENAME TO BLXX_OLD"));
+    execSql(db, QStringLiteral("ALTER TABLE %1 RENAME TO %1_OLD").arg(kind().table));
     auto window = preview();
     exportWord(*window);
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown().first().startsWith(QStringLiteral("连接服务器失败，错误原因："))) << qPrintable(shown().first());
     EXPECT_FALSE(window->isVisible());
-    execSql(db, QStringLiteral("ALTER TABLE BLXX_OLD RENAME TO BLXX"));
+    execSql(db, QStringLiteral("ALTER TABLE %1_OLD RENAME TO %1").arg(kind().table));
 
     EXPECT_TRUE(written().isEmpty());
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
-BILU_BOTH_EDITIONS(WordExport);
+// The statement's export keeps the WPS flavour once it took it: with LibreOffice gone
+// afterwards, its next export still keeps the repeated answer marker.
+TEST_P(WordExport, TheWpsFlavourKeptForTheRun)
+{
+    if (!office::LibreOffice().available())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    SystemInfo().OfficeFlavour.clear();
+    auto window = preview();
+    dialogs.choose(target("导出.docx"));
+    exportWord(*window);
+    EXPECT_EQ(office::DocxDocument::open(target("导出.docx")).paragraphTexts().last(), QStringLiteral("答：张伟。答：是的。"));
+
+    office::libreOfficeSettings().program = target("no-soffice");
+    dialogs.choose(target("导出2.docx"));
+    exportWord(*window);
+    EXPECT_EQ(office::DocxDocument::open(target("导出2.docx")).paragraphTexts().last(),
+              statement() ? QStringLiteral("答：张伟。答：是的。") : QStringLiteral("答：张伟。是的。"));
+    EXPECT_TRUE(shown().isEmpty()) << qPrintable(shown().join(u'\n'));
+}
+
+BILU_EDITOR_KINDS(WordExport);
