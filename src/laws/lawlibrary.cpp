@@ -1,13 +1,6 @@
 #include "laws/lawlibrary.h"
 
-#include "core/error.h"
-#include "core/fileerror.h"
-#include "core/inifile.h"
 #include "core/paths.h"
-#include "core/safenames.h"
-#include "core/textfile.h"
-
-#include <QFile>
 
 namespace bilu {
 
@@ -33,32 +26,24 @@ QString LawLibrary::indexPath() const
     return folder() + QStringLiteral("/zdxx.ini");
 }
 
+IndexedFolder LawLibrary::index() const
+{
+    return IndexedFolder(folder(), section, QStringLiteral(".txt"));
+}
+
 QList<LibraryEntry> ReadLibraryIndex(const LawLibrary &library)
 {
-    QList<LibraryEntry> entries;
-    for (const auto &[key, value] : IniFile(library.indexPath()).entries(library.section)) {
-        QString k = key;
-        while (!k.isEmpty() && k.back().isSpace())
-            k.chop(1);
-        entries.append({k, value});
-    }
-    return entries;
+    return library.index().entries();
 }
 
 QString LibraryTextPath(const LawLibrary &library, const QString &name)
 {
-    // ".txt" alone would be a valid file name: an empty name names no file.
-    if (name.isEmpty())
-        return QString();
-    return SafeChildPath(library.folder(), name + QStringLiteral(".txt"));
+    return library.index().filePath(name);
 }
 
 std::optional<QString> ReadLibraryText(const LawLibrary &library, const QString &name)
 {
-    const QString path = LibraryTextPath(library, name);
-    if (path.isEmpty())
-        return std::nullopt;
-    return ReadGbkTextFile(path);
+    return library.index().readText(name);
 }
 
 bool IsCaseGroup(const QString &value)
@@ -97,47 +82,6 @@ QList<CaseNode> BuildCaseTree(const QList<LibraryEntry> &entries)
             top.append({entries[i], caseChildren(entries, i)});
     }
     return top;
-}
-
-QString LibraryFolder::FindIniEntry(const QString &key, const QString &name) const
-{
-    if (name.trimmed().isEmpty())
-        return QString();
-    QString found;
-    for (const LibraryEntry &e : entries()) {
-        if (e.key == key || e.value == name)
-            found = e.key;
-    }
-    return found;
-}
-
-void LibraryFolder::save(const QString &key, const QString &name, const std::optional<QString> &text) const
-{
-    const QString path = LibraryTextPath(m_library, name);
-    if (path.isEmpty() || !IsSafeIniKey(key))
-        throw Error(QStringLiteral("“%1”不能用作文件名").arg(name));
-    if (text)
-        WriteWholeFile(path, GbkTextLines(*text));
-    IniFile index(m_library.indexPath());
-    index.setValue(m_library.section, key, name);
-    if (!index.save())
-        throw FileCreateError(index.path(), QStringLiteral("The file could not be written."));
-}
-
-void LibraryFolder::remove(const QString &key, const QString &name) const
-{
-    IniFile index(m_library.indexPath());
-    index.removeKey(m_library.section, key);
-    if (index.isModified() && !index.save())
-        throw FileCreateError(index.path(), QStringLiteral("The file could not be written."));
-    // Entries of the same name share the file: it goes with the last of them.
-    for (const LibraryEntry &e : entries()) {
-        if (e.value == name)
-            return;
-    }
-    const QString path = LibraryTextPath(m_library, name);
-    if (!path.isEmpty())
-        QFile::remove(path);
 }
 
 } // namespace bilu

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/indexedfolder.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,14 +22,12 @@ struct LawLibrary
 
     QString folder() const;    // in the data root, without a final '/'
     QString indexPath() const; // folder() + "/zdxx.ini"
+    // The folder with its index; an entry's text is the file "<name>.txt".
+    IndexedFolder index() const;
 };
 
 // One index entry: key (number or code, trailing blanks removed) and value (the name).
-struct LibraryEntry
-{
-    QString key;
-    QString value;
-};
+using LibraryEntry = IndexEntry;
 
 // The entries of the library's index section in file order; none when the index or its
 // section is missing.
@@ -55,27 +55,12 @@ QList<CaseNode> BuildCaseTree(const QList<LibraryEntry> &entries);
 bool IsCaseGroup(const QString &value);
 
 // The index and text files of a library as its standalone maintenance writes them.
-class LibraryFolder
+class LibraryFolder : public IndexedFolder
 {
 public:
-    explicit LibraryFolder(const LawLibrary &library) : m_library(library) {}
+    explicit LibraryFolder(const LawLibrary &library) : IndexedFolder(library.index()), m_library(library) {}
 
     const LawLibrary &library() const { return m_library; }
-    QList<LibraryEntry> entries() const { return ReadLibraryIndex(m_library); }
-
-    // The key of the last entry whose key equals `key` or whose value equals `name`;
-    // empty when none does or the trimmed name is empty.
-    QString FindIniEntry(const QString &key, const QString &name) const;
-
-    // Writes key = name into the index (a new key at the end of the section, an existing
-    // key in place) and, when `text` is given, the text as the file of that name. Raises
-    // Error for a name that cannot name a file, FileError when a file cannot be written;
-    // the text is written first, so a failure leaves the index as it was.
-    void save(const QString &key, const QString &name, const std::optional<QString> &text) const;
-
-    // Removes the key from the index, and the text file of the name unless another entry
-    // still shows that name. Raises FileError when the index cannot be written.
-    void remove(const QString &key, const QString &name) const;
 
 private:
     LawLibrary m_library;

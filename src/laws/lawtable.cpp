@@ -13,8 +13,6 @@ namespace bilu {
 namespace {
 
 const QString Admin = QStringLiteral("admin");
-// A number drawn by one workstation can be taken by another before the insert commits.
-constexpr int MaxDraws = 20;
 constexpr int SerialWidth = 4;
 
 LawRecord lawOf(const QSqlRecord &row)
@@ -95,28 +93,15 @@ void LawTable::stamp() const
 QString LawTable::insert(const LawRecord &law) const
 {
     SqlStatements sql(m_db);
-    for (int draw = 1;; ++draw) {
-        try {
-            Transaction tx(m_db);
-            const QString number = DrawSeriesNumber(sql, m_dialect, QStringLiteral("FLFG"), QStringLiteral("FGBH"),
-                                                    law.category, SerialWidth);
-            sql.execCount(QStringLiteral("INSERT INTO FLFG (LBBH, FGBH, FGMC, FGNR, YHBH, SFYX, SFGK, cjsj) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, %1)")
-                              .arg(m_dialect.now()),
-                          {law.category, number, law.name, law.text, m_user, law.valid ? 1 : 0, law.isPublic ? 1 : 0});
-            stamp();
-            tx.commit();
-            return number;
-        } catch (const NumberSeriesMissing &missing) {
-            // The category's first law: its series is made outside the transaction.
-            if (draw >= MaxDraws)
-                throw;
-            EnsureNumberSeries(sql, m_dialect, missing.series());
-        } catch (const DbError &) {
-            if (draw >= MaxDraws)
-                throw;
-        }
-    }
+    return InsertWithSeriesNumber(sql, m_dialect, QStringLiteral("FLFG"), QStringLiteral("FGBH"), law.category,
+                                  SerialWidth, [&](const QString &number) {
+                                      sql.execCount(QStringLiteral("INSERT INTO FLFG (LBBH, FGBH, FGMC, FGNR, YHBH, SFYX, "
+                                                                   "SFGK, cjsj) VALUES (?, ?, ?, ?, ?, ?, ?, %1)")
+                                                        .arg(m_dialect.now()),
+                                                    {law.category, number, law.name, law.text, m_user,
+                                                     law.valid ? 1 : 0, law.isPublic ? 1 : 0});
+                                      stamp();
+                                  });
 }
 
 bool LawTable::update(const LawRecord &law) const

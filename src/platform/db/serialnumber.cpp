@@ -1,5 +1,7 @@
 #include "platform/db/serialnumber.h"
 
+#include "platform/db/transaction.h"
+
 #include "core/error.h"
 
 namespace bilu {
@@ -71,6 +73,29 @@ QString DrawSeriesNumber(SqlStatements &sql, const Dialect &dialect, const QStri
         throw NumberSeriesMissing(series);
     return seriesNumber(prefix, sql.selectValue(QStringLiteral("SELECT DQXH FROM BHXL WHERE XLMC = ?"), {series}).toLongLong(),
                         width);
+}
+
+QString InsertWithSeriesNumber(SqlStatements &sql, const Dialect &dialect, const QString &table,
+                               const QString &column, const QString &prefix, int width,
+                               const std::function<void(const QString &number)> &insert, int attempts)
+{
+    for (int draw = 1;; ++draw) {
+        try {
+            Transaction tx(sql.database());
+            const QString number = DrawSeriesNumber(sql, dialect, table, column, prefix, width);
+            insert(number);
+            tx.commit();
+            return number;
+        } catch (const NumberSeriesMissing &missing) {
+            // The series' first number: its row is made outside the transaction.
+            if (draw >= attempts)
+                throw;
+            EnsureNumberSeries(sql, dialect, missing.series());
+        } catch (const DbError &) {
+            if (draw >= attempts)
+                throw;
+        }
+    }
 }
 
 } // namespace bilu

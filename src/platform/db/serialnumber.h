@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace bilu {
 
 // The database's date as "yyyyMMdd": the server's clock in the network edition, so that
@@ -54,5 +56,15 @@ void EnsureNumberSeries(SqlStatements &sql, const Dialect &dialect, const QStrin
 // raises NumberSeriesMissing.
 QString DrawSeriesNumber(SqlStatements &sql, const Dialect &dialect, const QString &table,
                          const QString &column, const QString &prefix, int width);
+
+// Draws the next number of a series and runs `insert` with it, in one transaction that is
+// committed when `insert` returns: a series without its row is made first, and a draw
+// whose insert collides with a number another workstation took meanwhile runs again (at
+// most `attempts` times). `insert` may write further rows of the same unit of work.
+// Returns the number stored. Raises Error when the series is used up, DbError when the
+// database refuses.
+QString InsertWithSeriesNumber(SqlStatements &sql, const Dialect &dialect, const QString &table,
+                               const QString &column, const QString &prefix, int width,
+                               const std::function<void(const QString &number)> &insert, int attempts = 20);
 
 } // namespace bilu

@@ -13,6 +13,11 @@ QString foldCase(QStringView text)
     return out;
 }
 
+QString Replacements::folded(QStringView text) const
+{
+    return m_cs == Qt::CaseInsensitive ? foldCase(text) : text.toString();
+}
+
 void Replacements::set(const QString &placeholder, const QString &value)
 {
     add(placeholder, value, false);
@@ -27,16 +32,16 @@ void Replacements::add(const QString &placeholder, const QString &value, bool ke
 {
     if (placeholder.isEmpty())
         return;
-    const QString folded = foldCase(placeholder);
+    const QString key = folded(placeholder);
     for (Entry &e : m_entries) {
-        if (e.folded == folded) {
+        if (e.folded == key) {
             e.value = value;
             e.kept = kept;
             return;
         }
     }
-    m_entries.append({folded, value, kept});
-    QList<qsizetype> &bucket = m_byFirst[folded.front().unicode()];
+    m_entries.append({key, value, kept});
+    QList<qsizetype> &bucket = m_byFirst[key.front().unicode()];
     bucket.append(m_entries.size() - 1);
     std::stable_sort(bucket.begin(), bucket.end(), [this](qsizetype a, qsizetype b) {
         return m_entries[a].folded.size() > m_entries[b].folded.size();
@@ -45,9 +50,9 @@ void Replacements::add(const QString &placeholder, const QString &value, bool ke
 
 const Replacements::Entry *Replacements::find(const QString &placeholder) const
 {
-    const QString folded = foldCase(placeholder);
+    const QString key = folded(placeholder);
     for (const Entry &e : m_entries) {
-        if (e.folded == folded)
+        if (e.folded == key)
             return &e;
     }
     return nullptr;
@@ -70,15 +75,15 @@ QList<Replacements::Match> Replacements::matches(QStringView text) const
     QList<Match> out;
     if (m_entries.isEmpty())
         return out;
-    const QString folded = foldCase(text);
+    const QString scanned = folded(text);
     qsizetype i = 0;
-    while (i < folded.size()) {
-        const auto bucket = m_byFirst.constFind(folded[i].unicode());
+    while (i < scanned.size()) {
+        const auto bucket = m_byFirst.constFind(scanned[i].unicode());
         const Entry *hit = nullptr;
         if (bucket != m_byFirst.cend()) {
             for (qsizetype index : *bucket) {
                 const Entry &e = m_entries[index];
-                if (QStringView(folded).mid(i, e.folded.size()) == e.folded) {
+                if (QStringView(scanned).mid(i, e.folded.size()) == e.folded) {
                     hit = &e;
                     break;
                 }

@@ -7,8 +7,8 @@
 
 namespace bilu::office {
 
-// What one pass of replacements puts in place of each placeholder. Matching ignores case
-// and word boundaries. At each position the longest placeholder wins ("#DW1" before
+// What one pass of replacements puts in place of each placeholder. Matching ignores word
+// boundaries, and case unless told otherwise. At each position the longest placeholder wins ("#DW1" before
 // "#DW"), matches do not overlap, and inserted text is never scanned again, so the order
 // in which placeholders were added never changes a result. A kept placeholder is matched
 // like the others but left as written, so a shorter one never reads it as its prefix.
@@ -22,8 +22,10 @@ public:
         const QString *value = nullptr;   // nullptr: kept as written
     };
 
-    // The value replaces the placeholder; adding a placeholder again (in any case) replaces
-    // the earlier entry. An empty placeholder is ignored.
+    explicit Replacements(Qt::CaseSensitivity cs = Qt::CaseInsensitive) : m_cs(cs) {}
+
+    // The value replaces the placeholder; adding a placeholder again (in any case, when
+    // case is ignored) replaces the earlier entry. An empty placeholder is ignored.
     void set(const QString &placeholder, const QString &value);
     void keep(const QString &placeholder);
 
@@ -42,13 +44,15 @@ public:
 private:
     struct Entry
     {
-        QString folded;
+        QString folded; // as matched: case-folded when case is ignored
         QString value;
         bool kept = false;
     };
     void add(const QString &placeholder, const QString &value, bool kept);
     const Entry *find(const QString &placeholder) const;
+    QString folded(QStringView text) const;
 
+    Qt::CaseSensitivity m_cs;
     QList<Entry> m_entries;
     // First folded character -> entries starting with it, longest first.
     QHash<char16_t, QList<qsizetype>> m_byFirst;

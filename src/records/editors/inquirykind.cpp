@@ -53,6 +53,9 @@ KindSpec makeInquiry()
     find(person.fields, QStringLiteral("edtSFZH"))->hint = {QString(), QStringLiteral("输入身份证号后自动关联人员相关信息")};
     k.groups = {header, person};
     caseInterview(k, KindSpec::IdNumberCheck::WhenGiven);
+    // In an answer piece "#CSN" is the whole birth date.
+    k.templates = caseInterviewTemplates({QStringLiteral("edtBLMC"), QStringLiteral("edtAJMC"), QStringLiteral("edtQTCYRY")},
+                                         QStringLiteral("yyyy年M月d日"));
 
     k.viewerFontPixels = {16, 15};
     k.viewerHeading = InquiryViewHeading;

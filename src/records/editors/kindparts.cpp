@@ -279,4 +279,77 @@ QList<RememberRule> officerAndPlaceMemory(const QString &placeDictionary, const 
     return rules;
 }
 
+PlaceholderSet unitPlaceholders()
+{
+    return {{QStringLiteral("#DWQC"), PlaceholderValue::unitName()},
+            {QStringLiteral("#DWJC"), PlaceholderValue::unitShortName()},
+            {QStringLiteral("#DW"), PlaceholderValue::unitName()}};
+}
+
+Placeholder fieldPlaceholder(const QString &objectName)
+{
+    return {QLatin1Char('#') + objectName.mid(3), PlaceholderValue::field(objectName)};
+}
+
+namespace {
+
+// The place and the three officers: each one's name, post, unit and certificate number,
+// and the two case officers together.
+PlaceholderSet officerPlaceholders()
+{
+    PlaceholderSet set{fieldPlaceholder(QStringLiteral("edtTHDD"))};
+    for (const QString &prefix : OfficerPrefixes) {
+        set << Placeholder{QStringLiteral("#%1_XM").arg(prefix), PlaceholderValue::field(QStringLiteral("edt") + prefix)};
+        for (const char *detail : {"_ZW", "_DW", "_ZJHM"})
+            set << fieldPlaceholder(QStringLiteral("edt") + prefix + QLatin1String(detail));
+    }
+    set << Placeholder{QStringLiteral("#GTHR_XM"), PlaceholderValue::pair(QStringLiteral("edtTHR"), QStringLiteral("edtTHR1"))};
+    for (const char *detail : {"_DW", "_ZW", "_ZJHM"})
+        set << Placeholder{QStringLiteral("#GTHR") + QLatin1String(detail),
+                           PlaceholderValue::pair(QStringLiteral("edtTHR") + QLatin1String(detail),
+                                                  QStringLiteral("edtTHR1") + QLatin1String(detail))};
+    return set;
+}
+
+PlaceholderSet personPlaceholders(const QString &monthFormat, const QString &yearFormat)
+{
+    const auto field = [](const char *name, const char *objectName) {
+        return Placeholder{QLatin1String(name), PlaceholderValue::field(QLatin1String(objectName))};
+    };
+    const QString birth = QStringLiteral("dtCSRQ");
+    return {field("#XM", "edtXM"),     field("#CYM", "edtCYM"),   field("#XB", "cmbXB"),
+            {QStringLiteral("#CSRQ"), PlaceholderValue::date(birth, QStringLiteral("yyyy年M月d日"))},
+            {QStringLiteral("#CSNY"), PlaceholderValue::date(birth, monthFormat)},
+            {QStringLiteral("#CSN"), PlaceholderValue::date(birth, yearFormat)},
+            field("#MZ", "cmbMZ"),     field("#XL", "cmbXL"),     field("#NL", "edtNL"),
+            field("#JG", "edtJG"),     field("#ZZMM", "cmbZZMM"), field("#SFZH", "edtSFZH"),
+            field("#JTZZ", "mJTZZ"),   field("#LXFS", "mLXFS"),   field("#GZDW", "mDW"),
+            field("#ZW", "mZW"),       field("#GJ", "cmbGJ"),     field("#HJDZ", "mHJDZ"),
+            field("#HYZK", "cmbHYZK"), field("#JKZK", "cmbJKZK")};
+}
+
+} // namespace
+
+TemplateRules caseInterviewTemplates(const QStringList &caseFields, const QString &pieceYearFormat)
+{
+    PlaceholderSet cases;
+    for (const QString &name : caseFields)
+        cases << fieldPlaceholder(name);
+    const PlaceholderSet common = unitPlaceholders() + officerPlaceholders();
+
+    TemplateRules rules;
+    rules.wholeAnswer = common + personPlaceholders(QStringLiteral("yyyy.M"), QStringLiteral("yyyy")) + cases;
+    rules.question = rules.wholeAnswer;
+    rules.question << fieldPlaceholder(QStringLiteral("edtYB"));
+    rules.wholeQuestion = rules.question;
+    rules.answerPiece = personPlaceholders(QStringLiteral("yyyy年M月"), pieceYearFormat);
+    rules.answerRest = common + cases;
+    rules.resume = ResumeFields{QStringLiteral("edtXM"),   QStringLiteral("edtCYM"),  QStringLiteral("cmbXB"),
+                                QStringLiteral("dtCSRQ"),  QStringLiteral("cmbHYZK"), QStringLiteral("cmbJKZK"),
+                                QStringLiteral("cmbMZ"),   QStringLiteral("cmbXL"),   QStringLiteral("edtJG"),
+                                QStringLiteral("cmbZZMM"), QStringLiteral("edtSFZH"), QStringLiteral("mDW"),
+                                QStringLiteral("mZW"),     QStringLiteral("mJTZZ"),   QStringLiteral("mLXFS")};
+    return rules;
+}
+
 } // namespace bilu::kindparts

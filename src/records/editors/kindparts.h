@@ -58,4 +58,17 @@ PersonBlockSpec personRegister();
 // particulars.
 QList<RememberRule> officerAndPlaceMemory(const QString &placeDictionary, const QString &placeSection);
 
+// The placeholders of the kinds with a case and one interviewed person (inquiry,
+// statement-and-defence): the officers' unit, the place, the officers, the person, the
+// case fields given (by control name "edtXXX", placeholder "#XXX") and the postcode. A
+// question fills them all, an answer all but the postcode; an answer with "，" keeps a
+// piece only for a filled person placeholder, with "#CSNY" as "yyyy年M月" and "#CSN" in
+// pieceYearFormat. The person's sentence answers "#GRJL".
+TemplateRules caseInterviewTemplates(const QStringList &caseFields, const QString &pieceYearFormat);
+
+// The placeholders of the officers' unit, "#DWQC", "#DWJC" and "#DW".
+PlaceholderSet unitPlaceholders();
+// A placeholder "#" + suffix of the field "edt" + suffix.
+Placeholder fieldPlaceholder(const QString &objectName);
+
 } // namespace bilu::kindparts

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace bilu {
 
@@ -174,6 +175,68 @@ struct RememberRule
     QString keySuffix;
 };
 
+// Where a placeholder of a question template takes its value from: a field's text
+// without leading and trailing blanks, the officers' unit, the texts of two fields joined
+// by "、" (either alone when the other is empty), or a date field in a QDate format.
+struct PlaceholderValue
+{
+    enum class From { Field, UnitName, UnitShortName, Pair, Date };
+    From from = From::Field;
+    QString objectName; // Field, Date; the first field of a Pair
+    QString second;     // Pair
+    QString format;     // Date
+
+    static PlaceholderValue field(const QString &objectName) { return {From::Field, objectName, {}, {}}; }
+    static PlaceholderValue unitName() { return {From::UnitName, {}, {}, {}}; }
+    static PlaceholderValue unitShortName() { return {From::UnitShortName, {}, {}, {}}; }
+    static PlaceholderValue pair(const QString &first, const QString &second) { return {From::Pair, first, second, {}}; }
+    static PlaceholderValue date(const QString &objectName, const QString &format)
+    {
+        return {From::Date, objectName, {}, format};
+    }
+};
+
+// "#" and an upper-case name in a template line, and its value.
+struct Placeholder
+{
+    QString name;
+    PlaceholderValue value;
+};
+using PlaceholderSet = QList<Placeholder>;
+
+// The fields of the person's record sentence ("我叫...") that answers a question marked
+// "#GRJL", by control name.
+struct ResumeFields
+{
+    QString name, formerName, sex, birthDate, maritalStatus, health, ethnicGroup, education, nativePlace,
+        politicalStatus, idNumber, workUnit, post, residence, telephone;
+};
+
+// How a kind's editor uses question templates: where its default template and common
+// answers come from, and which placeholders each way of writing a template fills. The
+// engine fills a line in one pass (the longest name first at each position; an inserted
+// value is never read again), so the kinds' sets differ only in what they hold.
+struct TemplateRules
+{
+    enum class Source {
+        ServerDefault, // the user's default template of the editor's category on the server
+        KindFile,      // "<kind name>模板.txt" of the user's template folder
+    };
+    PerEdition<Source> defaultTemplate = {Source::ServerDefault, Source::KindFile};
+    PerEdition<ListSource> commonAnswers = {ListSource::dictionary(QStringLiteral("FB CJHD-2020")),
+                                            ListSource::userLists(QStringLiteral("笔录问题常见回答"))};
+    PlaceholderSet question;      // a question written by a double click on the grid
+    PlaceholderSet wholeQuestion; // a question written by 套用当前模版
+    PlaceholderSet wholeAnswer;   // a suggested answer filled as a whole
+    // When answerPiece is not empty, an answer holding "，" is filled piece by piece: a
+    // piece holding "#" is kept only when one of answerPiece's placeholders in it has a
+    // value, and the kept text then gets answerRest as well.
+    PlaceholderSet answerPiece;
+    PlaceholderSet answerRest;
+    // None: "#GRJL" is text like any other.
+    std::optional<ResumeFields> resume;
+};
+
 // What data cannot say: small per-kind steps the engine calls at fixed points. The
 // defaults do nothing.
 class KindHooks
@@ -219,6 +282,8 @@ struct KindSpec
     int viewerBlankLines = 4;
     std::function<QStringList(const QSqlRecord &)> viewerHeading;
     QString infoPanelHint = QStringLiteral("隐藏/显示基本信息");
+    // The template panel: question templates, suggested and common answers.
+    TemplateRules templates;
     // The kind's print preview; none: the print button stays disabled.
     const PreviewProfile *preview = nullptr;
     std::shared_ptr<const KindHooks> hooks;

@@ -51,6 +51,9 @@ KindSpec makeStatement()
     // With the ID number check on, an empty number is refused too (its birth date cannot
     // match).
     caseInterview(k, KindSpec::IdNumberCheck::Always);
+    k.templates = caseInterviewTemplates({QStringLiteral("edtBLMC"), QStringLiteral("edtAJMC"), QStringLiteral("edtCSWH"),
+                                          QStringLiteral("edtQTCYRY")},
+                                         QStringLiteral("yyyy"));
     k.viewerBlankLines = 4;
     k.preview = &StatementPreviewProfile();
     return k;

@@ -1,0 +1,136 @@
+#include "templates/documenttemplates.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/serialnumber.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+
+namespace bilu {
+namespace {
+
+constexpr int SerialWidth = 4;
+
+} // namespace
+
+DocumentTemplateTable::DocumentTemplateTable(Kind kind, QSqlDatabase db, QString user)
+    : m_kind(kind), m_db(std::move(db)), m_dialect(engineOf(m_db)), m_user(std::move(user))
+{
+}
+
+QString DocumentTemplateTable::table() const
+{
+    return m_kind == Kind::Export ? QStringLiteral("dcmb") : QStringLiteral("cbmb");
+}
+
+bool DocumentTemplateTable::isAdmin() const
+{
+    return m_user == QLatin1String("admin");
+}
+
+bool DocumentTemplateTable::mayChange(const QString &owner) const
+{
+    return isAdmin() || owner.trimmed() == m_user;
+}
+
+QList<DocumentTemplate> DocumentTemplateTable::list(const QString &name, int rowLimit) const
+{
+    // Table names are the program's own; values are parameters.
+    QString sql = QStringLiteral("SELECT MBBH, MBMC, WJMC, YHBH, SFYX, SFGK FROM %1 WHERE 1=1").arg(table());
+    QVariantList values;
+    if (!name.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND ") + m_dialect.like(QStringLiteral("MBMC"));
+        values << likeContains(name);
+    }
+    if (!isAdmin()) {
+        sql += QStringLiteral(" AND (YHBH = ? OR YHBH = 'admin' OR SFGK = 1)");
+        values << m_user;
+    }
+    sql += QStringLiteral(" ORDER BY MBBH") + m_dialect.limit(rowLimit);
+    QList<DocumentTemplate> templates;
+    for (const QSqlRecord &row : selectRows(m_db, sql, values)) {
+        DocumentTemplate t;
+        t.number = fieldText(row, QStringLiteral("MBBH")).trimmed();
+        t.name = fieldText(row, QStringLiteral("MBMC")).trimmed();
+        t.fileName = fieldText(row, QStringLiteral("WJMC")).trimmed();
+        t.owner = fieldText(row, QStringLiteral("YHBH")).trimmed();
+        t.valid = fieldText(row, QStringLiteral("SFYX")).trimmed() == QLatin1String("1");
+        t.isPublic = fieldText(row, QStringLiteral("SFGK")).trimmed() == QLatin1String("1");
+        templates.append(t);
+    }
+    return templates;
+}
+
+void DocumentTemplateTable::stamp() const
+{
+    const QString column = m_kind == Kind::Export ? QStringLiteral("dcmb_ver") : QStringLiteral("cbmb_ver");
+    execSql(m_db, QStringLiteral("UPDATE xtyhcs SET %1 = %2 WHERE yhbh = ?").arg(column, m_dialect.now()), {m_user});
+}
+
+QString DocumentTemplateTable::insert(const DocumentTemplate &tmpl, const QString &deptNo,
+                                      const std::optional<QByteArray> &document) const
+{
+    SqlStatements sql(m_db);
+    const QString prefix = deptNo + DatabaseToday(sql, m_dialect);
+    // Only export templates record when they were made.
+    const QString created = m_kind == Kind::Export ? QStringLiteral(", CJSJ") : QString();
+    const QString createdValue = m_kind == Kind::Export ? QStringLiteral(", ") + m_dialect.now() : QString();
+    return InsertWithSeriesNumber(
+        sql, m_dialect, table(), QStringLiteral("MBBH"), prefix, SerialWidth, [&](const QString &number) {
+            sql.execCount(QStringLiteral("INSERT INTO %1 (MBBH, MBMC, WJMC, SFYX, SFGK, YHBH, wdnr%2) VALUES "
+                                         "(?, ?, ?, ?, ?, ?, ?%3)")
+                              .arg(table(), created, createdValue),
+                          {number, tmpl.name, tmpl.fileName, tmpl.valid ? 1 : 0, tmpl.isPublic ? 1 : 0, m_user,
+                           document ? QVariant(*document) : QVariant()});
+            if (document)
+                stamp();
+        });
+}
+
+bool DocumentTemplateTable::update(const DocumentTemplate &tmpl, const std::optional<QByteArray> &document) const
+{
+    if (!mayChange(tmpl.owner))
+        return false;
+    Transaction tx(m_db);
+    QString sql = QStringLiteral("UPDATE %1 SET MBMC = ?, WJMC = ?, SFYX = ?, SFGK = ?").arg(table());
+    QVariantList values{tmpl.name, tmpl.fileName, tmpl.valid ? 1 : 0, tmpl.isPublic ? 1 : 0};
+    if (document) {
+        sql += QStringLiteral(", wdnr = ?");
+        values << *document;
+    }
+    sql += QStringLiteral(" WHERE MBBH = ?");
+    values << tmpl.number;
+    if (!isAdmin()) {
+        sql += QStringLiteral(" AND YHBH = ?");
+        values << m_user;
+    }
+    if (execCount(m_db, sql, values) == 0)
+        return false;
+    if (document)
+        stamp();
+    tx.commit();
+    return true;
+}
+
+bool DocumentTemplateTable::remove(const QString &number) const
+{
+    Transaction tx(m_db);
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE MBBH = ?").arg(table());
+    QVariantList values{number};
+    if (!isAdmin()) {
+        sql += QStringLiteral(" AND YHBH = ?");
+        values << m_user;
+    }
+    const bool removed = execCount(m_db, sql, values) > 0;
+    tx.commit();
+    return removed;
+}
+
+std::optional<QByteArray> DocumentTemplateTable::document(const QString &number) const
+{
+    const QVariant value = selectValue(m_db, QStringLiteral("SELECT wdnr FROM %1 WHERE MBBH = ?").arg(table()), {number});
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toByteArray();
+}
+
+} // namespace bilu
