@@ -3,6 +3,7 @@
 #include "core/textfile.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/ownedrows.h"
 #include "platform/db/serialnumber.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -12,7 +13,6 @@
 namespace bilu {
 namespace {
 
-const QString Admin = QStringLiteral("admin");
 constexpr int SerialWidth = 4;
 
 LawRecord lawOf(const QSqlRecord &row)
@@ -38,12 +38,12 @@ LawTable::LawTable(QSqlDatabase db, QString user)
 
 bool LawTable::isAdmin() const
 {
-    return m_user == Admin;
+    return IsAdministrator(m_user);
 }
 
 bool LawTable::mayChange(const QString &owner) const
 {
-    return isAdmin() || owner.trimmed() == m_user;
+    return MayChangeRow(m_user, owner);
 }
 
 QList<LawCategory> LawTable::categories() const
@@ -74,10 +74,7 @@ QList<LawRecord> LawTable::list(const LawFilter &filter) const
         sql += QStringLiteral(" AND ") + m_dialect.like(QStringLiteral("a.FGMC"));
         values << likeContains(filter.name);
     }
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND (a.YHBH = ? OR a.YHBH = 'admin' OR a.SFGK = 1)");
-        values << m_user;
-    }
+    RestrictToVisible(sql, values, m_user, QStringLiteral("a."));
     sql += QStringLiteral(" ORDER BY a.FGBH") + m_dialect.limit(filter.rowLimit);
     QList<LawRecord> laws;
     for (const QSqlRecord &row : selectRows(m_db, sql, values))
@@ -109,13 +106,10 @@ bool LawTable::update(const LawRecord &law) const
     if (!mayChange(law.owner))
         return false;
     Transaction tx(m_db);
-    QString sql = QStringLiteral("UPDATE FLFG SET FGNR = ?, FGMC = ?, LBBH = ?, SFYX = ?, SFGK = ? WHERE FGBH = ?");
-    QVariantList values{law.text, law.name, law.category, law.valid ? 1 : 0, law.isPublic ? 1 : 0, law.number};
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND YHBH = ?");
-        values << m_user;
-    }
-    if (execCount(m_db, sql, values) == 0)
+    if (UpdateOwnedRow(m_db, QStringLiteral("FLFG"), QStringLiteral("FGBH"),
+                       QStringLiteral("FGNR = ?, FGMC = ?, LBBH = ?, SFYX = ?, SFGK = ?"),
+                       {law.text, law.name, law.category, law.valid ? 1 : 0, law.isPublic ? 1 : 0}, law.number, m_user)
+        == 0)
         return false;
     stamp();
     tx.commit();
@@ -124,16 +118,7 @@ bool LawTable::update(const LawRecord &law) const
 
 bool LawTable::remove(const QString &number) const
 {
-    Transaction tx(m_db);
-    QString sql = QStringLiteral("DELETE FROM FLFG WHERE FGBH = ?");
-    QVariantList values{number};
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND YHBH = ?");
-        values << m_user;
-    }
-    const bool removed = execCount(m_db, sql, values) > 0;
-    tx.commit();
-    return removed;
+    return DeleteOwnedRow(m_db, QStringLiteral("FLFG"), QStringLiteral("FGBH"), number, m_user);
 }
 
 int LawTable::importTexts(const LawLibrary &library) const

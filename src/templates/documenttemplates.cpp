@@ -1,6 +1,7 @@
 #include "templates/documenttemplates.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/ownedrows.h"
 #include "platform/db/serialnumber.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -24,12 +25,12 @@ QString DocumentTemplateTable::table() const
 
 bool DocumentTemplateTable::isAdmin() const
 {
-    return m_user == QLatin1String("admin");
+    return IsAdministrator(m_user);
 }
 
 bool DocumentTemplateTable::mayChange(const QString &owner) const
 {
-    return isAdmin() || owner.trimmed() == m_user;
+    return MayChangeRow(m_user, owner);
 }
 
 QList<DocumentTemplate> DocumentTemplateTable::list(const QString &name, int rowLimit) const
@@ -41,10 +42,7 @@ QList<DocumentTemplate> DocumentTemplateTable::list(const QString &name, int row
         sql += QStringLiteral(" AND ") + m_dialect.like(QStringLiteral("MBMC"));
         values << likeContains(name);
     }
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND (YHBH = ? OR YHBH = 'admin' OR SFGK = 1)");
-        values << m_user;
-    }
+    RestrictToVisible(sql, values, m_user, QString());
     sql += QStringLiteral(" ORDER BY MBBH") + m_dialect.limit(rowLimit);
     QList<DocumentTemplate> templates;
     for (const QSqlRecord &row : selectRows(m_db, sql, values)) {
@@ -91,19 +89,13 @@ bool DocumentTemplateTable::update(const DocumentTemplate &tmpl, const std::opti
     if (!mayChange(tmpl.owner))
         return false;
     Transaction tx(m_db);
-    QString sql = QStringLiteral("UPDATE %1 SET MBMC = ?, WJMC = ?, SFYX = ?, SFGK = ?").arg(table());
+    QString assignments = QStringLiteral("MBMC = ?, WJMC = ?, SFYX = ?, SFGK = ?");
     QVariantList values{tmpl.name, tmpl.fileName, tmpl.valid ? 1 : 0, tmpl.isPublic ? 1 : 0};
     if (document) {
-        sql += QStringLiteral(", wdnr = ?");
+        assignments += QStringLiteral(", wdnr = ?");
         values << *document;
     }
-    sql += QStringLiteral(" WHERE MBBH = ?");
-    values << tmpl.number;
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND YHBH = ?");
-        values << m_user;
-    }
-    if (execCount(m_db, sql, values) == 0)
+    if (UpdateOwnedRow(m_db, table(), QStringLiteral("MBBH"), assignments, values, tmpl.number, m_user) == 0)
         return false;
     if (document)
         stamp();
@@ -113,16 +105,7 @@ bool DocumentTemplateTable::update(const DocumentTemplate &tmpl, const std::opti
 
 bool DocumentTemplateTable::remove(const QString &number) const
 {
-    Transaction tx(m_db);
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE MBBH = ?").arg(table());
-    QVariantList values{number};
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND YHBH = ?");
-        values << m_user;
-    }
-    const bool removed = execCount(m_db, sql, values) > 0;
-    tx.commit();
-    return removed;
+    return DeleteOwnedRow(m_db, table(), QStringLiteral("MBBH"), number, m_user);
 }
 
 std::optional<QByteArray> DocumentTemplateTable::document(const QString &number) const

@@ -3,6 +3,7 @@
 #include "templates/questiontemplate.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/ownedrows.h"
 #include "platform/db/serialnumber.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
@@ -11,7 +12,6 @@
 namespace bilu {
 namespace {
 
-const QString Admin = QStringLiteral("admin");
 const QString CategoryList = QStringLiteral("FB BLLB-2020");
 constexpr int SerialWidth = 4;
 
@@ -64,12 +64,12 @@ TemplateTable::TemplateTable(QSqlDatabase db, QString user)
 
 bool TemplateTable::isAdmin() const
 {
-    return m_user == Admin;
+    return IsAdministrator(m_user);
 }
 
 bool TemplateTable::mayChange(const QString &owner) const
 {
-    return isAdmin() || owner.trimmed() == m_user;
+    return MayChangeRow(m_user, owner);
 }
 
 QList<TemplateCategory> TemplateTable::categories() const
@@ -86,10 +86,7 @@ QList<QuestionTemplate> TemplateTable::list(const TemplateFilter &filter) const
                   QStringLiteral(" FROM thmb a WHERE ") + HasCategory;
     QVariantList values;
     addFilter(m_dialect, filter, sql, values);
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND (a.YHBH = ? OR a.YHBH = 'admin' OR a.SFGK = 1)");
-        values << m_user;
-    }
+    RestrictToVisible(sql, values, m_user, QStringLiteral("a."));
     sql += QStringLiteral(" ORDER BY a.MBBH") + m_dialect.limit(filter.rowLimit);
     QList<QuestionTemplate> templates;
     for (const QSqlRecord &row : selectRows(m_db, sql, values))
@@ -118,9 +115,12 @@ QList<QuestionTemplate> TemplateTable::pick(const TemplateFilter &filter, Picker
     } else {
         sql = QStringLiteral("SELECT a.MBBH, a.MBMC, a.MBNR, a.LBBH, a.YHBH, a.SFYX, a.MRBJ, a.SFGK, ") + CategoryName +
               QStringLiteral(" FROM thmb a WHERE a.SFYX = 1 AND ") + HasCategory;
-        if (scope == PickerScope::OwnAndPublic || !isAdmin()) {
+        if (scope == PickerScope::OwnAndPublic) {
+            // The administrator too sees only his own and the public ones here.
             sql += QStringLiteral(" AND (a.YHBH = ? OR a.YHBH = 'admin' OR a.SFGK = 1)");
             values << m_user;
+        } else {
+            RestrictToVisible(sql, values, m_user, QStringLiteral("a."));
         }
     }
     addFilter(m_dialect, filter, sql, values);
@@ -181,14 +181,12 @@ bool TemplateTable::update(const QuestionTemplate &tmpl) const
     if (!mayChange(tmpl.owner))
         return false;
     Transaction tx(m_db);
-    QString sql = QStringLiteral("UPDATE thmb SET MBNR = ?, MBMC = ?, LBBH = ?, SFYX = ?, SFGK = ?, MRBJ = ? WHERE MBBH = ?");
-    QVariantList values{tmpl.text,          tmpl.name,  tmpl.category, tmpl.valid ? 1 : 0, tmpl.isPublic ? 1 : 0,
-                        tmpl.isDefault ? 1 : 0, tmpl.number};
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND YHBH = ?");
-        values << m_user;
-    }
-    if (execCount(m_db, sql, values) == 0)
+    if (UpdateOwnedRow(m_db, QStringLiteral("thmb"), QStringLiteral("MBBH"),
+                       QStringLiteral("MBNR = ?, MBMC = ?, LBBH = ?, SFYX = ?, SFGK = ?, MRBJ = ?"),
+                       {tmpl.text, tmpl.name, tmpl.category, tmpl.valid ? 1 : 0, tmpl.isPublic ? 1 : 0,
+                        tmpl.isDefault ? 1 : 0},
+                       tmpl.number, m_user)
+        == 0)
         return false;
     stamp();
     tx.commit();
@@ -197,16 +195,7 @@ bool TemplateTable::update(const QuestionTemplate &tmpl) const
 
 bool TemplateTable::remove(const QString &number) const
 {
-    Transaction tx(m_db);
-    QString sql = QStringLiteral("DELETE FROM thmb WHERE MBBH = ?");
-    QVariantList values{number};
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND YHBH = ?");
-        values << m_user;
-    }
-    const bool removed = execCount(m_db, sql, values) > 0;
-    tx.commit();
-    return removed;
+    return DeleteOwnedRow(m_db, QStringLiteral("thmb"), QStringLiteral("MBBH"), number, m_user);
 }
 
 std::optional<QString> TemplateTable::defaultText(const QString &category) const
@@ -232,7 +221,7 @@ ShareTable::ShareTable(QSqlDatabase db, QString user)
 
 bool ShareTable::isAdmin() const
 {
-    return m_user == Admin;
+    return IsAdministrator(m_user);
 }
 
 QList<TemplateShare> ShareTable::list(const ShareFilter &filter) const
@@ -289,24 +278,17 @@ qlonglong ShareTable::insert(const TemplateShare &share) const
 
 bool ShareTable::update(const TemplateShare &share) const
 {
-    QString sql = QStringLiteral("UPDATE thmb_fxgx SET fxfw = ?, yxkssj = ?, yxjssj = ?, sfyx = ? WHERE id = ?");
-    QVariantList values{share.scope, share.from, share.to, share.valid ? 1 : 0, share.id};
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND yhbh = ?");
-        values << m_user;
-    }
-    return execCount(m_db, sql, values) > 0;
+    return UpdateOwnedRow(m_db, QStringLiteral("thmb_fxgx"), QStringLiteral("id"),
+                          QStringLiteral("fxfw = ?, yxkssj = ?, yxjssj = ?, sfyx = ?"),
+                          {share.scope, share.from, share.to, share.valid ? 1 : 0}, share.id, m_user)
+           > 0;
 }
 
 bool ShareTable::revoke(qlonglong id) const
 {
-    QString sql = QStringLiteral("UPDATE thmb_fxgx SET sfyx = 0 WHERE id = ?");
-    QVariantList values{id};
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND yhbh = ?");
-        values << m_user;
-    }
-    return execCount(m_db, sql, values) > 0;
+    return UpdateOwnedRow(m_db, QStringLiteral("thmb_fxgx"), QStringLiteral("id"), QStringLiteral("sfyx = 0"), {}, id,
+                          m_user)
+           > 0;
 }
 
 } // namespace bilu
