@@ -22,7 +22,8 @@ bool setUpNewRoot(const QString &root, QString *error)
 {
     const QString local = root + QStringLiteral("local");
     bool ok = InstallShippedFolder(QStringLiteral("sys"), root + QStringLiteral("sys"), false)
-              && InstallShippedFolder(QStringLiteral("local"), local, false);
+              && InstallShippedFolder(QStringLiteral("local"), local, false)
+              && InstallShippedFolder(QStringLiteral("导出模板"), root + QStringLiteral("导出模板"), false);
     const QString lists = root + QStringLiteral("sys/zdxx_mr.ini");
     ok = ok && copyIfMissing(lists, root + QStringLiteral("sys/zdxx.ini"))
          && copyIfMissing(lists, local + QStringLiteral("/sys/zdxx.ini"));
@@ -69,6 +70,7 @@ bool PrepareDataRoot(QString *error)
     // only leaves them missing.
     InstallShippedFolder(QStringLiteral("sys"), root + QStringLiteral("sys"), false);
     InstallShippedFolder(QStringLiteral("local/导出模板"), root + QStringLiteral("local/导出模板"), false);
+    InstallShippedFolder(QStringLiteral("导出模板"), root + QStringLiteral("导出模板"), false);
     return true;
 }
 

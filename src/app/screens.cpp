@@ -6,6 +6,7 @@
 #include "admin/usermanagement.h"
 #include "laws/lawmaintenance.h"
 #include "laws/lawviewer.h"
+#include "print/ui/blankrecordform.h"
 #include "print/ui/printsettingsform.h"
 #include "records/editors/editorregistry.h"
 #include "records/editors/kindspec.h"
@@ -40,6 +41,12 @@ void RegisterProgramScreens()
     }
     // Print settings, opened modally by the previews' style buttons.
     RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
+    // Blank-record printing, opened by the record lists' 新建空白笔录.
+    RegisterScreenTwins(QStringLiteral("TfrmKBBL"), [](const Edition &edition) -> QWidget * {
+        if (edition.isNetwork())
+            return new TfrmKBBL(EditionKind::Network);
+        return new TfrmKBBL_bd;
+    });
 
     // Administration.
     RegisterScreenTwins(QStringLiteral("TfrmYHGL"), [](const Edition &edition) { return new TfrmYHGL(edition); });

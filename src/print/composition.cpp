@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 
 namespace bilu {
 
@@ -90,6 +91,23 @@ QImage BuiltInRuling(report::PenStyle style)
         }
     }
     return image;
+}
+
+QString CategoryWord(const QString &category)
+{
+    QString word;
+    for (const QChar c : category) {
+        if (!c.isSpace())
+            word.append(c);
+    }
+    word.remove(QStringLiteral("笔录"));
+    return word.right(2);
+}
+
+int BlankBodyLineCount(int pages, int lineCount, int fixedLines, int signatureLines)
+{
+    const qint64 n = 22 - qint64(fixedLines) + qint64(pages - 1) * lineCount - qint64(signatureLines) * pages;
+    return int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max()));
 }
 
 QStringList PrintedItems(const QStringList &items, const PreviewProfile &profile)
@@ -218,7 +236,8 @@ double ReportComposer::composeTitle(Band &title, const QStringList &allItems, Pa
         const int left = number(QStringLiteral("gdnr_left"), L.gdnr_left);
         const double top = placed ? number(QStringLiteral("blmc_topline_top"), L.blmc_topline_top) : y + 8;
         title.objects.append(Rule{QStringLiteral("blmc_line"), qreal(left), top, qreal(pageWidth), qreal(thickness)});
-        if (!measuring && L.blmc_topline_top_d != Zero) {
+        // A blank sheet has one rule only.
+        if (!measuring && !m_blank && L.blmc_topline_top_d != Zero) {
             const double second = placed ? top : y + 10;
             title.objects.append(Rule{QStringLiteral("blmc_line1"), qreal(left), second, qreal(pageWidth), qreal(thickness)});
         }
@@ -286,12 +305,12 @@ double ReportComposer::composeTitle(Band &title, const QStringList &allItems, Pa
         QString braced = ItemBracedText(item);
         braced.remove(u'{');
         braced.remove(u'}');
-        const QString caption = ItemCaption(item);
+        const QString caption = worded(ItemCaption(item));
         const double t = half + y + p + w;
 
         Memo value;
         value.name = vars + QStringLiteral("a%1_1").arg(i);
-        value.text = braced;
+        value.text = m_blank ? QString() : braced;
         value.autoWidth = true;
         value.wordWrap = true;
         value.width = number(items[i], ItemWidth(item));
@@ -320,9 +339,9 @@ double ReportComposer::composeTitle(Band &title, const QStringList &allItems, Pa
         // Moves to the next line when the next item does not fit after x.
         auto breakBefore = [&](bool widen) {
             const QString next = items[i + 1].mid(1);
-            QString nextText = ItemCaption(next);
+            QString nextText = worded(ItemCaption(next));
             if (nextText.isEmpty())
-                nextText = ItemSuffix(next);
+                nextText = worded(ItemSuffix(next));
             Memo probe;
             probe.font = PageFont;
             const double need = report::memoTextWidth(m_measurer, probe, nextText) + number(items[i + 1], ItemWidth(next));
@@ -373,7 +392,7 @@ double ReportComposer::composeTitle(Band &title, const QStringList &allItems, Pa
             x = value.left + value.width;
             if (last && pageWidth - x > 0)
                 value.width += pageWidth - x;
-            label.text = ItemSuffix(item);
+            label.text = worded(ItemSuffix(item));
             label.left = x;
             u = label.top + label.height - 3;
             x = report::memoTextWidth(m_measurer, label, label.text) + label.left;
@@ -457,7 +476,7 @@ void ReportComposer::composePageNumbers(Band &footer)
         ye.vAlign = VAlign::Center;
         s = ye.width;
         footer.objects << ye;
-        s += numberAndWord(QStringLiteral("[TotalPages#]"), QStringLiteral("footer_ym_l"), 4, QStringLiteral(" 共"), spaceDi + 2);
+        s += numberAndWord(m_blank ? QString() : QStringLiteral("[TotalPages#]"), QStringLiteral("footer_ym_l"), 4, QStringLiteral(" 共"), spaceDi + 2);
     }
     if (style == u"3" || style == u"1") {
         Memo ye = part(QStringLiteral("页"), textWidth(f, QStringLiteral("页")) + 2);
@@ -476,7 +495,7 @@ void ReportComposer::composePageNumbers(Band &footer)
         ye.vAlign = VAlign::Center;
         s += ye.width;
         footer.objects << ye;
-        numberAndWord(QStringLiteral("[Page#]"), QStringLiteral("footer_ym_2"), 7, QStringLiteral("第"), di + 2);
+        numberAndWord(m_blank ? QString() : QStringLiteral("[Page#]"), QStringLiteral("footer_ym_2"), 7, QStringLiteral("第"), di + 2);
     }
 }
 
@@ -508,9 +527,9 @@ double ReportComposer::MeasureTitleBlock()
 {
     m_state.FixedLineCount = 1;
     const QString suffix = CategorySuffix(m_params.print_ys, m_layout.lb);
-    m_state.SignatureLines = ReadSignatureLines(suffix);
+    m_state.SignatureLines = signatureLines(suffix);
     Band scratch;
-    return composeTitle(scratch, ReadItemLines(suffix), Pass::Measure);
+    return composeTitle(scratch, itemLines(suffix), Pass::Measure);
 }
 
 PageModel ReportComposer::AutoArrangeReport(const CompositionSources &sources)
@@ -536,10 +555,10 @@ PageModel ReportComposer::BuildReport(const CompositionSources &sources)
     m_bodyFailure.reset();
 
     const QString suffix = CategorySuffix(m_params.print_ys, L.lb);
-    S.SignatureLines = ReadSignatureLines(suffix);
+    S.SignatureLines = signatureLines(suffix);
     model.marginsMm = QMarginsF(L.leftmargin * 10, L.topmargin * 10, L.rightmargin * 10, L.bottommargin * 10);
 
-    composeTitle(model.title, ReadItemLines(suffix), Pass::Build);
+    composeTitle(model.title, itemLines(suffix), Pass::Build);
     model.title.height = S.SnapLine;
     model.title.stretch = true;
     model.title.whiteFill = true;
@@ -553,7 +572,7 @@ PageModel ReportComposer::BuildReport(const CompositionSources &sources)
     const int pageWidth = number(QStringLiteral("pagewidth"), L.pagewidth);
     const int pageHeight = number(QStringLiteral("pageheight"), L.pageheight);
     const int lineSpace = number(QStringLiteral("gdnr_linespace"), L.gdnr_linespace);
-    const int pitch = number(QStringLiteral("thnr_linespace"), L.thnr_linespace) + 11;
+    const int pitch = bodyPitch();
     const int avail = pageHeight - roundEven(model.title.height) - lineSpace;
     int lines = pitch < avail ? roundEven(RoundToDigits(0, double(avail) / pitch)) : 0;
     lines = std::max(0, lines);
@@ -606,6 +625,10 @@ PageModel ReportComposer::BuildReport(const CompositionSources &sources)
 
     // The body, on the lines the pages hold.
     model.body.pitch = pitch;
+    if (m_blank) {
+        composeBlankBody(model, perPage ? signatureIndex : -1);
+        return model;
+    }
     const QString style = m_params.print_zwhyys;
     if (style == u"0" || style == u"1" || style == u"2") {
         BodySettings settings = BodySettings::fromLayout(L);
@@ -628,6 +651,61 @@ PageModel ReportComposer::BuildReport(const CompositionSources &sources)
             std::get<Memo>(model.pageFooter.objects[signatureIndex]).text = body.footerSignatureLines.join(u'\n');
     }
     return model;
+}
+
+// The fixed-content items: the layout row's list for a network blank sheet, else the
+// item file of the layout in use.
+QStringList ReportComposer::itemLines(const QString &suffix) const
+{
+    if (m_blank && m_blank->edition == EditionKind::Network)
+        return m_layout.gdnr;
+    return ReadItemLines(suffix);
+}
+
+QStringList ReportComposer::signatureLines(const QString &suffix) const
+{
+    if (m_blank && m_blank->edition == EditionKind::Network)
+        return m_layout.thnr_qm_nr;
+    return ReadSignatureLines(suffix);
+}
+
+// A blank sheet's captions speak of its category: "谈话" becomes the category word.
+QString ReportComposer::worded(const QString &caption) const
+{
+    if (!m_blank || !caption.contains(QStringLiteral("谈话")))
+        return caption;
+    QString text = caption;
+    return text.replace(QStringLiteral("谈话"), CategoryWord(m_layout.lb));
+}
+
+// The body's line pitch: the layout's spacing (in points) and 11; the standalone blank
+// sheet keeps 30 points whatever the layout says.
+int ReportComposer::bodyPitch() const
+{
+    if (m_blank && m_blank->edition == EditionKind::Standalone)
+        return 30 + 11;
+    return number(QStringLiteral("thnr_linespace"), m_layout.thnr_linespace) + 11;
+}
+
+// The empty lines of a blank sheet, and its signature lines at every page's foot.
+void ReportComposer::composeBlankBody(PageModel &model, qsizetype signatureIndex)
+{
+    const PrintLayout &L = m_layout;
+    const int lineCount = number(QStringLiteral("thnr_hs"), L.thnr_hs);
+    const int n = BlankBodyLineCount(m_blank->pages, lineCount, m_state.FixedLineCount, int(m_state.SignatureLines.size()));
+    report::BodyLine empty;
+    empty.font = font(L.thnr_font, L.thnr_size, L.thnr_bold);
+    empty.text = QStringLiteral(" ");
+    model.body.lines = QList<report::BodyLine>(n, empty);
+    model.body.width = number(QStringLiteral("pagewidth"), L.pagewidth);
+    if (signatureIndex < 0)
+        return;
+    QStringList lines = m_state.SignatureLines;
+    if (L.lb.contains(QStringLiteral("调查"))) {
+        for (QString &line : lines)
+            line.replace(QStringLiteral("谈话"), QStringLiteral("调查"));
+    }
+    std::get<Memo>(model.pageFooter.objects[signatureIndex]).text = lines.join(u'\n');
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/report/paginator.h"
 #include "print/bodylayout.h"
 #include "print/previewprofile.h"
+#include "services/edition.h"
 
 #include <QImage>
 #include <QString>
@@ -66,6 +67,23 @@ QImage BuiltInRuling(report::PenStyle style);
 // on the feet of the body lines (every pitch of 40 units from the top).
 inline constexpr qreal RulingRise = 3;
 
+// A blank sheet: the record's form with its values left empty, to be filled in by hand,
+// and a run of empty body lines for that many pages.
+struct BlankSheet
+{
+    int pages = 1;
+    EditionKind edition = EditionKind::Network;
+};
+
+// The word a blank sheet's captions say in place of "谈话": the category without blanks
+// and "笔录", its last two characters ("调查询问笔录" gives "询问").
+QString CategoryWord(const QString &category);
+
+// The empty body lines of a blank sheet: 22 on the first page less the fixed-content
+// lines, lineCount on each later page, and the signature lines taken off every page
+// whether they are printed there or not; never below 0.
+int BlankBodyLineCount(int pages, int lineCount, int fixedLines, int signatureLines);
+
 // What the composition reads besides the layout: the record's body lines, the report
 // values, and where the body layout reports a paragraph it could not place.
 struct CompositionSources
@@ -88,6 +106,9 @@ public:
     // AutoArrangeReport when the layout asks for automatic arrangement, else BuildReport.
     report::PageModel Compose(const CompositionSources &sources);
 
+    // Composes a blank sheet instead of a record (none: the record).
+    void setBlankSheet(const std::optional<BlankSheet> &sheet) { m_blank = sheet; }
+
     // The measuring pass alone: builds the title block as BuildReport would without a
     // snap, sets FixedLineCount and SignatureLines and returns the block's bottom.
     double MeasureTitleBlock();
@@ -107,6 +128,11 @@ private:
     report::Memo titleMemo(const TitleKeys &keys, int extraHeight, double top, bool writeBack);
     void composePageNumbers(report::Band &footer);
     void composeBackground(report::PageModel &model);
+    void composeBlankBody(report::PageModel &model, qsizetype signatureIndex);
+    QStringList itemLines(const QString &suffix) const;
+    QStringList signatureLines(const QString &suffix) const;
+    QString worded(const QString &caption) const;
+    int bodyPitch() const;
 
     int number(const QString &key, const QString &value) const;
     report::FontSpec font(const QString &name, const QString &size, const QString &bold = QString()) const;
@@ -120,6 +146,7 @@ private:
     int m_titleLines = 0;
     int m_firstPageLines = 0;
     std::optional<BodyLayoutFailure> m_bodyFailure;
+    std::optional<BlankSheet> m_blank;
 };
 
 // The fixed-content items a profile prints: those whose first letter is one of its flags.

@@ -96,6 +96,20 @@ QStringList storedLines(const QString &content)
     return lines;
 }
 
+QString findTemplateIn(const QStringList &folders, const QString &category, const QString &suffix)
+{
+    for (const QString &folder : folders) {
+        for (const char *extension : {".docx", ".doc"}) {
+            const QString path = SafeChildPath(folder, category + suffix + QLatin1String(extension));
+            if (path.isEmpty())
+                return {};
+            if (QFileInfo(path).isFile())
+                return path;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 ExportSettings SessionExportSettings()
@@ -116,7 +130,10 @@ void AddSessionExportValues(ExportValues &values)
 {
     const SessionState &s = Session();
     values.insert(QStringLiteral("unitname"), s.UnitInfo.UnitName);
+    values.insert(QStringLiteral("unitshortname"), s.UnitInfo.UnitShortName);
     values.insert(QStringLiteral("unitfullname"), SystemInfo().UnitFullName);
+    values.insert(QStringLiteral("unitabbrev"), SystemInfo().UnitAbbrev);
+    values.insert(QStringLiteral("layout.lb"), s.PrintLayout.lb);
     values.insert(QStringLiteral("layout.dwmc1"), s.PrintLayout.dwmc1);
     values.insert(QStringLiteral("layout.blmc"), s.PrintLayout.blmc);
     values.insert(QStringLiteral("today"), currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -138,18 +155,13 @@ QString ExportTemplateSuffix(const QString &ruling, const QString &secondUnitLin
 
 QString FindExportTemplate(const QString &category, const QString &suffix)
 {
-    const QString folders[] = {UserFolderPath(QStringLiteral("导出模板")),
-                               ProgramFolder() + QStringLiteral("local/导出模板")};
-    for (const QString &folder : folders) {
-        for (const char *extension : {".docx", ".doc"}) {
-            const QString path = SafeChildPath(folder, category + suffix + QLatin1String(extension));
-            if (path.isEmpty())
-                return {};
-            if (QFileInfo(path).isFile())
-                return path;
-        }
-    }
-    return {};
+    return findTemplateIn({UserFolderPath(QStringLiteral("导出模板")), ProgramFolder() + QStringLiteral("local/导出模板")},
+                          category, suffix);
+}
+
+QString FindProgramExportTemplate(const QString &category, const QString &suffix)
+{
+    return findTemplateIn({ProgramFolder() + QStringLiteral("导出模板")}, category, suffix);
 }
 
 QStringList ExportBody(const QString &content, const QStringList &markers, const ExportSettings &settings,
@@ -189,6 +201,10 @@ office::FillPlan BuildExportPlan(const DocumentExportSpec &spec, const ExportVal
 {
     office::FillPlan plan;
     for (const PlaceholderRule &rule : spec.placeholders) {
+        if (rule.flavour && *rule.flavour != flavour) {
+            plan.replacements.keep(rule.placeholder);
+            continue;
+        }
         const std::optional<QString> value = ruleValue(spec, rule, values, settings);
         if (value)
             plan.replacements.set(rule.placeholder, *value);
@@ -220,7 +236,8 @@ QString ExportFailureText(const ExportOutcome &outcome, ExportFlavour flavour)
     return outcome.message;
 }
 
-DocumentExport::DocumentExport(const DocumentExportSpec &spec, EditionKind edition) : m_spec(spec), m_edition(edition)
+DocumentExport::DocumentExport(const DocumentExportSpec &spec, EditionKind edition)
+    : m_spec(edition == EditionKind::Standalone && spec.standalone ? *spec.standalone : spec), m_edition(edition)
 {
 }
 
@@ -239,16 +256,21 @@ std::optional<ExportValues> DocumentExport::readRecord(const QString &number) co
 
 QString DocumentExport::suggestedName(const ExportValues &record, const QString &personName, const QString &extension) const
 {
-    const QString name = TrimBlanks(record.value(m_spec.nameColumn.toLower())) + QLatin1Char('-')
-                         + TrimBlanks(personName) + currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + extension;
+    const QString name = (readsRecord() ? TrimBlanks(record.value(m_spec.nameColumn.toLower())) + QLatin1Char('-')
+                                                + TrimBlanks(personName)
+                                          : m_spec.fixedName)
+                         + currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + extension;
     return IsSafeFileName(name) ? name : QString();
 }
 
 QString DocumentExport::findTemplate(const ExportValues &record) const
 {
     const PrintLayout &layout = Session().PrintLayout;
-    return FindExportTemplate(TrimBlanks(record.value(m_spec.categoryColumn.toLower())),
-                              ExportTemplateSuffix(layout.thnr_gs, layout.dwmc1));
+    ExportValues values = record;
+    AddSessionExportValues(values);
+    const QString category = TrimBlanks(values.value(m_spec.categoryColumn.toLower()));
+    const QString suffix = ExportTemplateSuffix(layout.thnr_gs, layout.dwmc1);
+    return m_spec.programTemplates ? FindProgramExportTemplate(category, suffix) : FindExportTemplate(category, suffix);
 }
 
 ExportFlavour DocumentExport::chooseFlavour(const QString &setting, bool libreOfficeInstalled) const
@@ -257,7 +279,7 @@ ExportFlavour DocumentExport::chooseFlavour(const QString &setting, bool libreOf
     if (!m_spec.keepsWps)
         return flavour;
     QStringList &kept = Session().WpsExports;
-    const QString unit = m_spec.table + (m_edition == EditionKind::Network ? QStringLiteral("/network") : QStringLiteral("/standalone"));
+    const QString unit = (readsRecord() ? m_spec.table : m_spec.fixedName) + (m_edition == EditionKind::Network ? QStringLiteral("/network") : QStringLiteral("/standalone"));
     // Only the automatic choice (the one that depends on LibreOffice) follows what an
     // earlier export took; a setting decides alone.
     const bool automatic = ChooseExportFlavour(setting, !libreOfficeInstalled) != flavour;

@@ -52,15 +52,19 @@ struct PlaceholderRule
     QString presence;
     std::optional<QList<MomentPart>> longForm;    // none: kept
     std::optional<QList<MomentPart>> shortForm;   // none: kept
+    // Filled in that flavour only; the other keeps the placeholder (none: both fill it).
+    std::optional<ExportFlavour> flavour;
 };
 
 // What one record kind's Word export reads and fills.
 struct DocumentExportSpec
 {
-    QString table;            // the record table
+    QString table;            // the record table; empty: no record is read
+    QString fixedName;        // without a record: the suggested name's text before the time stamp
     QString numberColumn;     // its record number
     QString nameColumn;       // the record name, for the suggested file name
-    QString categoryColumn;   // the category, the template's base name
+    QString categoryColumn;   // the category, the template's base name (a value's key)
+    bool programTemplates = false;   // templates in the program's 导出模板 only
     QString bodyColumn;       // the conversation
     QList<PlaceholderRule> placeholders;
     QStringList markers;      // question and answer markers, in the order they are tried
@@ -69,11 +73,14 @@ struct DocumentExportSpec
     // Once an export of the kind took the WPS flavour, its later exports in that edition
     // take it for the rest of the run; otherwise the flavour is chosen at every export.
     bool keepsWps = false;
+    // The standalone edition's own description, where it differs.
+    const DocumentExportSpec *standalone = nullptr;
 };
 
 // The values an export fills from, as text (dates "yyyy-MM-dd", moments "yyyy-MM-dd
 // hh:mm:ss", NULL as empty text): the stored record's columns by their lower-case names and
-// these settings: "unitname", "unitfullname", "layout.dwmc1", "layout.blmc", "today".
+// these settings: "unitname", "unitshortname", "unitfullname", "unitabbrev",
+// "layout.dwmc1", "layout.blmc", "layout.lb", "today".
 using ExportValues = QHash<QString, QString>;
 
 // The switches of the user's settings the export follows.
@@ -106,6 +113,8 @@ QString ExportTemplateSuffix(const QString &ruling, const QString &secondUnitLin
 // folder 导出模板, then in local/导出模板. Empty when there is none, or when the name is no
 // plain file name (a category holding a separator or "..").
 QString FindExportTemplate(const QString &category, const QString &suffix);
+// The same in the program's folder 导出模板 alone.
+QString FindProgramExportTemplate(const QString &category, const QString &suffix);
 
 // The record's conversation as the paragraphs appended to the template: the first
 // continues the template's last paragraph; each question or answer line starts a new
@@ -150,8 +159,12 @@ public:
     // when there is no such record. Raises DbError.
     std::optional<ExportValues> readRecord(const QString &number) const;
 
+    // Whether a record is read: false for an export without one (a blank sheet).
+    bool readsRecord() const { return !m_spec.table.isEmpty(); }
+
     // The record name, "-", the person's name and the second's time stamp, with the
-    // extension; empty when that is no safe file name, so that the user types one.
+    // extension (without a record: the fixed name and the time stamp); empty when that is
+    // no safe file name, so that the user types one.
     QString suggestedName(const ExportValues &record, const QString &personName, const QString &extension) const;
 
     // The template for the record's category under the user's layout; empty when none.
@@ -175,5 +188,8 @@ private:
 const DocumentExportSpec &InquiryDocumentExport();
 // The statement-and-defence record (陈述申辩笔录): the inquiry's placeholders on its own table.
 const DocumentExportSpec &StatementDocumentExport();
+// A blank sheet (空白笔录): every record placeholder a run of blanks, the unit and layout
+// texts filled, no record and no body.
+const DocumentExportSpec &BlankDocumentExport();
 
 } // namespace bilu

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/datepattern.h"
 #include "core/inifile.h"
+#include "core/paths.h"
 #include "core/safenames.h"
 #include "core/textutils.h"
 #include "platform/report/paginator.h"
@@ -21,8 +22,8 @@
 namespace bilu {
 
 PreviewDocument::PreviewDocument(const PreviewProfile &profile, PrintRecordReader reader,
-                                 const report::TextMeasurer &measurer)
-    : m_profile(profile), m_reader(std::move(reader)), m_measurer(measurer)
+                                 const report::TextMeasurer &measurer, std::optional<BlankSheet> blank)
+    : m_profile(profile), m_reader(std::move(reader)), m_measurer(measurer), m_blank(blank)
 {
 }
 
@@ -36,6 +37,16 @@ void PreviewDocument::open()
 void PreviewDocument::reload()
 {
     SessionState &session = Session();
+    m_state.SnapOffset = 0;
+    m_state.SnapLine = 0;
+    if (m_blank) {
+        // A failed load has shown its message and leaves the layout as it was.
+        if (m_blank->edition == EditionKind::Network)
+            LoadUserSettings(session.PrintLayout.lb);
+        else
+            LoadLocalSettings(session.CurrentUserNo);
+        return;
+    }
     LoadLocalSettings(session.CurrentUserNo);
     const QString chars = session.UserParams.print_line_zs;
     int charsPerLine = 28;
@@ -46,8 +57,6 @@ void PreviewDocument::reload()
             throw LayoutValueError(QStringLiteral("print_line_zs"), chars);
     }
     m_state.CharsPerLine = charsPerLine;
-    m_state.SnapOffset = 0;
-    m_state.SnapLine = 0;
 }
 
 void PreviewDocument::settingsClosed(bool saved)
@@ -69,6 +78,7 @@ void PreviewDocument::compose()
     PrintLayout layout = session.PrintLayout;
     PreviewState state = m_state;
     ReportComposer composer(m_profile, m_measurer, layout, session.UserParams, state);
+    composer.setBlankSheet(m_blank);
     report::PageModel model = composer.Compose({shown.bodyLines, provider, &log});
     QList<report::DisplayPage> pages = report::Paginator(m_measurer, provider).paginate(model);
 
@@ -96,12 +106,17 @@ QString BodyFailureText(const BodyLayoutFailure &failure)
 
 QString PreviewDocument::signatureSentence() const
 {
+    // A blank sheet's prompt keeps the form's own texts.
+    if (m_blank)
+        return QStringLiteral("以上笔录我已看过，与我所说的相符。");
     const QString sentence = Session().PrintLayout.dyqmts;
     return sentence.isEmpty() ? QStringLiteral("以上笔录我已看过，与我所说的相符。") : sentence;
 }
 
 QString PreviewDocument::signatureDate() const
 {
+    if (m_blank)
+        return QStringLiteral("2017年1月1日  ");
     const PrintRecord shown = record();
     QString date = FormatDatePattern(QStringLiteral("yyyy年M月d日"), shown.moment(m_profile.signatureDateControl));
     if (date.isEmpty())
@@ -119,11 +134,15 @@ void PreviewDocument::saveSignatureSentence(const QString &text)
 
 QString PreviewDocument::exportFolder() const
 {
+    if (m_blank && m_blank->edition == EditionKind::Standalone)
+        return ProgramFolder() + QStringLiteral("导出文件");
     return UserFolderPath(QStringLiteral("导出文件"));
 }
 
 QString PreviewDocument::suggestedExportName(const QString &extension) const
 {
+    if (m_blank)
+        return QStringLiteral("空白笔录") + currentDateTime().toString(QStringLiteral("yyyyMMddHHmm")) + extension;
     const PrintRecord shown = record();
     QString name = TrimBlanks(shown.text(m_profile.recordNameControl)) + QLatin1Char('-');
     if (!m_profile.personNameControl.isEmpty())

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What a preview window shows and does, without the window: it reloads the print layout,
 // composes the pages from the open record, and saves and exports them.
 namespace bilu {
@@ -18,11 +20,13 @@ namespace bilu {
 class PreviewDocument
 {
 public:
-    PreviewDocument(const PreviewProfile &profile, PrintRecordReader reader, const report::TextMeasurer &measurer);
+    PreviewDocument(const PreviewProfile &profile, PrintRecordReader reader, const report::TextMeasurer &measurer,
+                    std::optional<BlankSheet> blank = std::nullopt);
 
     // The creation of a preview: the layout reloaded for the logged-in user, the
     // characters per line read, the snap cleared, the pages composed. Raises
-    // LayoutValueError (no pages then).
+    // LayoutValueError (no pages then). A network blank sheet loads the layout of its
+    // category from the server instead; a blank sheet reads no characters per line.
     void open();
     // After the print settings form closed: the layout and the characters per line are
     // read again and the snap cleared whatever the result; the pages are composed again
@@ -33,6 +37,7 @@ public:
     void compose();
 
     const PreviewProfile &profile() const { return m_profile; }
+    const std::optional<BlankSheet> &blankSheet() const { return m_blank; }
     const PreviewState &state() const { return m_state; }
     const report::PageModel &model() const { return m_model; }
     // The open record as it is now.
@@ -47,11 +52,11 @@ public:
     // when the file cannot be written (nothing changes then).
     void saveSignatureSentence(const QString &text);
 
-    // <user folder>/导出文件
+    // <user folder>/导出文件; the program's 导出文件 for a standalone blank sheet.
     QString exportFolder() const;
     // The record name, "-", the person's name (kinds that name one) and the minute's time
     // stamp, with the extension; empty when that is no safe file name, so that the user
-    // types one.
+    // types one. A blank sheet: "空白笔录" and the time stamp.
     QString suggestedExportName(const QString &extension) const;
     // Writes the pages as a PDF file. Raises Error.
     void exportPdf(const QString &path) const;
@@ -66,6 +71,7 @@ private:
     const PreviewProfile &m_profile;
     PrintRecordReader m_reader;
     const report::TextMeasurer &m_measurer;
+    std::optional<BlankSheet> m_blank;
     PreviewState m_state;
     report::PageModel m_model;
     QList<report::DisplayPage> m_pages;

@@ -27,5 +27,7 @@ const PreviewProfile &InquiryPreviewProfile();
 // The statement-and-defence record (陈述申辩笔录): the inquiry's values and the statement's
 // document number, "W" items printed without their underline.
 const PreviewProfile &StatementPreviewProfile();
+// A blank sheet of a category (空白笔录), composed without a record.
+const PreviewProfile &BlankPreviewProfile();
 
 } // namespace bilu

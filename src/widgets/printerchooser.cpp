@@ -1,5 +1,6 @@
 #include "widgets/printerchooser.h"
 
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -14,6 +15,12 @@ public:
         QPrintDialog dialog(&printer, parent);
         dialog.setMinMax(1, pageCount);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    bool setUpPage(QPrinter &printer, QWidget *parent) override
+    {
+        QPageSetupDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }
 };

@@ -14,6 +14,8 @@ public:
     // Sets up the printer (and its page range) for a document of pageCount pages; false
     // when the user cancelled.
     virtual bool choose(QPrinter &printer, int pageCount, QWidget *parent) = 0;
+    // Lets the user set up the paper and margins of the printer; false when cancelled.
+    virtual bool setUpPage(QPrinter &printer, QWidget *parent) = 0;
 };
 
 // The chooser in use: Qt's print dialog unless one was installed.

@@ -535,3 +535,84 @@ TEST_F(ExportWrite, FailuresLeaveNoFile)
         EXPECT_FALSE(QFile::exists(target(to)));
     }
 }
+
+// A blank sheet's fill: no record, the record placeholders blanks to write on by hand, the
+// unit and layout texts filled; which of "#THDD", "#THDX_THDD" and "#THJSSJ" is filled
+// depends on the flavour and the edition, and the unit's full and short names come from
+// the unit settings in the network edition only.
+TEST(DocumentExport, BlankSheetPerFlavourAndEdition)
+{
+    test::CleanState state;
+    SessionState &s = Session();
+    s.UnitInfo.UnitName = QStringLiteral("XX市应急管理局");
+    s.UnitInfo.UnitShortName = QStringLiteral("XX应急局");
+    s.PrintLayout.dwmc1 = QStringLiteral(" 执法支队 ");
+    s.PrintLayout.blmc = QStringLiteral("询问笔录");
+    s.PrintLayout.lb = QStringLiteral("调查询问笔录");
+    setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0, 7)); });
+    const QString kept = QStringLiteral("(kept)");
+    const QString seven(7, u' ');
+    const struct
+    {
+        EditionKind edition;
+        ExportFlavour flavour;
+        QString thdd, thdxThdd, end, fullName, shortName;
+    } rows[] = {
+        {EditionKind::Network, ExportFlavour::Word, kept, seven, kept, QStringLiteral("XX市应急管理局"), QStringLiteral("XX应急局")},
+        {EditionKind::Network, ExportFlavour::Wps, seven, kept, seven, QStringLiteral("XX市应急管理局"), QStringLiteral("XX应急局")},
+        {EditionKind::Standalone, ExportFlavour::Word, seven, kept, kept, QString(), QString()},
+        {EditionKind::Standalone, ExportFlavour::Wps, seven, kept, seven, QString(), QString()},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(int(row.edition) * 2 + int(row.flavour));
+        const DocumentExport exporter(BlankDocumentExport(), row.edition);
+        EXPECT_FALSE(exporter.readsRecord());
+        const DocumentExportSpec &spec = row.edition == EditionKind::Standalone ? *BlankDocumentExport().standalone
+                                                                                 : BlankDocumentExport();
+        ExportValues values;
+        AddSessionExportValues(values);
+        const office::FillPlan p = BuildExportPlan(spec, values, longTimes(), row.flavour);
+        // A placeholder the edition does not fill stays as written, like a kept one.
+        auto stays = [&](const char *placeholder) {
+            const QString value = filled(p, placeholder);
+            return value == u"(missing)" ? kept : value;
+        };
+        EXPECT_EQ(stays("#THDD"), row.thdd);
+        EXPECT_EQ(stays("#THDX_THDD"), row.thdxThdd);
+        EXPECT_EQ(stays("#THJSSJ"), row.end);
+        EXPECT_EQ(filled(p, "#DWQC"), row.fullName);
+        EXPECT_EQ(filled(p, "#DWJC"), row.shortName);
+        const std::pair<const char *, QString> same[] = {
+            {"#DW", QStringLiteral("XX市应急管理局")}, {"#BADW", QStringLiteral("XX市应急管理局")},
+            {"#DW1", QStringLiteral("执法支队")},       {"#BLMC", QStringLiteral("询问笔录")},
+            {"#yyyymmdd", QStringLiteral("2024年5月6日")}, {"#THDX_ZZMM", QString()},
+            {"#THCS", QString(4, u' ')},                {"#THDX_XM", QString(4, u' ')},
+            {"#THR_XM", QString(6, u' ')},              {"#GTHR_XM", QString(3, u' ')},
+            {"#THDX_RDNY", seven},                      {"#THDX_RDN", seven},
+            {"#KN", seven},                             {"#KY", QString(3, u' ')},
+            {"#THSJ", seven},                           {"#THKSSJ", seven},
+        };
+        for (const auto &[placeholder, value] : same)
+            EXPECT_EQ(filled(p, placeholder), value) << placeholder;
+        EXPECT_TRUE(p.body.isEmpty());
+        EXPECT_EQ(p.indentParagraph, 0);
+        // "#DW" inside "#DWQC" and "#DW1" is never read as itself.
+        EXPECT_EQ(p.replacements.apply(QStringLiteral("#DW1|#DWQC|#DW|#THDX_RDN年")),
+                  QStringLiteral("执法支队|") + row.fullName + QStringLiteral("|XX市应急管理局|") + seven + QStringLiteral("年"));
+        EXPECT_EQ(exporter.suggestedName({}, QString(), QStringLiteral(".doc")), QStringLiteral("空白笔录20240506100007.doc"));
+    }
+
+    // The template of the layout's category, in the program's 导出模板 only.
+    state.root.writeBytes(QStringLiteral("导出模板/调查询问笔录_w.doc"), "x");
+    state.root.writeBytes(QStringLiteral("local/导出模板/调查询问笔录_w_2z.doc"), "x");
+    state.root.writeBytes(QStringLiteral("0101/导出模板/调查询问笔录_w_2z.doc"), "x");
+    s.CurrentUserNo = s.UserFolder = QStringLiteral("0101");
+    s.PrintLayout.thnr_gs = QStringLiteral("空白");
+    const DocumentExport blank(BlankDocumentExport(), EditionKind::Network);
+    EXPECT_EQ(blank.findTemplate({}), QString());   // "_w_2z" is only in the user folders
+    s.PrintLayout.dwmc1.clear();
+    EXPECT_EQ(blank.findTemplate({}), state.root.file(QStringLiteral("导出模板/调查询问笔录_w.doc")));
+    s.PrintLayout.lb = QStringLiteral("../导出模板/调查询问笔录");
+    EXPECT_EQ(blank.findTemplate({}), QString());
+    setClock({});
+}

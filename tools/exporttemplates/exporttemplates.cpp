@@ -1,5 +1,6 @@
 // Writes Bilu's export templates of the inquiry record (调查询问笔录) and the
-// statement-and-defence record (陈述申辩笔录):
+// statement-and-defence record (陈述申辩笔录), and the blank sheets' templates of every
+// installed category (导出模板/<category>_s.docx):
 //
 //   bilu_exporttemplates <resources folder>
 //
@@ -78,6 +79,9 @@ QString fixedLine(const QStringList &pieces, bool underlined = true)
 struct RecordForm
 {
     QString category;
+    QString unitLine = QStringLiteral("#DW#BADW");
+    QString title = QStringLiteral("#BLMC");   // the title line
+    QString bodyStart = QStringLiteral("问：");   // the second paragraph's text
     QStringList countLine;
     QList<QStringList> lines;
     QString footerSignature;
@@ -96,10 +100,10 @@ QString document(const RecordForm &form, bool secondUnitLine, const QString &rul
     QString head = QStringLiteral("<w:p><w:pPr><w:tabs><w:tab w:val=\"center\" w:pos=\"%1\"/></w:tabs>"
                                   "<w:spacing w:line=\"312\" w:lineRule=\"auto\"/><w:jc w:val=\"left\"/></w:pPr>")
                        .arg(middle);
-    head += tab(unit) + run(unit, QStringLiteral("#DW#BADW")) + lineBreak(unit);
+    head += tab(unit) + run(unit, form.unitLine) + lineBreak(unit);
     if (secondUnitLine)
         head += tab(unit) + run(unit, QStringLiteral("#DW1")) + lineBreak(unit);
-    head += tab(title) + run(title, QStringLiteral("#BLMC")) + lineBreak(title);
+    head += tab(title) + run(title, form.title) + lineBreak(title);
     head += tab(plain);
     for (const QString &piece : form.countLine)
         head += run(plain, piece);
@@ -116,9 +120,13 @@ QString document(const RecordForm &form, bool secondUnitLine, const QString &rul
 
     // The conversation's paragraph: justified, one and a half lines, ruled as the suffix says.
     const Font body{QStringLiteral("仿宋"), 28, false, ruling};
+    QString bodyRuns;
+    const QStringList bodyLines = form.bodyStart.split(u'\n');
+    for (qsizetype i = 0; i < bodyLines.size(); ++i)
+        bodyRuns += (i > 0 ? lineBreak(body) : QString()) + run(body, bodyLines[i]);
     const QString conversation = QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"120\" w:line=\"360\" w:lineRule=\"auto\"/>"
                                                 "<w:jc w:val=\"both\"/>%1</w:pPr>%2</w:p>")
-                                     .arg(runProps(body), run(body, QStringLiteral("问：")));
+                                     .arg(runProps(body), bodyRuns);
 
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
@@ -283,6 +291,78 @@ RecordForm statementForm()
     return form;
 }
 
+// A blank sheet of a category, filled in by hand: the blank export turns every field into
+// a run of blanks, so the form's fields carry the placeholders the blank export fills, and
+// its second paragraph is a page of empty ruled lines.
+RecordForm blankForm(const QString &category, const QString &talk, const QString &person, const QString &officer)
+{
+    RecordForm form;
+    form.category = category;
+    form.title = category;
+    form.unitLine = QStringLiteral("#DW");
+    form.countLine = {QStringLiteral("（第"), QStringLiteral("#THCS"), QStringLiteral("次）")};
+    form.lines = {
+        {talk + QStringLiteral("时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"),
+         QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"),
+         QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"),
+         QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
+        {talk + QStringLiteral("地点："), QStringLiteral("#THDD")},
+        {person + QStringLiteral("："), QStringLiteral("#THDX_XM"), QStringLiteral("　性别："), QStringLiteral("#THDX_XB"),
+         QStringLiteral("　年龄："), QStringLiteral("#THDX_NL"), QStringLiteral("　出生日期："), QStringLiteral("#THDX_CSRQ")},
+        {QStringLiteral("民族："), QStringLiteral("#THDX_MZ"), QStringLiteral("　文化程度："), QStringLiteral("#THDX_XL"),
+         QStringLiteral("　籍贯："), QStringLiteral("#THDX_JG"), QStringLiteral("　政治面貌："), QStringLiteral("#THDX_ZZMM")},
+        {QStringLiteral("身份证号码："), QStringLiteral("#THDX_SFZH"), QStringLiteral("　联系电话："), QStringLiteral("#THDX_LXFS")},
+        {QStringLiteral("工作单位："), QStringLiteral("#THDX_GZDW"), QStringLiteral("　职务："), QStringLiteral("#THDX_ZW")},
+        {QStringLiteral("住址："), QStringLiteral("#THDX_JTZZ")},
+        {officer + QStringLiteral("："), QStringLiteral("#GTHR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#GTHR_ZJHM")},
+        {QStringLiteral("工作单位："), QStringLiteral("#GTHR_DW"), QStringLiteral("　职务："), QStringLiteral("#GTHR_ZW")},
+        {QStringLiteral("记录人："), QStringLiteral("#JLR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#JLR_ZJHM"),
+         QStringLiteral("　单位："), QStringLiteral("#JLR_DW")},
+        {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
+    };
+    QStringList ruled;
+    for (int i = 0; i < 14; ++i)
+        ruled << QString(28, QChar(0x3000));
+    form.bodyStart = ruled.join(u'\n');
+    form.footerSignature = person + QStringLiteral("签名：              年    月    日");
+    return form;
+}
+
+QList<RecordForm> blankForms()
+{
+    return {
+        blankForm(QStringLiteral("调查询问笔录"), QStringLiteral("询问"), QStringLiteral("被询问人"), QStringLiteral("询问人")),
+        blankForm(QStringLiteral("现场检查记录"), QStringLiteral("检查"), QStringLiteral("被检查单位负责人"), QStringLiteral("检查人")),
+        blankForm(QStringLiteral("勘验笔录"), QStringLiteral("勘验"), QStringLiteral("当事人"), QStringLiteral("勘验人")),
+        blankForm(QStringLiteral("陈述申辩笔录"), QStringLiteral("陈述申辩"), QStringLiteral("陈述申辩人"), QStringLiteral("承办人")),
+        blankForm(QStringLiteral("听证笔录"), QStringLiteral("听证"), QStringLiteral("当事人"), QStringLiteral("听证主持人")),
+    };
+}
+
+// A fixed time keeps the files the same from run to run.
+const QDateTime Stamp(QDate(2024, 1, 1), QTime(0, 0));
+
+bool writeTemplate(const RecordForm &form, const QString &path, bool second, const QString &ruling)
+{
+    bilu::office::DocxPackage package;
+    auto add = [&](const char *name, const QByteArray &bytes) { package.setEntry(QString::fromUtf8(name), bytes, Stamp); };
+    add("[Content_Types].xml", ContentTypes);
+    add("_rels/.rels", PackageRels);
+    add("docProps/core.xml", coreProperties(form).toUtf8());
+    add("word/document.xml", document(form, second, ruling).toUtf8());
+    add("word/_rels/document.xml.rels", DocumentRels);
+    add("word/styles.xml", Styles);
+    add("word/settings.xml", Settings);
+    add("word/footer1.xml", footer(form).toUtf8());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(package.toBytes()) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -298,33 +378,23 @@ int main(int argc, char **argv)
                                                     {QStringLiteral("_x"), QStringLiteral("dash")},
                                                     {QStringLiteral("_s"), QStringLiteral("single")},
                                                     {QStringLiteral("_w"), QString()}};
-    // A fixed time keeps the files the same from run to run.
-    const QDateTime stamp(QDate(2024, 1, 1), QTime(0, 0));
     for (const RecordForm &form : {inquiryForm(), statementForm()}) {
         for (const auto &[suffix, ruling] : rulings) {
             for (bool second : {false, true}) {
-                bilu::office::DocxPackage package;
-                auto add = [&](const char *name, const QByteArray &bytes) {
-                    package.setEntry(QString::fromUtf8(name), bytes, stamp);
-                };
-                add("[Content_Types].xml", ContentTypes);
-                add("_rels/.rels", PackageRels);
-                add("docProps/core.xml", coreProperties(form).toUtf8());
-                add("word/document.xml", document(form, second, ruling).toUtf8());
-                add("word/_rels/document.xml.rels", DocumentRels);
-                add("word/styles.xml", Styles);
-                add("word/settings.xml", Settings);
-                add("word/footer1.xml", footer(form).toUtf8());
                 const QString path = folder + u'/' + form.category + suffix + (second ? QStringLiteral("_2z") : QString())
                                      + QStringLiteral(".docx");
-                QFile file(path);
-                if (!file.open(QIODevice::WriteOnly) || file.write(package.toBytes()) < 0) {
-                    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                if (!writeTemplate(form, path, second, ruling))
                     return 1;
-                }
-                std::printf("%s\n", qPrintable(path));
             }
         }
+    }
+    // The blank sheets' templates, under the name the default layout (带实线, one unit
+    // line) looks for.
+    const QString blankFolder = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/导出模板");
+    QDir().mkpath(blankFolder);
+    for (const RecordForm &form : blankForms()) {
+        if (!writeTemplate(form, blankFolder + u'/' + form.category + QStringLiteral("_s.docx"), false, QStringLiteral("single")))
+            return 1;
     }
     return 0;
 }

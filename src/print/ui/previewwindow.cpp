@@ -75,8 +75,14 @@ QString pageText(const report::DisplayPage &page)
 } // namespace
 
 TfrmDYYL::TfrmDYYL(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner)
+    : TfrmDYYL(profile, edition, std::move(record), owner, std::nullopt)
+{
+}
+
+TfrmDYYL::TfrmDYYL(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner,
+                   std::optional<BlankSheet> blank)
     : QDialog(owner), m_profile(profile), m_edition(edition),
-      m_document(std::make_unique<PreviewDocument>(profile, std::move(record), m_measurer))
+      m_document(std::make_unique<PreviewDocument>(profile, std::move(record), m_measurer, blank))
 {
     setObjectName(edition == EditionKind::Network ? profile.windowName : profile.windowName + QStringLiteral("_bd"));
     setWindowTitle(QStringLiteral("预览"));
@@ -145,8 +151,9 @@ void TfrmDYYL::buildWindow()
     ToolButton9 = toolButton("ToolButton9", QStringLiteral("缩略图"), s->standardIcon(QStyle::SP_FileDialogDetailedView));
     ToolButton9->setCheckable(true);
     ToolButton10 = toolButton("ToolButton10", QStringLiteral("页面设置"), QIcon());
-    ToolButton10->setVisible(false);
-    ToolBar->actions().constLast()->setVisible(false);
+    // Only the blank sheets offer the page settings.
+    const bool blank = m_document->blankSheet().has_value();
+    ToolBar->actions().constLast()->setVisible(blank);
     ToolButton20 = toolButton("ToolButton20", QStringLiteral("样式设置"), s->standardIcon(QStyle::SP_FileDialogInfoView));
     ToolButton14 = toolButton("ToolButton14", QStringLiteral("签字提示"), toolbarIcon(45));
     ToolButton14->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -174,6 +181,11 @@ void TfrmDYYL::buildWindow()
     spacer->setFixedWidth(43);
     ToolBar->addWidget(spacer);
     Button1 = toolButton("Button1", QStringLiteral("关闭"), QIcon(), QStringLiteral("关闭(&X)"));
+    if (blank) {
+        // The blank sheets' windows name their style and close buttons so.
+        btnbrowse->setObjectName(QStringLiteral("Button1"));
+        Button1->setObjectName(QStringLiteral("Button2"));
+    }
 
     findBar = new QWidget(this);
     findBar->setObjectName(QStringLiteral("findBar"));
@@ -295,6 +307,7 @@ void TfrmDYYL::buildWindow()
     connect(ToolButton13, &QToolButton::clicked, this, &TfrmDYYL::ToolButton13Click);
     connect(ToolButton9, &QToolButton::clicked, this, &TfrmDYYL::ToolButton9Click);
     connect(ToolButton20, &QToolButton::clicked, this, &TfrmDYYL::ToolButton20Click);
+    connect(ToolButton10, &QToolButton::clicked, this, &TfrmDYYL::ToolButton10Click);
     connect(btnbrowse, &QToolButton::clicked, this, &TfrmDYYL::ToolButton20Click);
     connect(ToolButton14, &QToolButton::clicked, this, &TfrmDYYL::ToolButton14Click);
     connect(lblQMSZ, &QLabel::linkActivated, this, &TfrmDYYL::lblQMSZClick);
@@ -560,9 +573,20 @@ void TfrmDYYL::ToolButton1Click()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_profile.kindName);
+    if (m_pageLayout)
+        printer.setPageLayout(*m_pageLayout);
     if (!printerChooser().choose(printer, int(m_document->pages().size()), this))
         return;
     printTo(printer);
+}
+
+void TfrmDYYL::ToolButton10Click()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (m_pageLayout)
+        printer.setPageLayout(*m_pageLayout);
+    if (printerChooser().setUpPage(printer, this))
+        m_pageLayout = printer.pageLayout();
 }
 
 void TfrmDYYL::printTo(QPrinter &printer)
@@ -610,22 +634,25 @@ void TfrmDYYL::exportPages(const QString &extension)
     }
 }
 
-// The stored record into a Word document made from the category's template, opened in
-// the desktop's office program afterwards. A failure writes nothing and, as in the
-// original, closes the preview; a missing template leaves it open.
+// The stored record (or the blank sheet) into a Word document made from the category's
+// template, opened in the desktop's office program afterwards. A failure writes nothing
+// and closes the preview; a missing template leaves it open.
 void TfrmDYYL::ToolButton12Click()
 {
     if (!m_profile.documentExport)
         return;
     const PrintRecord shown = m_document->record();
     const DocumentExport exporter(*m_profile.documentExport, m_edition);
-    std::optional<ExportValues> record;
-    try {
-        record = exporter.readRecord(shown.number);
-    } catch (const Error &e) {
-        ShowMsg(26, e.message(), 26, this);
-        close();
-        return;
+    // A blank sheet reads no record: its values are the settings'.
+    std::optional<ExportValues> record = ExportValues();
+    if (exporter.readsRecord()) {
+        try {
+            record = exporter.readRecord(shown.number);
+        } catch (const Error &e) {
+            ShowMsg(26, e.message(), 26, this);
+            close();
+            return;
+        }
     }
     if (!record)
         return;

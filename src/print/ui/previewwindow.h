@@ -7,8 +7,10 @@
 #include "services/edition.h"
 
 #include <QDialog>
+#include <QPageLayout>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -60,6 +62,7 @@ public:
     void ToolButton11Click();   // PDF export
     void ToolButton4Click();    // JPEG export
     void ToolButton12Click();   // Word export
+    void ToolButton10Click();   // page settings (blank sheets)
     void ToolButton23Click();   // open the export folder
     void ToolButton3Click();    // find
     void ToolButton6Click();    // zoom in
@@ -76,6 +79,10 @@ public:
     void ShowZoomText();
 
 protected:
+    // A blank sheet's window: its pages from the sheet, no record.
+    TfrmDYYL(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner,
+             std::optional<BlankSheet> blank);
+
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,6 +108,8 @@ private:
     Qt::WindowStates m_savedState;
     bool m_toolBarWasVisible = true;
     bool m_statusBarWasVisible = true;
+    // Paper and margins chosen with 页面设置, used by the next prints.
+    std::optional<QPageLayout> m_pageLayout;
 
     QToolBar *ToolBar = nullptr;
     QToolButton *ToolButton1 = nullptr;
@@ -182,6 +191,30 @@ public:
         : TfrmDYYL_CSBL(EditionKind::Standalone, std::move(record), owner)
     {
     }
+};
+
+// The blank-record previews "空白笔录": a blank sheet of the category in
+// PrintLayout.lb over that many pages.
+class TfrmDYYL_kb : public TfrmDYYL
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmDYYL_kb(int pages, QWidget *owner = nullptr) : TfrmDYYL_kb(EditionKind::Network, pages, owner) {}
+
+protected:
+    TfrmDYYL_kb(EditionKind edition, int pages, QWidget *owner)
+        : TfrmDYYL(BlankPreviewProfile(), edition, {}, owner, BlankSheet{pages, edition})
+    {
+    }
+};
+
+class TfrmDYYL_kb_bd : public TfrmDYYL_kb
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmDYYL_kb_bd(int pages, QWidget *owner = nullptr) : TfrmDYYL_kb(EditionKind::Standalone, pages, owner) {}
 };
 
 // Shows a record's preview modally over its owner, in the window of the edition; the

@@ -81,8 +81,15 @@ public:
         pages = pageCount;
         return answer;
     }
+    bool setUpPage(QPrinter &printer, QWidget *) override
+    {
+        ++pageSetUps;
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return answer;
+    }
     bool answer = true;
     int pages = 0;
+    int pageSetUps = 0;
 };
 
 QList<QImage> rasterize(const QString &pdf, const QString &prefix)

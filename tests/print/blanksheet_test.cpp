@@ -1,0 +1,255 @@
+#include "print/composition.h"
+
+#include "platform/report/measurer.h"
+#include "platform/report/paginator.h"
+#include "platform/report/renderer.h"
+#include "print/previewdocument.h"
+#include "print/previewprofile.h"
+#include "services/printlayoutfiles.h"
+#include "services/usersettings.h"
+
+#include "print/previewtest_fixture.h"
+#include "support/docx_fixture.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace bilu;
+using namespace bilu::report;
+
+namespace {
+
+const QString BodySection = QStringLiteral("笔录内容设置");
+const QString TitleSection = QStringLiteral("笔录名称设置");
+
+// Items and signature lines that speak of "谈话", as a layout for talks has them.
+const QStringList TalkItems = {
+    QStringLiteral("SL谈话时间：{[thsj]}-520"),
+    QStringLiteral("SL谈话地点：{[thdd]}-520"),
+    QStringLiteral("SL被谈话人：{[thdx_xm]}-150"),
+    QStringLiteral("SC{[thdx_nl]}岁（谈话时）-100"),
+    QStringLiteral("FL不打印：{[thdx_xb]}-60"),
+};
+const QStringList TalkSignatures = {
+    QStringLiteral("以上谈话记录我已看过，和我说的相符。"),
+    QStringLiteral("被谈话人（签名）：          年    月    日"),
+};
+
+// A blank sheet composed in an edition: the standalone one from the layout files, the
+// network one from the layout row, which here carries the same items and signature lines.
+struct Sheet
+{
+    PageModel model;
+    QList<DisplayPage> pages;
+    PreviewState state;
+};
+
+Sheet compose(EditionKind edition, int pages)
+{
+    const FixedWidthMeasurer measurer;
+    LoadLocalSettings(Session().CurrentUserNo);
+    PrintLayout &layout = Session().PrintLayout;
+    if (edition == EditionKind::Network) {
+        layout.gdnr = ReadItemLines(CategorySuffix());
+        layout.thnr_qm_nr = ReadSignatureLines(CategorySuffix());
+    }
+    Sheet sheet;
+    ReportComposer composer(BlankPreviewProfile(), measurer, layout, Session().UserParams, sheet.state);
+    composer.setBlankSheet(BlankSheet{pages, edition});
+    sheet.model = composer.Compose({});
+    sheet.pages = Paginator(measurer).paginate(sheet.model);
+    return sheet;
+}
+
+int bodyLines(const Sheet &sheet)
+{
+    int n = 0;
+    for (const DisplayPage &page : sheet.pages) {
+        for (const DisplayItem &item : page.items)
+            n += item.kind == DisplayItem::Kind::BodyText;
+    }
+    return n;
+}
+
+QStringList texts(const Sheet &sheet)
+{
+    QStringList out;
+    for (const DisplayItem &item : sheet.pages.first().items) {
+        if (item.kind == DisplayItem::Kind::Text)
+            out << item.lines.join(u'|');
+    }
+    return out;
+}
+
+QStringList footerMemo(const PageModel &model)
+{
+    for (const ReportObject &object : model.pageFooter.objects) {
+        if (const Memo *m = std::get_if<Memo>(&object); m && m->name == u"Rich2")
+            return m->text.isEmpty() ? QStringList() : m->text.split(u'\n');
+    }
+    return {QStringLiteral("(no signature block)")};
+}
+
+} // namespace
+
+TEST(BlankSheet, BodyLineCountAndCategoryWord)
+{
+    const struct
+    {
+        int pages, lineCount, fixed, signatures, lines;
+    } counts[] = {
+        {1, 22, 3, 0, 19},
+        {2, 22, 3, 2, 37},
+        {2, 20, 3, 2, 35},   // the first page still counts 22
+        {1, 22, 12, 11, 0},  // more fixed and signature lines than a page: no body
+        {0, 22, 3, 0, 0},
+        {200, 22, 3, 4, 22 - 3 + 199 * 22 - 800},
+    };
+    for (const auto &c : counts)
+        EXPECT_EQ(BlankBodyLineCount(c.pages, c.lineCount, c.fixed, c.signatures), c.lines) << c.pages << " " << c.lineCount;
+
+    const std::pair<QString, QString> words[] = {
+        {QStringLiteral("询问笔录"), QStringLiteral("询问")},     {QStringLiteral("调查询问笔录"), QStringLiteral("询问")},
+        {QStringLiteral("讯问笔录"), QStringLiteral("讯问")},     {QStringLiteral("谈话笔录"), QStringLiteral("谈话")},
+        {QString(), QString()},                                   {QStringLiteral(" 勘 验笔录 "), QStringLiteral("勘验")},
+        {QStringLiteral("笔录"), QString()},                       {QStringLiteral("现场检查记录"), QStringLiteral("记录")},
+        {QStringLiteral("问"), QStringLiteral("问")},
+    };
+    for (const auto &[category, word] : words)
+        EXPECT_EQ(CategoryWord(category), word) << qPrintable(category);
+}
+
+// The captions take the category's word, the signature lines "调查" where the category
+// holds it; values and page numbers stay empty; the body runs the counted empty lines.
+TEST(BlankSheet, CaptionsSignaturesAndEmptyFields)
+{
+    test::PreviewFixture f;
+    f.setItems(TalkItems);
+    f.setSignatures(TalkSignatures);
+    f.setLayout(BodySection, QStringLiteral("thnr_qm_wz"), QStringLiteral("每页尾部"));
+    f.setLayout(QStringLiteral("笔录规定内容设置"), QStringLiteral("gdnr_align"), QStringLiteral("居左"));
+    const struct
+    {
+        QString category;
+        QString time, person, suffix, signature;
+    } rows[] = {
+        {QStringLiteral("询问笔录"), QStringLiteral("询问时间："), QStringLiteral("被询问人："), QStringLiteral("岁（询问时）"),
+         QStringLiteral("被谈话人（签名）：")},
+        {QStringLiteral("调查询问笔录"), QStringLiteral("询问时间："), QStringLiteral("被询问人："), QStringLiteral("岁（询问时）"),
+         QStringLiteral("被调查人（签名）：")},
+        {QStringLiteral("谈话笔录"), QStringLiteral("谈话时间："), QStringLiteral("被谈话人："), QStringLiteral("岁（谈话时）"),
+         QStringLiteral("被谈话人（签名）：")},
+        {QString(), QStringLiteral("时间："), QStringLiteral("被人："), QStringLiteral("岁（时）"), QStringLiteral("被谈话人（签名）：")},
+    };
+    for (EditionKind edition : {EditionKind::Network, EditionKind::Standalone}) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(qPrintable(row.category + (edition == EditionKind::Network ? QStringLiteral(" network") : QStringLiteral(" standalone"))));
+            Session().PrintLayout.lb = row.category;
+            const Sheet sheet = compose(edition, 1);
+            const QStringList shown = texts(sheet);
+            for (const QString &caption : {row.time, row.person, row.suffix})
+                EXPECT_TRUE(shown.contains(caption)) << qPrintable(caption + u'\n' + shown.join(u'\n'));
+            EXPECT_FALSE(shown.join(QString()).contains(QStringLiteral("不打印")));
+            EXPECT_TRUE(footerMemo(sheet.model).value(1).startsWith(row.signature)) << qPrintable(footerMemo(sheet.model).join(u'\n'));
+            EXPECT_EQ(sheet.state.FixedLineCount, 3);
+            EXPECT_EQ(bodyLines(sheet), 22 - 3 - 2);
+        }
+    }
+
+    // Every value field is there, empty, with its underline; the page numbers are empty
+    // fields between their words (style 3: "第 _ 页 共 _ 页").
+    Session().PrintLayout.lb = QStringLiteral("询问笔录");
+    const Sheet sheet = compose(EditionKind::Standalone, 1);
+    int values = 0;
+    int underlines = 0;
+    for (const DisplayItem &item : sheet.pages.first().items) {
+        if (item.name.contains(QRegularExpression(QStringLiteral("a\\d+_1$")))) {
+            ++values;
+            EXPECT_TRUE(item.lines.join(QString()).isEmpty()) << qPrintable(item.name);
+        }
+        underlines += item.kind == DisplayItem::Kind::Rule && item.name.contains(QStringLiteral("l_l"));
+    }
+    EXPECT_EQ(values, 4);
+    EXPECT_EQ(underlines, 4);
+    const QString all = texts(sheet).join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("第")) && all.contains(QStringLiteral(" 共"))) << qPrintable(all);
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("^\\d+$"), QRegularExpression::MultilineOption)));
+}
+
+// The standalone sheet keeps 30 points between body lines whatever the layout says; the
+// network sheet takes the layout's spacing. Signatures at the last page's foot are not
+// printed but still counted on every page; a second rule above the title is never drawn.
+TEST(BlankSheet, SpacingLastPageSignaturesAndOneRule)
+{
+    test::PreviewFixture f;
+    f.setLayout(BodySection, QStringLiteral("thnr_linespace"), QStringLiteral("40"));
+    f.setLayout(TitleSection, QStringLiteral("blmc_topline"), QStringLiteral("2"));
+    f.setLayout(TitleSection, QStringLiteral("blmc_topline_top_d"), QStringLiteral("1"));
+    f.setSignatures({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+    Session().PrintLayout.lb = QStringLiteral("调查询问笔录");
+    const Sheet standalone = compose(EditionKind::Standalone, 2);
+    const Sheet network = compose(EditionKind::Network, 2);
+    EXPECT_EQ(standalone.model.body.pitch, 41);
+    EXPECT_EQ(network.model.body.pitch, 51);
+    for (const Sheet *sheet : {&standalone, &network}) {
+        EXPECT_EQ(footerMemo(sheet->model), QStringList{QStringLiteral("(no signature block)")});
+        EXPECT_EQ(bodyLines(*sheet), 22 - sheet->state.FixedLineCount + 22 - 3 * 2);
+        const QString dump = dumpDisplayPages(sheet->pages);
+        EXPECT_TRUE(dump.contains(QStringLiteral("\"blmc_line\"")));
+        EXPECT_FALSE(dump.contains(QStringLiteral("blmc_line1")));
+    }
+}
+
+// A network sheet before any layout row was found has neither items nor signature lines.
+TEST(BlankSheet, NetworkWithoutALayoutRow)
+{
+    test::PreviewFixture f;
+    const FixedWidthMeasurer measurer;
+    LoadLocalSettings(Session().CurrentUserNo);
+    PrintLayout layout = Session().PrintLayout;
+    layout.gdnr.clear();
+    layout.thnr_qm_nr.clear();
+    layout.thnr_qm_wz = QStringLiteral("每页尾部");
+    PreviewState state;
+    ReportComposer composer(BlankPreviewProfile(), measurer, layout, Session().UserParams, state);
+    composer.setBlankSheet(BlankSheet{1, EditionKind::Network});
+    const PageModel model = composer.Compose({});
+    EXPECT_EQ(state.FixedLineCount, 1);
+    EXPECT_TRUE(state.SignatureLines.isEmpty());
+    EXPECT_EQ(model.body.lines.size(), 21);
+    EXPECT_TRUE(footerMemo(model).isEmpty());
+}
+
+// Reviewed dumps of a one-page and a three-page sheet in each edition, and the PDF of one:
+// its captions are printed, its values and page numbers are not.
+TEST(BlankSheet, GoldenSheetsAndTheirPdf)
+{
+    test::PreviewFixture f;
+    Session().PrintLayout.lb = QStringLiteral("调查询问笔录");
+    for (EditionKind edition : {EditionKind::Network, EditionKind::Standalone}) {
+        for (int pages : {1, 3}) {
+            const Sheet sheet = compose(edition, pages);
+            EXPECT_EQ(sheet.pages.size(), pages);
+            test::ExpectGolden(QStringLiteral("blank_%1_%2.dump")
+                                   .arg(edition == EditionKind::Network ? QStringLiteral("network") : QStringLiteral("standalone"))
+                                   .arg(pages),
+                               dumpDisplayPages(sheet.pages));
+        }
+    }
+
+    // Through the preview document, as the window opens it, with the real fonts.
+    const QtTextMeasurer measurer;
+    PreviewDocument document(BlankPreviewProfile(), {}, measurer, BlankSheet{3, EditionKind::Standalone});
+    document.open();
+    ASSERT_EQ(document.pages().size(), 3);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("blank.pdf"));
+    writePdf(pdf, document.pages());
+    QString text = test::PdfText(pdf);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    for (const char *caption : {"时间：", "地点：", "询问人：", "被询问人：", "身份证件号码：", "共"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << "\n" << qPrintable(text);
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d")))) << qPrintable(text);
+}
