@@ -11,6 +11,7 @@
 #include "records/editors/editorregistry.h"
 #include "records/editors/kindspec.h"
 #include "records/editors/recordeditorwindow.h"
+#include "records/sharing/grantwindows.h"
 #include "tools/backupwindow.h"
 #include "tools/connectionwindows.h"
 #include "tools/passwordwindows.h"
@@ -39,6 +40,9 @@ void RegisterProgramScreens()
             return EditorRegistry::instance(*kind, edition.kind());
         });
     }
+    // Sharing and handover of inquiry records (network inquiry list).
+    RegisterScreen(QStringLiteral("TfrmBLXX_FX"), [] { return new GrantListWindow(ShareGrant()); });
+    RegisterScreen(QStringLiteral("TfrmBLXX_YJ"), [] { return new GrantListWindow(HandoverGrant()); });
     // Print settings, opened modally by the previews' style buttons.
     RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
     // Blank-record printing, opened by the record lists' 新建空白笔录.

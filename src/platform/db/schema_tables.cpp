@@ -213,10 +213,23 @@ QList<Table> build()
     // Inquiry and statement-and-defence records (record editors).
     Table blxx{QStringLiteral("BLXX"), recordColumns(), {unique({"BLBH"}), plain({"YHBH"})}};
     blxx.columns << only(integer("SCBJ", "0"), In::Standalone); // uploaded to the server
+    blxx.columns << only(dateTime("GXSJ"), In::Network);         // when a handover moved it
     t << blxx;
     Table csbl{QStringLiteral("BLXX_CSBL"), recordColumns(), {unique({"BLBH"}), plain({"YHBH"})}};
     csbl.columns << text("CSWH", 100);
     t << csbl;
+
+    // Shares and handovers of inquiry records (record sharing and handover): never deleted.
+    t << Table{QStringLiteral("blxx_fxgx"),
+               {id(), text("blbh", 40), longText("fxfw"), date("yxkssj"), date("yxjssj"), dateTime("fxsj"),
+                text("yhbh", 20), integer("sfyx", "1"), dateTime("cjsj")},
+               {plain({"blbh"}), plain({"yhbh"})},
+               In::Network};
+    t << Table{QStringLiteral("blxx_yj"),
+               {id(), text("blbh", 40), longText("YJfw"), dateTime("yjsj"), text("yhbh", 20), integer("sfyx", "1"),
+                dateTime("cjsj"), text("jsbh", 20), dateTime("jssj")},
+               {plain({"blbh"}), plain({"yhbh"})},
+               In::Network};
 
     // On-site inspection, survey and hearing records (their editors and lists).
     Table jcbl{QStringLiteral("BLXX_JCBL"), recordBase(), {unique({"BLBH"}), plain({"YHBH"})}};
