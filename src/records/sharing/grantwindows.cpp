@@ -477,13 +477,18 @@ bool GrantListWindow::refuseReceived(const QSqlRecord &row, const QString &text)
     return true;
 }
 
-bool GrantListWindow::refuseOutcome(GrantStore::Outcome outcome, const QString &receivedText)
+void GrantListWindow::changeRow(GrantStore::Outcome (GrantStore::*command)(const QString &), const QString &id,
+                                const QString &receivedText)
 {
-    const QString text = outcomeText(outcome, receivedText, NotOwnerCancel);
-    if (text.isEmpty())
-        return false;
-    ShowNotice(text, MsgIcon::Stop, this);
-    return true;
+    try {
+        const QString refusal = outcomeText((store().*command)(id), receivedText, NotOwnerCancel);
+        if (!refusal.isEmpty())
+            ShowNotice(refusal, MsgIcon::Stop, this);
+    } catch (const DbError &e) {
+        failAndClose(e.message());
+        return;
+    }
+    btnSearchClick();
 }
 
 void GrantListWindow::btnXGClick()
@@ -504,13 +509,7 @@ void GrantListWindow::btnQXFXClick()
     const QSqlRecord *current = currentRecord();
     if (!current || refuseReceived(*current, ReceivedNoCancel))
         return;
-    try {
-        refuseOutcome(store().cancel(fieldText(*current, QStringLiteral("id"))), ReceivedNoCancel);
-    } catch (const DbError &e) {
-        failAndClose(e.message());
-        return;
-    }
-    btnSearchClick();
+    changeRow(&GrantStore::cancel, fieldText(*current, QStringLiteral("id")), ReceivedNoCancel);
 }
 
 void GrantListWindow::btnJSClick()
@@ -524,13 +523,7 @@ void GrantListWindow::btnJSClick()
     }
     if (!ConfirmOkCancel(QStringLiteral("确认接收吗？"), this))
         return;
-    try {
-        refuseOutcome(store().receive(fieldText(*current, QStringLiteral("id"))), ReceivedNoReceive);
-    } catch (const DbError &e) {
-        failAndClose(e.message());
-        return;
-    }
-    btnSearchClick();
+    changeRow(&GrantStore::receive, fieldText(*current, QStringLiteral("id")), ReceivedNoReceive);
 }
 
 void GrantListWindow::DBGridDblClick()

@@ -150,8 +150,10 @@ public:
 private:
     // The refusal of a received handover's row, shown; false for any other row.
     bool refuseReceived(const QSqlRecord &row, const QString &text);
-    // The refusal for an outcome other than Done, shown; false for Done.
-    bool refuseOutcome(GrantStore::Outcome outcome, const QString &receivedText);
+    // Cancels or receives the grant: a refusal is shown, a failed statement closes the
+    // list; otherwise the list searches again.
+    void changeRow(GrantStore::Outcome (GrantStore::*command)(const QString &), const QString &id,
+                   const QString &receivedText);
 };
 
 } // namespace bilu
