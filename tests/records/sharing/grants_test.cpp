@@ -475,3 +475,23 @@ TEST(GrantScreens, TheInquiryListsButtonsOpenOneListEach)
         EXPECT_TRUE(instance.isNull());
     }
 }
+
+TEST(GrantScreens, AFailingCategoryListIsReportedAndThePickerStaysOpen)
+{
+    GrantWorld w;
+    w.exec(QStringLiteral("DROP TABLE zdxx"));
+    GrantRecordPicker picker(HandoverGrant());
+    picker.show();
+    EXPECT_TRUE(w.state.messages.lastText().startsWith(QStringLiteral("连接服务器失败，错误原因：")));
+    EXPECT_TRUE(picker.isVisible());
+    EXPECT_EQ(picker.categoryBox->currentText(), QStringLiteral("全部"));
+
+    // The picker still finds the user's records; 查看 shows one, 退出 chooses none.
+    picker.FlatButton2->click();
+    EXPECT_EQ(test::gridColumn(picker.DBGrid), (QStringList{"100%_李四's笔录", "张三的询问笔录"}));
+    picker.btnXGClick();
+    EXPECT_EQ(ShareView().ShareViewBLBH, QStringLiteral("A2"));
+    delete TfrmBLXX_NRCK_W::openShared();
+    picker.btnexitClick();
+    EXPECT_TRUE(picker.SelectedBLBH.isEmpty());
+}
