@@ -1,5 +1,6 @@
 #include "records/sharing/grantstore.h"
 
+#include "platform/db/ownedrows.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "services/dictionaryitems.h"
@@ -123,7 +124,7 @@ GrantStore::GrantStore(const GrantKind &kind, QSqlDatabase db, Dialect dialect, 
 
 bool GrantStore::isAdmin() const
 {
-    return m_user == QLatin1String("admin");
+    return IsAdministrator(m_user);
 }
 
 QStringList GrantStore::categories() const
@@ -204,13 +205,19 @@ QList<QSqlRecord> GrantStore::records(const GrantFilter &filter) const
     return selectRows(m_db, sql, values);
 }
 
-GrantStore::Outcome GrantStore::whyUnchanged(const QString &id) const
+GrantStore::Outcome GrantStore::changeOwned(const QString &id, const QString &assignments, const QVariantList &values)
 {
-    const std::optional<QSqlRecord> row =
-        selectRow(m_db, QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(m_kind.table), {id});
-    if (row && m_kind.receivable && !row->value(QStringLiteral("jsbh")).isNull())
-        return Outcome::Received;
-    return Outcome::NotOwner;
+    Transaction work(m_db);
+    // A received handover is final: read under a lock, so that a receive cannot slip in.
+    if (m_kind.receivable) {
+        const std::optional<QSqlRecord> row = selectRow(
+            m_db, QStringLiteral("SELECT jsbh FROM %1 WHERE id = ?").arg(m_kind.table) + m_dialect.forUpdate(), {id});
+        if (row && !row->value(0).isNull())
+            return Outcome::Received;
+    }
+    const int changed = UpdateOwnedRow(m_db, m_kind.table, QStringLiteral("id"), assignments, values, id, m_user);
+    work.commit();
+    return changed == 1 ? Outcome::Done : Outcome::NotOwner;
 }
 
 GrantStore::Outcome GrantStore::save(const GrantDraft &draft)
@@ -242,28 +249,13 @@ GrantStore::Outcome GrantStore::save(const GrantDraft &draft)
         values << draft.validFrom << draft.validTo;
     }
     sets << QStringLiteral("sfyx = ?");
-    values << flag.toInt() << draft.id;
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(m_kind.table, sets.join(QStringLiteral(", ")));
-    if (m_kind.receivable)
-        sql += QStringLiteral(" AND jsbh IS NULL");
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND yhbh = ?");
-        values << m_user;
-    }
-    return execCount(m_db, sql, values) == 1 ? Outcome::Done : whyUnchanged(draft.id);
+    values << flag.toInt();
+    return changeOwned(draft.id, sets.join(QStringLiteral(", ")), values);
 }
 
 GrantStore::Outcome GrantStore::cancel(const QString &id)
 {
-    QString sql = QStringLiteral("UPDATE %1 SET sfyx = 0 WHERE id = ?").arg(m_kind.table);
-    QVariantList values{id};
-    if (m_kind.receivable)
-        sql += QStringLiteral(" AND jsbh IS NULL");
-    if (!isAdmin()) {
-        sql += QStringLiteral(" AND yhbh = ?");
-        values << m_user;
-    }
-    return execCount(m_db, sql, values) == 1 ? Outcome::Done : whyUnchanged(id);
+    return changeOwned(id, QStringLiteral("sfyx = 0"), {});
 }
 
 GrantStore::Outcome GrantStore::receive(const QString &id)

@@ -118,7 +118,8 @@ public:
     Outcome receive(const QString &id);
 
 private:
-    Outcome whyUnchanged(const QString &id) const;
+    // An update of the grant under the owner rule; a received handover is refused.
+    Outcome changeOwned(const QString &id, const QString &assignments, const QVariantList &values);
 
     const GrantKind &m_kind;
     QSqlDatabase m_db;
