@@ -7,6 +7,7 @@
 #include "services/connections.h"
 #include "services/systeminfo.h"
 #include "widgets/printerchooser.h"
+#include "widgets/screenregistry.h"
 
 #include "print/previewtest_fixture.h"
 #include "support/mariadb.h"
@@ -271,4 +272,39 @@ TEST_F(BlankRecordTest, NetworkFormOnTheServer)
         shown << item.lines;
     EXPECT_TRUE(shown.contains(QStringLiteral("被询问人："))) << qPrintable(shown.join(u'\n'));
     CloseConnections();
+}
+
+// The lists open the form through the screen registry: one instance, shown again while it
+// is open, a new one (with its categories read again) once it was closed. Without a
+// server the network form opens with an empty list.
+TEST_F(BlankRecordTest, OneFormAtATime)
+{
+    RegisterScreenTwins(QStringLiteral("TfrmKBBL"), [](const Edition &edition) -> QWidget * {
+        if (edition.isNetwork())
+            return new TfrmKBBL(EditionKind::Network);
+        return new TfrmKBBL_bd;
+    });
+    categories({QStringLiteral("谈话笔录")});
+    QPointer<QWidget> instance;
+    QWidget *first = ShowScreenWindow(instance, QStringLiteral("TfrmKBBL_bd"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(ShowScreenWindow(instance, QStringLiteral("TfrmKBBL_bd")), first);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(instance.isNull());
+    categories({QStringLiteral("谈话笔录"), QStringLiteral("勘验笔录")});
+    auto *second = qobject_cast<TfrmKBBL *>(ShowScreenWindow(instance, QStringLiteral("TfrmKBBL_bd")));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->cmbBLLB->count(), 2);
+    second->close();
+
+    QPointer<QWidget> networkInstance;
+    auto *network = qobject_cast<TfrmKBBL *>(ShowScreenWindow(networkInstance, QStringLiteral("TfrmKBBL")));
+    ASSERT_TRUE(network);
+    EXPECT_EQ(network->cmbBLLB->count(), 0);
+    print(*network, QString(), QStringLiteral("1"));   // the connection's own message comes first
+    EXPECT_EQ(previews.windows.size(), 1);
+    network->close();
+    UnregisterScreen(QStringLiteral("TfrmKBBL"));
+    UnregisterScreen(QStringLiteral("TfrmKBBL_bd"));
 }
