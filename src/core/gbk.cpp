@@ -105,6 +105,18 @@ QString decode(QByteArrayView bytes)
     return QString::fromUtf8(utf8);
 }
 
+std::optional<QString> decodeStrict(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    QByteArray utf8;
+    bool ok = true;
+    fromGb18030().run(bytes.data(), size_t(bytes.size()), utf8, 1, [&ok](QByteArray &) { ok = false; });
+    if (!ok)
+        return std::nullopt;
+    return QString::fromUtf8(utf8);
+}
+
 bool canEncode(QStringView text)
 {
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The one place where Bilu turns text into the bytes of the Chinese ANSI code page
 // (GBK, code page 936) and back. Inside the program text is QString; byte semantics
 // apply only at the boundaries that need them: INI files, byte limits, the string cipher.
@@ -15,6 +17,9 @@ QByteArray encode(QStringView text);
 
 // Text of GBK (or GB18030) bytes. A byte sequence that is not valid decodes as U+FFFD.
 QString decode(QByteArrayView bytes);
+
+// Text of GB18030 bytes; none when a sequence is not valid.
+std::optional<QString> decodeStrict(QByteArrayView bytes);
 
 // True when every character of the text has a GBK encoding (one or two bytes).
 bool canEncode(QStringView text);

@@ -89,7 +89,10 @@ QString EncryptString(const QString &plain, const QString &key)
     return out;
 }
 
-QString DecryptString(const QString &cipherText, const QString &key)
+namespace {
+
+// Every deciphered byte, a zero byte included.
+QByteArray decryptBytes(const QString &cipherText, const QString &key)
 {
     if (cipherText.isEmpty())
         return {};
@@ -110,10 +113,30 @@ QString DecryptString(const QString &cipherText, const QString &key)
         plain.append(char(p));
         prev = cur;
     }
+    return plain;
+}
+
+} // namespace
+
+QString DecryptString(const QString &cipherText, const QString &key)
+{
+    QByteArray plain = decryptBytes(cipherText, key);
     const qsizetype zero = plain.indexOf('\0');
     if (zero >= 0)
         plain.truncate(zero);
     return Gbk::decode(plain);
+}
+
+std::optional<QString> DecryptText(const QString &cipherText, const QString &key)
+{
+    std::optional<QString> text = Gbk::decodeStrict(decryptBytes(cipherText, key));
+    if (!text)
+        return std::nullopt;
+    for (const QChar c : std::as_const(*text)) {
+        if (c.category() == QChar::Other_Control && c != u'\r' && c != u'\n' && c != u'\t')
+            return std::nullopt;
+    }
+    return text;
 }
 
 QString defaultCipherKey()

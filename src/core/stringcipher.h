@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace bilu {
 
@@ -17,6 +18,13 @@ QString EncryptString(const QString &plain, const QString &key);
 // CipherFormatError ("'$xx' is not a valid integer value") for a pair that is not
 // hexadecimal or a text of only the seed. A wrong key is not detected.
 QString DecryptString(const QString &cipherText, const QString &key);
+
+// DecryptString for a text the officer wrote (record content): the plain text when the
+// deciphered bytes are GB18030 text without control characters other than CR, LF and tab,
+// none otherwise. The cipher carries no check value, so this is how a wrong key shows:
+// it deciphers to bytes of that kind only by rare chance. Raises CipherFormatError as
+// DecryptString does.
+std::optional<QString> DecryptText(const QString &cipherText, const QString &key);
 
 class CipherFormatError : public Error
 {

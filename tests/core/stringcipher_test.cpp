@@ -104,3 +104,22 @@ TEST(StringCipher, ALoneLastDigitOfAnOddLengthTextIsIgnored)
     }
     EXPECT_EQ(DecryptString(QStringLiteral("0031125"), QStringLiteral("parvimexdun")), QStringLiteral("AB"));
 }
+
+TEST(StringCipher, DecryptTextTakesOnlyWhatDeciphersToText)
+{
+    const QString record = QStringLiteral("问：请陈述事情经过。\r\n答：2024年3月5日，\t车间发生事故，吉𠮷。\r\n");
+    const QString cipher = EncryptString(record, QStringLiteral("ab12cd"));
+    EXPECT_EQ(DecryptText(cipher, QStringLiteral("ab12cd")), record);
+    EXPECT_EQ(DecryptText(cipher.toLower(), QStringLiteral("ab12cd")), record);
+    EXPECT_EQ(DecryptText(QString(), QStringLiteral("k")), QString());
+
+    // Other keys give bytes that are not text, which the plain DecryptString cannot tell.
+    for (const char *wrong : {"wrong6", "123456", "AB12CD", "口令", ""}) {
+        EXPECT_EQ(DecryptText(cipher, QString::fromUtf8(wrong)), std::nullopt) << wrong;
+        EXPECT_NE(DecryptString(cipher, QString::fromUtf8(wrong)), record);
+    }
+    // A zero byte ends DecryptString's text; it is no text character.
+    EXPECT_EQ(DecryptString(QStringLiteral("51FF7541"), QString()), QStringLiteral("A"));
+    EXPECT_EQ(DecryptText(QStringLiteral("51FF7541"), QString()), std::nullopt);
+    EXPECT_THROW(DecryptText(QStringLiteral("00G1"), QStringLiteral("k")), CipherFormatError);
+}

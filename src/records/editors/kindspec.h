@@ -275,6 +275,9 @@ struct KindSpec
     PersonBlockSpec person;
     QList<RememberRule> remember;
     QString emptyContentWord;     // the content's name in message 1 ("询问内容")
+    // The visible 加密 button reads "解密" while the content is enciphered; otherwise it
+    // reads "加密" in both states and only the prompt tells which way it works.
+    bool encipherButtonShowsState = false;
     bool showClock = true;
     // The content viewer: its memo's font height in pixels, and the lines it shows before
     // the conversation (empty: the record name and viewerBlankLines empty lines).

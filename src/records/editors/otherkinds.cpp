@@ -6,10 +6,13 @@ namespace {
 
 // What a kind without its editor yet holds: where its records are, how they are numbered
 // and how the content viewer shows them.
-KindSpec viewedKind(const QString &table, const QString &kindName, const QString &prefix, int blankLines)
+KindSpec viewedKind(const QString &table, const QString &kindName, const QString &prefix, int blankLines,
+                    const QString &contentWord)
 {
     KindSpec k = kindparts::kindOf(table, kindName, {prefix, prefix.left(1)});
     k.viewerBlankLines = blankLines;
+    k.emptyContentWord = contentWord;
+    k.encipherButtonShowsState = true;
     return k;
 }
 
@@ -17,19 +20,22 @@ KindSpec viewedKind(const QString &table, const QString &kindName, const QString
 
 const KindSpec &InspectionKind()
 {
-    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_JCBL"), QStringLiteral("现场检查记录"), QStringLiteral("JC"), 3);
+    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_JCBL"), QStringLiteral("现场检查记录"), QStringLiteral("JC"), 3,
+                                            QStringLiteral("现场检查内容"));
     return kind;
 }
 
 const KindSpec &SurveyKind()
 {
-    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_KYBL"), QStringLiteral("勘验笔录"), QStringLiteral("KY"), 4);
+    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_KYBL"), QStringLiteral("勘验笔录"), QStringLiteral("KY"), 4,
+                                            QStringLiteral("调查勘验内容"));
     return kind;
 }
 
 const KindSpec &HearingKind()
 {
-    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_TZBL"), QStringLiteral("听证笔录"), QStringLiteral("TZ"), 4);
+    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_TZBL"), QStringLiteral("听证笔录"), QStringLiteral("TZ"), 4,
+                                            QStringLiteral("谈话内容"));
     return kind;
 }
 

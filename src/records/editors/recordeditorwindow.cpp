@@ -1,9 +1,11 @@
 #include "records/editors/recordeditorwindow.h"
 
 #include "records/editors/answerpopup.h"
+#include "records/editors/contentcipher.h"
 #include "records/editors/contenthighlighter.h"
 #include "records/editors/conversationedit.h"
 #include "records/editors/personregister.h"
+#include "records/editors/readaloud.h"
 #include "records/editors/recordform.h"
 #include "records/editors/recordstore.h"
 
@@ -38,6 +40,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -56,8 +59,6 @@ namespace bilu {
 namespace {
 
 const QString CloseQuestion = QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！");
-const QString MaskLine = QStringLiteral(
-    "********************************内容已加密**********************************************");
 
 constexpr int InfoPanelWidth = 337;
 constexpr int StripWidth = 10;
@@ -333,9 +334,11 @@ QWidget *RecordEditorWindow::buildButtonBar()
     bar->setObjectName(QStringLiteral("Panel3"));
     bar->setFixedHeight(58);
     auto *layout = new QHBoxLayout(bar);
-    // Reading aloud, recording and encipherment come with their own features; until then
-    // their buttons stay disabled.
-    layout->addWidget(barButton(QStringLiteral("btn_play"), QStringLiteral("朗读》"), bar, false));
+    // The menu opens on the press of a mouse button, as the pointer's menu.
+    m_playButton = barButton(QStringLiteral("btn_play"), QStringLiteral("朗读》"), bar, true);
+    m_playButton->setAutoDefault(false);
+    layout->addWidget(m_playButton);
+    m_readAloud = new ReadAloud(m_editor, &shared().ReadingBaseRate, [this] { CloseAnswerPopup(); }, this);
     // The law window: one per edition, shared by every editor and owned by none.
     const QString lawWindow = m_edition == EditionKind::Network ? QStringLiteral("TfrmFLCXVS") : QStringLiteral("TfrmFLCXVS_bd");
     QPushButton *laws = barButton(QStringLiteral("btnfgcx"), QStringLiteral("法规查询"), bar, IsScreenRegistered(lawWindow));
@@ -347,7 +350,9 @@ QWidget *RecordEditorWindow::buildButtonBar()
         ShowScreenWindow(windows[m_edition == EditionKind::Network ? 0 : 1], lawWindow);
     });
     layout->addWidget(barButton(QStringLiteral("btncamcer"), QStringLiteral("录像拍照"), bar, false));
-    layout->addWidget(barButton(QStringLiteral("FlatButton7"), QStringLiteral("加密"), bar, false));
+    m_encipherButton = barButton(QStringLiteral("FlatButton7"), QStringLiteral("加密"), bar, true);
+    m_encipherButton->setAutoDefault(false);
+    layout->addWidget(m_encipherButton);
     layout->addStretch(1);
     QPushButton *print = barButton(QStringLiteral("btnPrint"), QStringLiteral("打印笔录(&P)"), bar, m_kind.preview != nullptr);
     print->setAutoDefault(false);
@@ -360,8 +365,10 @@ QWidget *RecordEditorWindow::buildButtonBar()
         CloseAnswerPopup();
         SaveRecord(QStringLiteral("0"));
     });
-    m_stateButton = barButton(QStringLiteral("btnjm"), QStringLiteral("加密"), bar, false);
+    m_stateButton = barButton(QStringLiteral("btnjm"), QStringLiteral("加密"), bar, true);
     m_stateButton->hide();
+    for (QPushButton *button : {m_encipherButton, m_stateButton})
+        connect(button, &QPushButton::clicked, this, &RecordEditorWindow::btnjmClick);
     return bar;
 }
 
@@ -452,6 +459,9 @@ void RecordEditorWindow::FormCreate()
 
     EditorShared &values = shared();
     values.ContentEnciphered = 0;
+    // The editor's voice is new, so its rate is the voice's normal rate; the button reads it
+    // again before any speed command can be chosen.
+    values.ReadingBaseRate = 0;
     const UserParams &params = Session().UserParams;
 
     // A missing or unusable rule file leaves the highlighter without rules: no colouring.
@@ -585,13 +595,12 @@ void RecordEditorWindow::LoadRecord()
             m_editor->clear();
             m_editor->document()->clearUndoRedoStacks();
             if (values.ContentEnciphered == 1) {
-                m_stateButton->setText(QStringLiteral("解密"));
                 values.CipherText = content;
-                m_editor->setPlainText(MaskLine);
+                m_editor->setPlainText(ContentMaskLine);
             } else {
-                m_stateButton->setText(QStringLiteral("加密"));
                 m_editor->setPlainText(RecordStore::editorText(content));
             }
+            showCipherState();
         } else {
             m_editor->insertAtCaret(Session().UserParams.g_thqzkg);
         }
@@ -672,6 +681,21 @@ void RecordEditorWindow::btnPrintClick()
     if (SaveRecord(QStringLiteral("1")) != QLatin1String("1"))
         return;
     ShowRecordPreview(*m_kind.preview, m_edition, [this] { return printRecordOf(snapshot()); }, this);
+}
+
+// ----- Encipherment ----------------------------------------------------------------------
+
+void RecordEditorWindow::btnjmClick()
+{
+    EncipherOrDecipherContent(*this);
+}
+
+void RecordEditorWindow::showCipherState()
+{
+    const QString caption = shared().ContentEnciphered == 1 ? QStringLiteral("解密") : QStringLiteral("加密");
+    m_stateButton->setText(caption);
+    if (m_kind.encipherButtonShowsState)
+        m_encipherButton->setText(caption);
 }
 
 // ----- Saving ----------------------------------------------------------------------------
@@ -1021,6 +1045,12 @@ void RecordEditorWindow::showEvent(QShowEvent *event)
 
 bool RecordEditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // 朗读》 acts on the press of any mouse button.
+    if (watched == m_playButton && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        m_readAloud->btn_playMouseDown(press->button(), press->globalPosition().toPoint());
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *target = qobject_cast<QWidget *>(watched);

@@ -29,6 +29,7 @@ class ContentHighlighter;
 class PersonRegister;
 class ConversationEdit;
 class RecordForm;
+class ReadAloud;
 
 // The record editor of every record kind: a kind's description (KindSpec) makes its
 // information panel, and the engine gives it the conversation entry, the display
@@ -61,6 +62,13 @@ public:
     QString SaveRecord(const QString &mode);
     // 打印笔录: saves silently, then shows the print preview of the record as it stands.
     void btnPrintClick();
+    // 加密 / 解密 (the visible FlatButton7 and the hidden btnjm).
+    void btnjmClick();
+    // The encipher buttons' captions for the content's state: btnjm reads "解密" while the
+    // content is enciphered; the visible button too where the kind says so.
+    void showCipherState();
+    // 朗读》 and its menu.
+    ReadAloud *readAloud() const { return m_readAloud; }
     // The person register row of an ID number or person number into the person fields.
     void LoadPersonByIdNumber(const QString &idNumber);
     void LoadPersonByNumber(const QString &personNumber);
@@ -138,6 +146,9 @@ private:
     QListView *m_answers = nullptr;      // dbgridans
     QStringListModel *m_answerModel = nullptr;
     QPushButton *m_stateButton = nullptr; // btnjm: "加密" or "解密"
+    QPushButton *m_encipherButton = nullptr; // FlatButton7
+    QPushButton *m_playButton = nullptr;     // btn_play
+    ReadAloud *m_readAloud = nullptr;
     bool m_closing = false;
 };
 

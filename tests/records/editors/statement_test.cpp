@@ -72,7 +72,7 @@ TEST_P(StatementEditor, NewRecordWindowAndDefaults)
     }
     // Printing is offered; what other features bring is shown but not yet usable.
     EXPECT_TRUE(w->widget(QStringLiteral("btnPrint"))->isEnabled());
-    for (const char *later : {"btncamcer", "btnfgcx", "btn_play", "btnRY"}) {
+    for (const char *later : {"btncamcer", "btnfgcx", "btnRY"}) {
         if (QWidget *button = w->widget(QLatin1String(later))) {
             EXPECT_FALSE(button->isEnabled()) << later;
         }

@@ -1,0 +1,151 @@
+#include "records/editors/contentcipher.h"
+
+#include "records/editors/conversationedit.h"
+#include "records/editors/editorregistry.h"
+#include "records/editors/recordeditorwindow.h"
+#include "records/editors/recordstore.h"
+
+#include "core/stringcipher.h"
+#include "core/textutils.h"
+#include "services/messages.h"
+#include "services/showmsg.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace bilu {
+
+namespace {
+
+const QString EncipherPrompt = QStringLiteral("请输入6位(英文+数字)加密密码。");
+const QString DecipherPrompt = QStringLiteral("请输入6位(英文+数字)解密密码。");
+
+std::function<QString(const QString &)> &passwordRunner()
+{
+    static std::function<QString(const QString &)> runner;
+    return runner;
+}
+
+} // namespace
+
+TfrmJMJM::TfrmJMJM(EditionKind edition, QWidget *parent)
+    : ToolForm(QStringLiteral("内容加(解)密"), QSize(399, 320), parent)
+{
+    setObjectName(edition == EditionKind::Network ? QStringLiteral("frmJMJM") : QStringLiteral("frmJMJM_bd"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    auto *banner = new QLabel(this);
+    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setPixmap(QPixmap(QStringLiteral(":/Skin/LockIcon")));
+    banner->setAlignment(Qt::AlignCenter);
+    grid()->addWidget(banner, 0, 0, 1, 3);
+    Label1 = addLabel(QString(), 1, 0, 3);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    addLabel(QStringLiteral("并牢记该密码，密码丢失数据将不能还原。。"), 2, 0, 3);
+
+    edtPass1 = addEdit(QStringLiteral("edtPass1"), QStringLiteral("密码:"), 3, QLineEdit::Password);
+    edtPass = addEdit(QStringLiteral("edtPass"), QStringLiteral("确认密码:"), 4, QLineEdit::Password);
+    for (QLineEdit *edit : {edtPass1, edtPass})
+        edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    btnLogin = flatButton(QStringLiteral("btnLogin"), QStringLiteral("确定"));
+    btnLogin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    grid()->addWidget(btnLogin, 3, 2, 2, 1);
+    edtPass1->setFocus();
+    connect(btnLogin, &QPushButton::clicked, this, &TfrmJMJM::btnQuitClick);
+}
+
+TfrmJMJM::~TfrmJMJM()
+{
+    // The password lives no longer than the dialog.
+    edtPass1->clear();
+    edtPass->clear();
+    Password.fill(u'\0');
+    Password.clear();
+}
+
+void TfrmJMJM::btnQuitClick()
+{
+    const QString first = TrimBlanks(edtPass1->text());
+    const QString second = TrimBlanks(edtPass->text());
+    if (first.isEmpty()) {
+        ShowMsg(1, QStringLiteral("密码"), 0, this);
+        edtPass1->setFocus();
+        return;
+    }
+    if (second.isEmpty()) {
+        ShowMsg(1, QStringLiteral("确认密码"), 0, this);
+        edtPass->setFocus();
+        return;
+    }
+    if (first != second) {
+        ShowNotice(QStringLiteral("两个密码不一样，请重新输入"), MsgIcon::Stop, this);
+        edtPass1->setFocus();
+        return;
+    }
+    Password = second;
+    accept();
+}
+
+QString AskContentPassword(EditionKind edition, const QString &prompt, QWidget *parent)
+{
+    if (passwordRunner())
+        return passwordRunner()(prompt);
+    TfrmJMJM dialog(edition, parent);
+    dialog.Label1->setText(prompt);
+    dialog.exec();
+    return dialog.Password;
+}
+
+void setContentPasswordRunner(std::function<QString(const QString &)> runner)
+{
+    passwordRunner() = std::move(runner);
+}
+
+void EncipherOrDecipherContent(RecordEditorWindow &editor)
+{
+    editor.CloseAnswerPopup();
+    ConversationEdit *content = editor.conversation();
+    QString text = content->toPlainText();
+    if (text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).isEmpty()) {
+        ShowMsg(1, editor.kind().emptyContentWord, 0, &editor);
+        return;
+    }
+
+    EditorShared &values = editor.shared();
+    const bool enciphering = values.ContentEnciphered != 1;
+    QString password = AskContentPassword(editor.edition(), enciphering ? EncipherPrompt : DecipherPrompt, &editor);
+    if (password.isEmpty())
+        return;
+
+    if (enciphering) {
+        // Stored with CR LF line breaks, as every installation enciphers the content.
+        values.CipherText = EncryptString(RecordStore::storedText(content->toPlainText()), password);
+        password.fill(u'\0');
+        content->replaceAll(ContentMaskLine);
+        values.ContentEnciphered = 1;
+    } else {
+        std::optional<QString> plain;
+        try {
+            plain = DecryptText(values.CipherText, password);
+        } catch (const CipherFormatError &e) {
+            password.fill(u'\0');
+            ShowMsg(26, e.message(), 0, &editor);
+            return;
+        }
+        password.fill(u'\0');
+        // A wrong password deciphers to bytes that are not text: the content stays
+        // enciphered, on screen and in the database.
+        if (!plain) {
+            ShowNotice(QStringLiteral("密码不正确！"), MsgIcon::Stop, &editor);
+            return;
+        }
+        content->replaceAll(RecordStore::editorText(*plain));
+        values.ContentEnciphered = 0;
+    }
+    editor.showCipherState();
+    editor.SaveRecord(QStringLiteral("1"));
+}
+
+} // namespace bilu

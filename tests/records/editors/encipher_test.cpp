@@ -1,0 +1,353 @@
+// 加密 / 解密 of the editor engine: the password dialog, the two states, the silent saves
+// and what a wrong password leaves alone, for every kind with an editor in both editions.
+#include "editor_fixture.h"
+
+#include "records/editors/contentcipher.h"
+#include "records/editors/conversationedit.h"
+
+#include "core/gbk.h"
+#include "core/stringcipher.h"
+#include "platform/db/sql.h"
+
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "typing.h"
+
+using namespace bilu;
+using test::EditorSession;
+
+namespace {
+
+const QString Conversation = QStringLiteral("问：请陈述事情经过。\n答：2024年3月5日，车间发生事故。\t（口述）\n\n问：还有补充吗？\n答：没有.");
+
+// Answers the password dialog for the officer and remembers the prompts.
+struct ScriptedPasswords
+{
+    QStringList answers;
+    QStringList prompts;
+    ScriptedPasswords()
+    {
+        setContentPasswordRunner([this](const QString &prompt) {
+            prompts << prompt;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+    }
+    ~ScriptedPasswords() { setContentPasswordRunner({}); }
+};
+
+class Encipherment : public ::testing::TestWithParam<test::KindEdition>
+{
+protected:
+    const KindSpec &kind() const { return GetParam().kind(); }
+    EditionKind edition() const { return GetParam().edition; }
+
+    std::optional<QSqlRecord> stored(EditorSession &session, const QString &number) const
+    {
+        return selectRow(session.db(), QStringLiteral("SELECT * FROM %1 WHERE BLBH = ?").arg(kind().table), {number});
+    }
+    QString idOf(EditorSession &session, const QString &number) const
+    {
+        return selectValue(session.db(), QStringLiteral("SELECT id FROM %1 WHERE BLBH = ?").arg(kind().table), {number})
+            .toString();
+    }
+};
+
+QPushButton *button(RecordEditorWindow *w, const char *name)
+{
+    return w->findChild<QPushButton *>(QLatin1String(name));
+}
+
+void closeEditor(EditorSession &session, RecordEditorWindow *w)
+{
+    session.state.messages.answer(IdOk);
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const QString EncipherPrompt = QStringLiteral("请输入6位(英文+数字)加密密码。");
+const QString DecipherPrompt = QStringLiteral("请输入6位(英文+数字)解密密码。");
+
+} // namespace
+
+TEST_P(Encipherment, EncipherSaveReopenDecipherSaveGivesBackTheText)
+{
+    EditorSession session(edition());
+    ScriptedPasswords passwords;
+    RecordEditorWindow *w = session.open(kind());
+    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
+    w->conversation()->setPlainText(Conversation);
+    ASSERT_TRUE(button(w, "FlatButton7")->isEnabled());
+
+    // A new record: enciphering stores it at once, as cipher text only.
+    passwords.answers << QStringLiteral("ab1");
+    button(w, "FlatButton7")->click();
+    EXPECT_EQ(passwords.prompts, QStringList{EncipherPrompt});
+    EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+    EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("解密"));
+    EXPECT_EQ(button(w, "FlatButton7")->text(), QStringLiteral("加密"));
+    const QString number = w->shared().EditingBLBH;
+    ASSERT_FALSE(number.isEmpty()) << session.state.messages.lastText().toStdString();
+    EXPECT_TRUE(session.state.messages.shown().isEmpty()) << "the save is silent";
+    auto row = stored(session, number);
+    const QString cipher = fieldText(*row, QStringLiteral("THNR"));
+    const QString storedPlain = QString(Conversation).replace(u'\n', QStringLiteral("\r\n"));
+    EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1"));
+    EXPECT_EQ(cipher.size(), 2 * (Gbk::encode(storedPlain).size() + 1));
+    EXPECT_EQ(cipher, cipher.toUpper());
+    EXPECT_EQ(DecryptString(cipher, QStringLiteral("ab1")), storedPlain);
+
+    // The preview and a save while enciphered see the mask line and keep the cipher text.
+    EXPECT_EQ(w->snapshot().bodyLines(), QStringList{ContentMaskLine});
+    w->conversation()->setPlainText(QStringLiteral("乱写的"));
+    ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+    EXPECT_EQ(fieldText(*stored(session, number), QStringLiteral("THNR")), cipher);
+    closeEditor(session, w);
+
+    // Reopened for editing: enciphered; the same password, blanks around it, deciphers and
+    // stores the text in plain.
+    w = session.open(kind(), idOf(session, number), QStringLiteral("1"));
+    EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+    EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("解密"));
+    passwords.answers << QStringLiteral("ab1");
+    button(w, "FlatButton7")->click();
+    EXPECT_EQ(passwords.prompts.last(), DecipherPrompt);
+    EXPECT_EQ(w->conversation()->toPlainText(), Conversation);
+    EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("加密"));
+    EXPECT_EQ(w->shared().ContentEnciphered, 0);
+    row = stored(session, number);
+    EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), storedPlain);
+    EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("0"));
+    // One undo step brings the mask line back on screen only.
+    w->conversation()->undo();
+    EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+}
+
+TEST_P(Encipherment, ARecordEncipheredElsewhereDeciphers)
+{
+    EditorSession session(edition());
+    ScriptedPasswords passwords;
+    // Made by hand from the cipher's rule (seed 5A, key "ab12cd", GBK bytes, CR LF lines).
+    const QString legacy = QStringLiteral(
+        "5A487124ECD7A73A9E587D2B89307806815832B23470489FF4F9D6385AEF40642D5114B58E366E23FDD2ECC8CFB66B5635"
+        "69473F02DEBDEFC7A05E7A45715621D918DF8DF5320EBFEEF3CCB9417623B40C8E41673CBE1C1810A7FCC11ED0BEF1A629AE");
+    execSql(session.db(), QStringLiteral("INSERT INTO %1 (BLBH, BLMC, AJMC, thdx_xm, THNR, SFJM, YHBH) "
+                                         "VALUES ('X1', '名', '案', '张三', ?, 1, 'admin')").arg(kind().table),
+            {legacy + QStringLiteral(" \r\n")});
+    RecordEditorWindow *w = session.open(kind(), idOf(session, QStringLiteral("X1")), QStringLiteral("1"));
+    EXPECT_EQ(w->shared().CipherText, legacy);
+
+    passwords.answers << QStringLiteral("ab12cd");
+    button(w, "btnjm")->click();
+    EXPECT_EQ(w->conversation()->toPlainText(),
+              QStringLiteral("问：请陈述事情经过。\n答：2024年3月5日，车间发生一起机械伤害事故。\n\n问：还有补充吗？\n答：没有。"));
+    EXPECT_EQ(fieldText(*stored(session, QStringLiteral("X1")), QStringLiteral("SFJM")), QStringLiteral("0"));
+}
+
+TEST_P(Encipherment, AWrongPasswordChangesNothingAndSavesNothing)
+{
+    EditorSession session(edition());
+    ScriptedPasswords passwords;
+    RecordEditorWindow *w = session.open(kind());
+    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
+    w->conversation()->setPlainText(Conversation);
+    passwords.answers << QStringLiteral("right6");
+    w->btnjmClick();
+    const QString number = w->shared().EditingBLBH;
+    const QString cipher = w->shared().CipherText;
+    // An edit of the header that a save would store.
+    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("李四"));
+
+    for (const QString &wrong : {QStringLiteral("wrong6"), QStringLiteral("123456"), QStringLiteral("右边")}) {
+        session.state.messages.clear();
+        passwords.answers << wrong;
+        w->btnjmClick();
+        ASSERT_EQ(session.state.messages.shown().size(), 1) << wrong.toStdString();
+        EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("密码不正确！"));
+        EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+        EXPECT_EQ(w->shared().ContentEnciphered, 1);
+        EXPECT_EQ(w->shared().CipherText, cipher);
+        EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("解密"));
+    }
+    const auto row = stored(session, number);
+    EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), cipher);
+    EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1"));
+    EXPECT_EQ(fieldText(*row, QStringLiteral("thdx_xm")), QStringLiteral("张三")) << "nothing was saved";
+
+    // Stored content that is no cipher text at all: message 26, nothing changes.
+    w->shared().CipherText = QStringLiteral("5A48ZZ");
+    session.state.messages.clear();
+    passwords.answers << QStringLiteral("right6");
+    w->btnjmClick();
+    EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("连接服务器失败，错误原因：'$ZZ' is not a valid integer value"));
+    EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+    EXPECT_EQ(fieldText(*stored(session, number), QStringLiteral("THNR")), cipher);
+}
+
+TEST_P(Encipherment, EmptyContentIsRefusedAndACancelChangesNothing)
+{
+    EditorSession session(edition());
+    ScriptedPasswords passwords;
+    RecordEditorWindow *w = session.open(kind());
+    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
+
+    // Only line breaks: refused before any password is asked; blanks are content.
+    for (const QString &empty : {QString(), QStringLiteral("\n\n\n")}) {
+        w->conversation()->setPlainText(empty);
+        session.state.messages.clear();
+        w->btnjmClick();
+        EXPECT_EQ(session.state.messages.texts(), QStringList{QStringLiteral("询问内容不允许为空，请输入!")});
+    }
+    EXPECT_TRUE(passwords.prompts.isEmpty());
+
+    // The dialog left without a password: nothing changes, nothing is stored.
+    w->conversation()->setPlainText(QStringLiteral("  "));
+    w->btnjmClick();
+    EXPECT_EQ(passwords.prompts.size(), 1);
+    EXPECT_EQ(w->conversation()->toPlainText(), QStringLiteral("  "));
+    EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("加密"));
+    EXPECT_TRUE(w->shared().EditingBLBH.isEmpty());
+
+    // Enciphered, a shown text emptied by the officer refuses to decipher.
+    passwords.answers << QStringLiteral("pw");
+    w->btnjmClick();
+    ASSERT_EQ(w->shared().ContentEnciphered, 1);
+    w->conversation()->clear();
+    session.state.messages.clear();
+    w->btnjmClick();
+    EXPECT_EQ(session.state.messages.texts(), QStringList{QStringLiteral("询问内容不允许为空，请输入!")});
+    EXPECT_EQ(passwords.prompts.size(), 2);
+}
+
+BILU_EDITOR_KINDS(Encipherment);
+
+// What the engine takes from a kind's description: the content's word in the refusal and
+// whether the visible button follows the state.
+TEST(EncipherDescription, TheKindSaysTheContentsWordAndTheVisibleCaption)
+{
+    EditorSession session(EditionKind::Standalone);
+    ScriptedPasswords passwords;
+    static KindSpec hearingLike = [] {
+        KindSpec k = StatementKind();
+        k.emptyContentWord = HearingKind().emptyContentWord;
+        k.encipherButtonShowsState = HearingKind().encipherButtonShowsState;
+        return k;
+    }();
+    auto *w = new RecordEditorWindow(hearingLike, EditionKind::Standalone);
+    w->btnjmClick();
+    EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("谈话内容不允许为空，请输入!"));
+
+    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
+    w->conversation()->setPlainText(Conversation);
+    passwords.answers << QStringLiteral("pw") << QStringLiteral("pw");
+    w->btnjmClick();
+    EXPECT_EQ(button(w, "FlatButton7")->text(), QStringLiteral("解密"));
+    w->btnjmClick();
+    EXPECT_EQ(button(w, "FlatButton7")->text(), QStringLiteral("加密"));
+    EXPECT_EQ(w->conversation()->toPlainText(), Conversation);
+    delete w;
+}
+
+// The password dialog itself.
+namespace {
+
+enum class Arrival { Typed, Pasted, InputMethod };
+
+void enter(QLineEdit *edit, const QString &text, Arrival arrival)
+{
+    edit->setFocus();
+    switch (arrival) {
+    case Arrival::Typed: test::typeText(edit, text); break;
+    case Arrival::Pasted:
+        QApplication::clipboard()->setText(text);
+        edit->paste();
+        break;
+    case Arrival::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(edit, &commit);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+TEST(ContentPasswordDialog, ChecksBothEntriesAndKeepsTheDialogOpen)
+{
+    test::CleanState state;
+    struct Case
+    {
+        const char *first;
+        const char *second;
+        const char *message;
+        const char *focus;
+    };
+    const Case cases[] = {
+        {"", "", "密码不允许为空，请输入!", "edtPass1"},
+        {"  ", "abc", "密码不允许为空，请输入!", "edtPass1"},
+        {"abc", " ", "确认密码不允许为空，请输入!", "edtPass"},
+        {"abc12", "abc13", "两个密码不一样，请重新输入", "edtPass1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        TfrmJMJM dialog(EditionKind::Network);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.edtPass1->setText(QString::fromUtf8(c.first));
+        dialog.edtPass->setText(QString::fromUtf8(c.second));
+        state.messages.clear();
+        dialog.btnLogin->click();
+        ASSERT_EQ(state.messages.shown().size(), 1);
+        EXPECT_EQ(state.messages.lastText(), QString::fromUtf8(c.message));
+        EXPECT_EQ(state.messages.shown().back().caption, QStringLiteral("提示"));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.Password.isEmpty());
+        EXPECT_EQ(dialog.focusWidget()->objectName(), QLatin1String(c.focus));
+    }
+    EXPECT_EQ(state.messages.shown().back().icon, MsgIcon::Stop);
+}
+
+TEST(ContentPasswordDialog, TakesThePasswordHoweverItArrivesAndClosingIsACancel)
+{
+    test::CleanState state;
+    const struct
+    {
+        Arrival arrival;
+        QString text;
+        QString password;
+    } cases[] = {
+        {Arrival::Typed, QStringLiteral("ab12cd"), QStringLiteral("ab12cd")},
+        {Arrival::Pasted, QStringLiteral(" ab12cd\n"), QStringLiteral("ab12cd")},
+        {Arrival::InputMethod, QStringLiteral("口令12"), QStringLiteral("口令12")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TfrmJMJM dialog(EditionKind::Standalone);
+        EXPECT_EQ(dialog.objectName(), QStringLiteral("frmJMJM_bd"));
+        dialog.show();
+        enter(dialog.edtPass1, c.text, c.arrival);
+        enter(dialog.edtPass, c.text, c.arrival);
+        dialog.btnLogin->click();
+        EXPECT_TRUE(state.messages.shown().isEmpty()) << state.messages.lastText().toStdString();
+        EXPECT_EQ(dialog.Password, c.password);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+
+    // Closed by its frame, or Esc, with both entries agreeing: no password.
+    for (bool escape : {false, true}) {
+        TfrmJMJM dialog(EditionKind::Network);
+        dialog.show();
+        dialog.edtPass1->setText(QStringLiteral("abc"));
+        dialog.edtPass->setText(QStringLiteral("abc"));
+        if (escape)
+            QTest::keyClick(dialog.edtPass, Qt::Key_Escape);
+        else
+            dialog.close();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(dialog.Password.isEmpty());
+    }
+}
