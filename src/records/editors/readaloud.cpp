@@ -77,14 +77,22 @@ void ReadAloud::btn_playMouseDown(Qt::MouseButton button, const QPoint &globalPo
         m_menu->popup(globalPos);
 }
 
-void ReadAloud::speakPieces(const QStringList &pieces)
+void ReadAloud::quietly(const std::function<void(SpeechService &)> &call)
 {
-    // A voice that fails ends the command; what was not handed over is not read.
+    // A menu command ends at a voice's failure, without a word: what was not handed over
+    // is not read, a rate beyond the voice's range leaves the rate as it was.
     try {
-        for (const QString &piece : pieces)
-            voice().speak(SpeechText(piece));
+        call(voice());
     } catch (const SpeechError &) {
     }
+}
+
+void ReadAloud::speakPieces(const QStringList &pieces)
+{
+    quietly([&pieces](SpeechService &voice) {
+        for (const QString &piece : pieces)
+            voice.speak(SpeechText(piece));
+    });
 }
 
 void ReadAloud::N5Click()
@@ -113,11 +121,7 @@ void ReadAloud::N7Click()
 
 void ReadAloud::setRate(int rate)
 {
-    try {
-        voice().setRate(rate);
-    } catch (const SpeechError &) {
-        // A rate beyond the voice's range leaves the rate as it was.
-    }
+    quietly([rate](SpeechService &voice) { voice.setRate(rate); });
 }
 
 void ReadAloud::N8Click()
@@ -142,20 +146,14 @@ void ReadAloud::N13Click()
 {
     m_closePopup();
     setControls(false, true, true);
-    try {
-        voice().pause();
-    } catch (const SpeechError &) {
-    }
+    quietly([](SpeechService &voice) { voice.pause(); });
 }
 
 void ReadAloud::N14Click()
 {
     m_closePopup();
     setControls(true, false, true);
-    try {
-        voice().resume();
-    } catch (const SpeechError &) {
-    }
+    quietly([](SpeechService &voice) { voice.resume(); });
 }
 
 void ReadAloud::N15Click()

@@ -53,6 +53,7 @@ public:
 private:
     SpeechService &voice();
     void setControls(bool pause, bool resume, bool stop);
+    void quietly(const std::function<void(SpeechService &)> &call);
     void speakPieces(const QStringList &pieces);
     void setRate(int rate);
 
