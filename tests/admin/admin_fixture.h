@@ -18,6 +18,7 @@
 #include "widgets/gbklimit.h"
 
 #include "support/clean_state.h"
+#include "support/text_arrival.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -111,41 +112,6 @@ struct ScriptedPickers
     QString users;
     QStringList userPreselected;
 };
-
-// The three ways text reaches a field on Linux.
-enum class Arrival { Typed, Pasted, InputMethod };
-
-inline void enterText(QLineEdit *field, const QString &text, Arrival how = Arrival::Typed)
-{
-    field->setFocus();
-    switch (how) {
-    case Arrival::Typed:
-        for (const QChar c : text) {
-            const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Press, field, key, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, field, key, QString(c), Qt::NoModifier);
-        }
-        break;
-    case Arrival::Pasted:
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        break;
-    case Arrival::InputMethod: {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(field, &commit);
-        break;
-    }
-    }
-}
-
-// Replaces a field's text as a user would: select all, then the new text.
-inline void retype(QLineEdit *field, const QString &text, Arrival how = Arrival::Typed)
-{
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    enterText(field, text, how);
-}
 
 // A form that frees itself when it closes, as the screens do: made on the heap, freed
 // at the end unless it closed itself.

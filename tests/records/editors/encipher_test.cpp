@@ -9,12 +9,10 @@
 #include "core/stringcipher.h"
 #include "platform/db/sql.h"
 
-#include <QClipboard>
-#include <QInputMethodEvent>
+#include "support/text_arrival.h"
+
 #include <QPushButton>
 #include <QTest>
-
-#include "typing.h"
 
 using namespace bilu;
 using test::EditorSession;
@@ -251,29 +249,6 @@ TEST(EncipherDescription, TheKindSaysTheContentsWordAndTheVisibleCaption)
 }
 
 // The password dialog itself.
-namespace {
-
-enum class Arrival { Typed, Pasted, InputMethod };
-
-void enter(QLineEdit *edit, const QString &text, Arrival arrival)
-{
-    edit->setFocus();
-    switch (arrival) {
-    case Arrival::Typed: test::typeText(edit, text); break;
-    case Arrival::Pasted:
-        QApplication::clipboard()->setText(text);
-        edit->paste();
-        break;
-    case Arrival::InputMethod: {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(edit, &commit);
-        break;
-    }
-    }
-}
-
-} // namespace
 
 TEST(ContentPasswordDialog, ChecksBothEntriesAndKeepsTheDialogOpen)
 {
@@ -315,21 +290,21 @@ TEST(ContentPasswordDialog, TakesThePasswordHoweverItArrivesAndClosingIsACancel)
     test::CleanState state;
     const struct
     {
-        Arrival arrival;
+        test::Arrival arrival;
         QString text;
         QString password;
     } cases[] = {
-        {Arrival::Typed, QStringLiteral("ab12cd"), QStringLiteral("ab12cd")},
-        {Arrival::Pasted, QStringLiteral(" ab12cd\n"), QStringLiteral("ab12cd")},
-        {Arrival::InputMethod, QStringLiteral("口令12"), QStringLiteral("口令12")},
+        {test::Arrival::Typed, QStringLiteral("ab12cd"), QStringLiteral("ab12cd")},
+        {test::Arrival::Pasted, QStringLiteral(" ab12cd\n"), QStringLiteral("ab12cd")},
+        {test::Arrival::InputMethod, QStringLiteral("口令12"), QStringLiteral("口令12")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         TfrmJMJM dialog(EditionKind::Standalone);
         EXPECT_EQ(dialog.objectName(), QStringLiteral("frmJMJM_bd"));
         dialog.show();
-        enter(dialog.edtPass1, c.text, c.arrival);
-        enter(dialog.edtPass, c.text, c.arrival);
+        test::enterText(dialog.edtPass1, c.text, c.arrival);
+        test::enterText(dialog.edtPass, c.text, c.arrival);
         dialog.btnLogin->click();
         EXPECT_TRUE(state.messages.shown().isEmpty()) << state.messages.lastText().toStdString();
         EXPECT_EQ(dialog.Password, c.password);
