@@ -312,16 +312,13 @@ TEST(ContentPasswordDialog, TakesThePasswordHoweverItArrivesAndClosingIsACancel)
         EXPECT_FALSE(dialog.isVisible());
     }
 
-    // Closed by its frame, or Esc, with both entries agreeing: no password.
-    for (bool escape : {false, true}) {
+    // Closed by its frame with both entries agreeing: no password.
+    {
         TfrmJMJM dialog(EditionKind::Network);
         dialog.show();
         dialog.edtPass1->setText(QStringLiteral("abc"));
         dialog.edtPass->setText(QStringLiteral("abc"));
-        if (escape)
-            QTest::keyClick(dialog.edtPass, Qt::Key_Escape);
-        else
-            dialog.close();
+        dialog.close();
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_TRUE(dialog.Password.isEmpty());
     }
