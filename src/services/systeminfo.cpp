@@ -66,6 +66,7 @@ void LoadSystemInfo()
     info.OfficeFlavour = ini.value(QStringLiteral("Office"), QStringLiteral("Flavour"), QString());
     info.OfficeProgram = ini.value(QStringLiteral("Office"), QStringLiteral("LibreOffice"), QString());
     office::libreOfficeSettings().program = info.OfficeProgram;
+    info.CaptureTestSources = ini.value(QStringLiteral("Capture"), QStringLiteral("TestSources"), QString()).trimmed() == QLatin1String("1");
     g_info = info;
 
     if (!corrupt.isEmpty()) {

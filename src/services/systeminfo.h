@@ -29,6 +29,9 @@ struct TSystemInfo
     // LibreOffice is installed) and the LibreOffice program (empty: soffice on PATH).
     QString OfficeFlavour;
     QString OfficeProgram;
+    // [Capture] TestSources "1": the recording windows list two test cameras and two test
+    // microphones beside the real devices, so a machine without a camera can record.
+    bool CaptureTestSources = false;
 };
 
 TSystemInfo &SystemInfo();

@@ -368,6 +368,8 @@ void SkinWindow::runButtonCommand(int index)
     int id = m_buttons[index].id;
     if (id == TSkinControl::Maximize && isMaximized())
         id = TSkinControl::Restore;
+    if (captionCommand(id))
+        return;
     switch (id) {
     case TSkinControl::Minimize: showMinimized(); break;
     case TSkinControl::Maximize: showMaximized(); break;
@@ -375,6 +377,11 @@ void SkinWindow::runButtonCommand(int index)
     case TSkinControl::Close: close(); break;
     default: break;
     }
+}
+
+bool SkinWindow::captionCommand(int)
+{
+    return false;
 }
 
 QIcon SkinWindow::captionIcon() const

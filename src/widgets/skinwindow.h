@@ -75,6 +75,9 @@ protected:
     // Moves the window after a press on its bare surface: by the window system when it
     // can, otherwise by following the mouse until the button is released.
     virtual void beginWindowMove(QMouseEvent *event);
+    // A caption button's command (TSkinControl::Minimize, Maximize, Restore or Close)
+    // before the frame carries it out; a window that handles it itself returns true.
+    virtual bool captionCommand(int command);
 
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -39,6 +39,7 @@ TEST(SystemInfo, WithoutAnIniFileTakesTheDefaultsAndWritesNothing)
     EXPECT_EQ(info.UnitAbbrev, QString());
     EXPECT_EQ(info.InitialPassword, QStringLiteral("804317"));
     EXPECT_EQ(info.ExchangePassword, QStringLiteral("tovkal"));
+    EXPECT_FALSE(info.CaptureTestSources);
     EXPECT_FALSE(QFileInfo::exists(info.IniFile));
     EXPECT_TRUE(state.messages.shown().isEmpty());
 }
@@ -50,7 +51,8 @@ TEST(SystemInfo, ReadsEncipheredKeysEmptyValuesAndTheUpdateSection)
     const QString name = EncryptString(QStringLiteral("执法库"), fixedCipherKey()).toLower();
     state.root.writeBytes(QStringLiteral("bilu.ini"),
                           ini(QStringLiteral("[serverparams]\nServerIP=%1\nDBNAME=%2\nDBUser=\n"
-                                             "[Login]\nUserNo=0101\n[updateURL]\nurl=http://update.example.cn\n")
+                                             "[Login]\nUserNo=0101\n[updateURL]\nurl=http://update.example.cn\n"
+                                             "[capture]\ntestsources=1\n")
                                   .arg(host, name)));
     LoadSystemInfo();
     const TSystemInfo &info = SystemInfo();
@@ -60,6 +62,7 @@ TEST(SystemInfo, ReadsEncipheredKeysEmptyValuesAndTheUpdateSection)
     EXPECT_EQ(info.DBUserPass, QStringLiteral("wezu")); // missing: the default
     EXPECT_EQ(info.UserNo, QStringLiteral("0101"));
     EXPECT_EQ(info.url, QStringLiteral("http://update.example.cn"));
+    EXPECT_TRUE(info.CaptureTestSources);
 }
 
 TEST(SystemInfo, CorruptValueTakesItsDefaultAndIsNamed)

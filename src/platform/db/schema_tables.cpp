@@ -253,6 +253,13 @@ QList<Table> build()
     }
     tzbl.columns << text("DSR", 100) << text("QTRY", 100);
     t << tzbl;
+    // Recordings of each record kind, one row per stopped video (recording windows).
+    for (const char *name : {"blxx_lylx", "blxx_csbl_lylx", "blxx_jcbl_lylx", "blxx_kybl_lylx", "blxx_tzbl_lylx"}) {
+        t << Table{QString::fromLatin1(name),
+                   {id(), text("blbh", 40), text("blmc", 200), text("KSSJ", 20), text("jssj", 20), text("lxwj", 1000),
+                    text("yhbh", 20)},
+                   {plain({"blbh"})}};
+    }
 
     return t;
 }

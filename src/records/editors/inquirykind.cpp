@@ -4,6 +4,7 @@
 #include "records/editors/contentviewer.h"
 
 #include "print/previewprofile.h"
+#include "recording/recordingkind.h"
 
 namespace bilu {
 
@@ -60,6 +61,7 @@ KindSpec makeInquiry()
     k.viewerFontPixels = {16, 15};
     k.viewerHeading = InquiryViewHeading;
     k.preview = &InquiryPreviewProfile();
+    k.recording = &InquiryRecording();
     return k;
 }
 

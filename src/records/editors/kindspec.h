@@ -17,6 +17,7 @@ class Edition;
 class RecordContentView;
 class RecordEditorWindow;
 struct PreviewProfile;
+struct RecordingKind;
 
 // A value that can differ between the network and the standalone edition.
 template <class T>
@@ -289,6 +290,8 @@ struct KindSpec
     TemplateRules templates;
     // The kind's print preview; none: the print button stays disabled.
     const PreviewProfile *preview = nullptr;
+    // The kind's column of the recording windows; none: 录像拍照 stays disabled.
+    const RecordingKind *recording = nullptr;
     std::shared_ptr<const KindHooks> hooks;
 
     // Every field of every group, in panel order.

@@ -18,6 +18,7 @@
 #include "print/fontsize.h"
 #include "print/previewprofile.h"
 #include "print/ui/previewwindow.h"
+#include "recording/recordingwindows.h"
 #include "services/dictionaryitems.h"
 #include "services/edition.h"
 #include "services/idcardcheck.h"
@@ -349,7 +350,10 @@ QWidget *RecordEditorWindow::buildButtonBar()
         static QPointer<QWidget> windows[2];
         ShowScreenWindow(windows[m_edition == EditionKind::Network ? 0 : 1], lawWindow);
     });
-    layout->addWidget(barButton(QStringLiteral("btncamcer"), QStringLiteral("录像拍照"), bar, false));
+    QPushButton *camera = barButton(QStringLiteral("btncamcer"), QStringLiteral("录像拍照"), bar, m_kind.recording != nullptr);
+    camera->setAutoDefault(false);
+    layout->addWidget(camera);
+    connect(camera, &QPushButton::clicked, this, &RecordEditorWindow::btncamcerClick);
     m_encipherButton = barButton(QStringLiteral("FlatButton7"), QStringLiteral("加密"), bar, true);
     m_encipherButton->setAutoDefault(false);
     layout->addWidget(m_encipherButton);
@@ -696,6 +700,19 @@ void RecordEditorWindow::showCipherState()
     m_stateButton->setText(caption);
     if (m_kind.encipherButtonShowsState)
         m_encipherButton->setText(caption);
+}
+
+// ----- Recording -------------------------------------------------------------------------
+
+void RecordEditorWindow::btncamcerClick()
+{
+    CloseAnswerPopup();
+    if (!m_kind.recording || SaveRecord(QStringLiteral("1")) != QLatin1String("1"))
+        return;
+    const EditorReader reader(
+        this, [this](const QString &objectName) { return m_form->text(objectName); },
+        [this] { return shared().EditingBLBH; });
+    ShowRecordingWindow(*m_kind.recording, m_edition, reader);
 }
 
 // ----- Saving ----------------------------------------------------------------------------
@@ -1083,6 +1100,8 @@ void RecordEditorWindow::closeEvent(QCloseEvent *event)
     values.EditingBLBH.clear();
     values.SelectedId.clear();
     m_timer->stop();
+    if (m_kind.recording)
+        CloseRecordingWindow(*m_kind.recording, m_edition);
     event->accept();
 }
 

@@ -69,6 +69,9 @@ public:
     void showCipherState();
     // 朗读》 and its menu.
     ReadAloud *readAloud() const { return m_readAloud; }
+    // 录像拍照: saves silently, then shows the kind's recording window, made when there is
+    // none; the window reads this editor while it is open.
+    void btncamcerClick();
     // The person register row of an ID number or person number into the person fields.
     void LoadPersonByIdNumber(const QString &idNumber);
     void LoadPersonByNumber(const QString &personNumber);
