@@ -22,108 +22,141 @@ using test::RecordingSession;
 
 namespace {
 
-class FromTheEditor : public ::testing::TestWithParam<EditionKind>
+// A kind whose editor is built, with what its recording window shows of it.
+struct EditorKind
 {
+    const char *name;
+    const KindSpec &(*kind)();
+    const RecordingKind &(*recording)();
+    QString window;   // network object name
+    QString table;
+    QString video;    // after the record name
+    QString snapshot;
 };
+
+const EditorKind Inquiry{"Inquiry", InquiryKind, InquiryRecording, QStringLiteral("frmLYLX"), QStringLiteral("blxx_lylx"),
+                         QStringLiteral("(张三)第次询问录像"), QStringLiteral("(张三)第次询问照片")};
+const EditorKind Statement{"Statement", StatementKind, StatementRecording, QStringLiteral("frmLYLX_CSBL"),
+                           QStringLiteral("blxx_csbl_lylx"), QStringLiteral("录像"), QStringLiteral("照片")};
+
+class FromTheEditor : public ::testing::TestWithParam<std::tuple<const EditorKind *, EditionKind>>
+{
+protected:
+    const EditorKind &kind() const { return *std::get<0>(GetParam()); }
+    EditionKind edition() const { return std::get<1>(GetParam()); }
+};
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<const EditorKind *, EditionKind>> &info)
+{
+    return std::string(std::get<0>(info.param)->name) + test::editionName(std::get<1>(info.param)).toStdString();
+}
 
 // The kind's editor with a record ready to save, freed at the end of the test.
 struct OpenEditor
 {
-    QPointer<RecordEditorWindow> window;
+    OpenEditor(const KindSpec &kind, EditionKind edition)
+    {
+        EditorRegistry::reset();
+        window = EditorRegistry::open(kind, edition);
+        window->form()->setText(QStringLiteral("edtXM"), QStringLiteral(" 张三 "));
+        window->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("关于XX案件的笔录"));
+        window->conversation()->setPlainText(QStringLiteral("问：你叫什么名字？\n答：张三。"));
+        QApplication::processEvents();
+    }
     ~OpenEditor()
     {
         delete window;
         EditorRegistry::reset();
     }
+    QPointer<RecordEditorWindow> window;
 };
 
-RecordEditorWindow *openEditor(OpenEditor &open, const KindSpec &kind, EditionKind edition)
+int recordRows(const QSqlDatabase &db, const KindSpec &kind)
 {
-    EditorRegistry::reset();
-    RecordEditorWindow *editor = EditorRegistry::open(kind, edition);
-    open.window = editor;
-    editor->form()->setText(QStringLiteral("edtXM"), QStringLiteral(" 张三 "));
-    editor->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("关于XX案件的调查询问笔录"));
-    editor->conversation()->setPlainText(QStringLiteral("问：你叫什么名字？\n答：张三。"));
-    QApplication::processEvents();
-    return editor;
-}
-
-int recordRows(const QSqlDatabase &db)
-{
-    return selectValue(db, QStringLiteral("SELECT COUNT(*) FROM BLXX")).toInt();
+    return selectValue(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(kind.table)).toInt();
 }
 
 } // namespace
+
+// Each record kind points to the recording column of its own table.
+TEST(RecordingColumns, EachKindPointsToItsOwn)
+{
+    const QList<const KindSpec *> kinds = RecordKinds();
+    ASSERT_EQ(kinds.size(), 5);
+    for (const KindSpec *kind : kinds) {
+        ASSERT_TRUE(kind->recording) << kind->table.toStdString();
+        EXPECT_EQ(kind->recording->key, kind->table);
+    }
+}
 
 // The button saves first and opens nothing when the save refuses; a second press shows
 // the same window; the window reads the open editor; the editor's exit finishes the
 // recordings and forgets the window.
 TEST_P(FromTheEditor, RecordingButtonSavesShowsOneWindowAndTheExitClosesIt)
 {
-    const EditionKind edition = GetParam();
-    RecordingSession s(edition);
-    OpenEditor open;
-    RecordEditorWindow *editor = openEditor(open, InquiryKind(), edition);
+    RecordingSession s(edition());
+    OpenEditor open(kind().kind(), edition());
+    RecordEditorWindow *editor = open.window;
+    const RecordingKind &recording = kind().recording();
     auto *camera = button(editor, "btncamcer");
     ASSERT_TRUE(camera->isEnabled());
 
     editor->form()->setText(QStringLiteral("edtAJMC"), QString());
     camera->click();
     EXPECT_EQ(s.state.messages.texts(), QStringList{QStringLiteral("案件名称不允许为空，请输入!")});
-    EXPECT_FALSE(RecordingWindowOf(InquiryRecording(), edition));
-    EXPECT_EQ(recordRows(s.db()), 0);
+    EXPECT_FALSE(RecordingWindowOf(recording, edition()));
+    EXPECT_EQ(recordRows(s.db(), kind().kind()), 0);
     s.state.messages.clear();
 
     editor->form()->setText(QStringLiteral("edtAJMC"), QStringLiteral("XXX安全生产违法行为一案"));
     camera->click();
-    RecordingWindow *w = RecordingWindowOf(InquiryRecording(), edition);
+    RecordingWindow *w = RecordingWindowOf(recording, edition());
     ASSERT_TRUE(w);
-    EXPECT_TRUE(s.state.messages.shown().isEmpty());
-    EXPECT_EQ(recordRows(s.db()), 1);
+    EXPECT_TRUE(s.state.messages.shown().isEmpty()) << s.state.messages.lastText().toStdString();
+    EXPECT_EQ(recordRows(s.db(), kind().kind()), 1);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->objectName(), edition == EditionKind::Network ? QStringLiteral("frmLYLX") : QStringLiteral("frmLYLX_bd"));
+    EXPECT_EQ(w->objectName(), kind().window + (edition() == EditionKind::Network ? QString() : QStringLiteral("_bd")));
     EXPECT_FALSE(w->recordNumber().isEmpty());
     EXPECT_EQ(w->recordNumber(), editor->shared().EditingBLBH);
-    EXPECT_EQ(w->recordName(), QStringLiteral("关于XX案件的调查询问笔录"));
+    EXPECT_EQ(w->recordName(), QStringLiteral("关于XX案件的笔录"));
     EXPECT_EQ(s.cameras.made[0]->overlay, QStringLiteral(" 张三   %sys_time[yyyy/mm/dd hh:nn:ss]%"));
 
     // The file names read the editor as it stands.
     editor->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("关于王五的笔录"));
     button(w, "btnStartn")->click();
-    EXPECT_EQ(s.files(), QStringList{QStringLiteral("视频1_关于王五的笔录(张三)第次询问录像20240506093015.asf")});
+    EXPECT_EQ(s.files(), QStringList{QStringLiteral("视频1_关于王五的笔录") + kind().video + QStringLiteral("20240506093015.asf")});
 
     w->close();
     camera->click();
-    EXPECT_EQ(RecordingWindowOf(InquiryRecording(), edition), w);
+    EXPECT_EQ(RecordingWindowOf(recording, edition()), w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(recordRows(s.db()), 1); // saved again, as an update
+    EXPECT_EQ(recordRows(s.db(), kind().kind()), 1); // saved again, as an update
 
     button(w, "btnStartn")->click();
     s.state.messages.answer(IdOk);
     editor->close();
     QApplication::processEvents();
-    EXPECT_FALSE(RecordingWindowOf(InquiryRecording(), edition));
-    const QList<QSqlRecord> rows = selectRows(s.db(), QStringLiteral("SELECT blbh, blmc FROM blxx_lylx ORDER BY id"));
+    EXPECT_FALSE(RecordingWindowOf(recording, edition()));
+    const QList<QSqlRecord> rows = selectRows(s.db(), QStringLiteral("SELECT blbh, blmc FROM %1 ORDER BY id").arg(kind().table));
     ASSERT_EQ(rows.size(), 2); // the frame's close and the editor's exit each finished one
     for (const QSqlRecord &row : rows) {
-        EXPECT_EQ(fieldText(row, QStringLiteral("blmc")), QStringLiteral("关于XX案件的调查询问笔录"));
+        EXPECT_EQ(fieldText(row, QStringLiteral("blmc")), QStringLiteral("关于XX案件的笔录"));
         EXPECT_FALSE(fieldText(row, QStringLiteral("blbh")).isEmpty());
     }
 }
 
 // Real cameras on the test sources: the preview shows frames, the snapshot is a JPEG of
-// the frame, both cameras record at once, and each row points to a file that plays.
-TEST_P(FromTheEditor, InquiryRecordsEndToEndWithTheTestSources)
+// the frame, the cameras record (the inquiry both at once), and each row points to a file
+// that plays.
+TEST_P(FromTheEditor, RecordsEndToEndWithTheTestSources)
 {
     test::UseCaptureHarness();
-    const EditionKind edition = GetParam();
-    RecordingSession s(edition);
+    RecordingSession s(edition());
     s.cameras.useGStreamer();
-    OpenEditor open;
-    RecordEditorWindow *editor = openEditor(open, InquiryKind(), edition);
+    OpenEditor open(kind().kind(), edition());
+    RecordEditorWindow *editor = open.window;
     button(editor, "btncamcer")->click();
-    RecordingWindow *w = RecordingWindowOf(InquiryRecording(), edition);
+    RecordingWindow *w = RecordingWindowOf(kind().recording(), edition());
     ASSERT_TRUE(w);
     ASSERT_TRUE(s.state.messages.shown().isEmpty()) << s.state.messages.lastText().toStdString();
     auto *video2 = w->findChild<QComboBox *>(QStringLiteral("cboVideoDevices1"));
@@ -131,28 +164,39 @@ TEST_P(FromTheEditor, InquiryRecordsEndToEndWithTheTestSources)
     video2->setCurrentIndex(test::Black2);
     w->findChild<QComboBox *>(QStringLiteral("cboAudioDevices1"))->setCurrentIndex(test::Microphone2);
 
-    button(w, "btnViewn")->click();
-    ASSERT_EQ(w->camera(0)->state(), ICaptureCamera::State::Previewing) << s.state.messages.lastText().toStdString();
-    ASSERT_FALSE(test::NextFrame(*w->camera(0), 2).isNull());
-    button(w, "btnJTn")->click();
+    // The inquiry records on both cameras, the statement on camera 2 alone.
+    const bool inquiry = &kind() == &Inquiry;
+    const int shot = inquiry ? 0 : 1;
+    const char *view = inquiry ? "btnViewn" : "btnViewn1";
+    button(w, view)->click();
+    ASSERT_EQ(w->camera(shot)->state(), ICaptureCamera::State::Previewing) << s.state.messages.lastText().toStdString();
+    ASSERT_FALSE(test::NextFrame(*w->camera(shot), 2).isNull());
+    button(w, inquiry ? "btnJTn" : "btnJTn1")->click();
     EXPECT_EQ(s.state.messages.texts(), QStringList{QStringLiteral("截图成功")});
-    const QString snapshot = QDir(s.folder()).filePath(QStringLiteral("视频1_关于XX案件的调查询问笔录(张三)第次询问照片20240506093015.jpg"));
+    const QString snapshot = QDir(s.folder()).filePath(QStringLiteral("视频%1_关于XX案件的笔录").arg(shot + 1) + kind().snapshot +
+                                                       QStringLiteral("20240506093015.jpg"));
     EXPECT_EQ(QImage(snapshot).size(), QSize(768, 576));
 
-    button(w, "btnStartn")->click();
+    if (inquiry)
+        button(w, "btnStartn")->click();
     button(w, "btnStartn1")->click();
     ASSERT_EQ(w->camera(1)->state(), ICaptureCamera::State::Recording) << s.state.messages.lastText().toStdString();
     ASSERT_FALSE(test::NextFrame(*w->camera(1), 12).isNull());
     s.now = s.now.addSecs(1);
     button(w, "btnStartn1")->click();
-    button(w, "btnStartn")->click();
+    if (inquiry)
+        button(w, "btnStartn")->click();
     EXPECT_EQ(s.state.messages.texts(), QStringList{QStringLiteral("截图成功")});
 
-    const QList<QSqlRecord> rows = selectRows(s.db(), QStringLiteral("SELECT blbh, KSSJ, jssj, lxwj, yhbh FROM blxx_lylx ORDER BY id"));
-    ASSERT_EQ(rows.size(), 2);
-    const QString stem = QDir(s.folder()).filePath(QStringLiteral("视频%1_关于XX案件的调查询问笔录(张三)第次询问录像20240506093015.asf"));
+    const QList<QSqlRecord> rows =
+        selectRows(s.db(), QStringLiteral("SELECT blbh, KSSJ, jssj, lxwj, yhbh FROM %1 ORDER BY id").arg(kind().table));
+    ASSERT_EQ(rows.size(), inquiry ? 2 : 1);
+    const QString stem = QDir(s.folder()).filePath(QStringLiteral("视频%1_关于XX案件的笔录") + kind().video +
+                                                   QStringLiteral("20240506093015.asf"));
     EXPECT_EQ(fieldText(rows[0], QStringLiteral("lxwj")), stem.arg(2));
-    EXPECT_EQ(fieldText(rows[1], QStringLiteral("lxwj")), stem.arg(1));
+    if (inquiry) {
+        EXPECT_EQ(fieldText(rows[1], QStringLiteral("lxwj")), stem.arg(1));
+    }
     for (const QSqlRecord &row : rows) {
         EXPECT_EQ(fieldText(row, QStringLiteral("blbh")), editor->shared().EditingBLBH);
         EXPECT_EQ(fieldText(row, QStringLiteral("KSSJ")), QStringLiteral("2024-05-06 09:30:15"));
@@ -170,6 +214,7 @@ TEST_P(FromTheEditor, InquiryRecordsEndToEndWithTheTestSources)
     editor->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, FromTheEditor,
-                         ::testing::Values(EditionKind::Network, EditionKind::Standalone),
-                         [](const auto &info) { return test::editionName(info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Kinds, FromTheEditor,
+                         ::testing::Combine(::testing::Values(&Inquiry, &Statement),
+                                            ::testing::Values(EditionKind::Network, EditionKind::Standalone)),
+                         caseName);

@@ -3,7 +3,7 @@
 #include "recording_fixture.h"
 
 #include "services/showmsg.h"
-#include "widgets/desktop.h"
+#include "support/recorded_desktop.h"
 #include "widgets/devicesettingsdialog.h"
 
 #include <QComboBox>
@@ -598,23 +598,6 @@ TEST(RecordingWindow, CaptionButtonsGiveTheCompactAndFullLayouts)
     EXPECT_TRUE(w->isVisible());
 }
 
-namespace {
-
-struct RecordedOpener final : DesktopOpener
-{
-    RecordedOpener() { setDesktopOpener(this); }
-    ~RecordedOpener() override { setDesktopOpener(nullptr); }
-    bool openFile(const QString &path) override
-    {
-        opened << path;
-        return answer;
-    }
-    QStringList opened;
-    bool answer = true;
-};
-
-} // namespace
-
 TEST(RecordingWindow, SettingsAreCamera2sAndViewOpensTheFolder)
 {
     RecordingSession s(EditionKind::Standalone);
@@ -639,7 +622,7 @@ TEST(RecordingWindow, SettingsAreCamera2sAndViewOpensTheFolder)
     EXPECT_EQ(s.state.messages.texts(), QStringList{failure(QStringLiteral("该视频设备没有可调整的设置"))});
     EXPECT_FALSE(w->findChild<DeviceSettingsDialog *>());
 
-    RecordedOpener opener;
+    test::RecordedDesktop opener;
     button(w, "FlatButton7")->click();
     EXPECT_EQ(opener.opened, QStringList{s.folder()});
     opener.answer = false;

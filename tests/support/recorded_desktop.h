@@ -16,9 +16,10 @@ public:
     bool openFile(const QString &path) override
     {
         opened.append(path);
-        return true;
+        return answer;
     }
     QStringList opened;
+    bool answer = true; // false: the desktop could not take it
 };
 
 } // namespace bilu::test

@@ -2,6 +2,7 @@
 #include "records/editors/kindspec.h"
 
 #include "print/previewprofile.h"
+#include "recording/recordingkind.h"
 
 namespace bilu {
 
@@ -56,6 +57,7 @@ KindSpec makeStatement()
                                          QStringLiteral("yyyy"));
     k.viewerBlankLines = 4;
     k.preview = &StatementPreviewProfile();
+    k.recording = &StatementRecording();
     return k;
 }
 

@@ -70,9 +70,10 @@ TEST_P(StatementEditor, NewRecordWindowAndDefaults)
         EXPECT_EQ(w->widget(QStringLiteral("edtJLR"))->toolTip(), QStringLiteral("系统会自动记录历史谈话人信息"));
         EXPECT_FALSE(w->widget(QStringLiteral("edtJLR_BH")));
     }
-    // Printing is offered; what other features bring is shown but not yet usable.
+    // Printing and recording are offered; what other features bring is shown but not yet usable.
     EXPECT_TRUE(w->widget(QStringLiteral("btnPrint"))->isEnabled());
-    for (const char *later : {"btncamcer", "btnfgcx", "btnRY"}) {
+    EXPECT_TRUE(w->widget(QStringLiteral("btncamcer"))->isEnabled());
+    for (const char *later : {"btnfgcx", "btnRY"}) {
         if (QWidget *button = w->widget(QLatin1String(later))) {
             EXPECT_FALSE(button->isEnabled()) << later;
         }
