@@ -397,18 +397,25 @@ std::optional<RecordingNames> readNames(const EditorReader &editor, const Record
 
 } // namespace
 
-void RecordingWindow::startRecording(Camera &camera)
+std::optional<QString> RecordingWindow::newFilePath(const Camera &camera, CaptureFile file)
 {
     const std::optional<RecordingNames> names = readNames(m_editor, m_kind);
     if (!names) {
-        ShowMsg(24, QStringLiteral("笔录已关闭，不能开始录像"), 0, this);
-        return;
+        ShowMsg(24, file == CaptureFile::Video ? QStringLiteral("笔录已关闭，不能开始录像") : QStringLiteral("笔录已关闭，不能截图"),
+                0, this);
+        return std::nullopt;
     }
+    return FreeFilePath(RecordingFolder(), CaptureFileName(m_kind, camera.index + 1, file, *names, currentDateTime()));
+}
+
+void RecordingWindow::startRecording(Camera &camera)
+{
     try {
-        const QString name = CaptureFileName(m_kind, camera.index + 1, CaptureFile::Video, *names, currentDateTime());
-        const QString path = FreeFilePath(RecordingFolder(), name);
+        const std::optional<QString> path = newFilePath(camera, CaptureFile::Video);
+        if (!path)
+            return;
         camera.device->setOverlayEnabled(true);
-        camera.device->startRecording(path);
+        camera.device->startRecording(*path);
     } catch (const Error &e) {
         report(e.message());
         return;
@@ -479,17 +486,13 @@ void RecordingWindow::btnJTClick(int index)
     Camera &camera = *m_cameras.at(index);
     if (!checkDevices(camera, false))
         return;
-    const std::optional<RecordingNames> names = readNames(m_editor, m_kind);
-    if (!names) {
-        ShowMsg(24, QStringLiteral("笔录已关闭，不能截图"), 0, this);
-        return;
-    }
     try {
-        const QString name = CaptureFileName(m_kind, camera.index + 1, CaptureFile::Snapshot, *names, currentDateTime());
-        const QString path = FreeFilePath(RecordingFolder(), name);
-        camera.device->snapshot(path);
-        if (!isJpegFile(path))
-            throw CaptureError(QStringLiteral("截图文件%1没有写成").arg(shown(path)));
+        const std::optional<QString> path = newFilePath(camera, CaptureFile::Snapshot);
+        if (!path)
+            return;
+        camera.device->snapshot(*path);
+        if (!isJpegFile(*path))
+            throw CaptureError(QStringLiteral("截图文件%1没有写成").arg(shown(*path)));
     } catch (const Error &e) {
         report(e.message());
         return;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "recording/editorreader.h"
+#include "recording/recordingfiles.h"
 #include "recording/recordingkind.h"
 
 #include "widgets/skinwindow.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -79,6 +81,9 @@ private:
     void fillDeviceCombos(Camera &camera);
     void deviceChosen(Camera &camera, bool video, int index);
     bool checkDevices(Camera &camera, bool audioToo);
+    // The path of a new video or snapshot, named from the editor as it stands; none when
+    // the editor is gone (which is said). Throws RecordingNameError.
+    std::optional<QString> newFilePath(const Camera &camera, CaptureFile file);
     void startRecording(Camera &camera);
     void stopRecording(Camera &camera);
     void recordingEnded(Camera &camera, const QString &file, bool reported);

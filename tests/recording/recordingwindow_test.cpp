@@ -264,13 +264,22 @@ TEST(RecordingWindow, ADeviceNotChosenTakesTheFocusAndNothingStarts)
     EXPECT_EQ(combo(w, "cboVideoDevices1")->placeholderText(), QStringLiteral("请选择..."));
     EXPECT_EQ(s.cameras.made[1]->video, -1);
 
-    for (const char *name : {"btnViewn1", "btnStartn1", "btnJTn1"}) {
+    // Camera 2 lists no camera; camera 1's is unchosen.
+    combo(w, "cboVideoDevices")->setCurrentIndex(-1);
+    EXPECT_EQ(s.cameras.made[0]->video, -1);
+    const std::pair<const char *, const char *> checks[] = {
+        {"btnViewn1", "cboVideoDevices1"}, {"btnStartn1", "cboVideoDevices1"}, {"btnJTn1", "cboVideoDevices1"},
+        {"btnViewn", "cboVideoDevices"},   {"btnStartn", "cboVideoDevices"},   {"btnJTn", "cboVideoDevices"}};
+    for (const auto &[name, focused] : checks) {
         SCOPED_TRACE(name);
         button(w, "FlatButton7")->setFocus();
         button(w, name)->click();
-        EXPECT_EQ(w->focusWidget(), combo(w, "cboVideoDevices1"));
+        EXPECT_EQ(w->focusWidget(), combo(w, focused));
     }
+    EXPECT_EQ(s.cameras.made[0]->current, State::Idle);
     EXPECT_EQ(s.cameras.made[1]->current, State::Idle);
+    EXPECT_TRUE(s.state.messages.shown().isEmpty());
+    combo(w, "cboVideoDevices")->setCurrentIndex(0);
 
     // Camera 1: its preview runs, then its microphone is unchosen.
     button(w, "btnViewn")->click();
