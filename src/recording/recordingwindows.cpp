@@ -3,6 +3,8 @@
 #include "recording/recordingkind.h"
 #include "recording/recordingwindow.h"
 
+#include "widgets/screenregistry.h"
+
 #include <QCoreApplication>
 #include <QMap>
 #include <QPointer>
@@ -61,11 +63,7 @@ RecordingWindow *ShowRecordingWindow(const RecordingKind &kind, EditionKind edit
         window->show();
         return window;
     }
-    if (window->isMinimized())
-        window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    BringWindowForward(window);
     return window;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/unitwindows.h"
 
 #include "tools/unitsettings.h"
+#include "widgets/screenregistry.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -97,11 +98,7 @@ TfrmKPSZ *ShowDiscBurnerSettings()
         frmKPSZ->setAttribute(Qt::WA_DeleteOnClose);
         frmKPSZ->setModal(false);
     }
-    if (frmKPSZ->isMinimized())
-        frmKPSZ->showNormal();
-    frmKPSZ->show();
-    frmKPSZ->raise();
-    frmKPSZ->activateWindow();
+    BringWindowForward(frmKPSZ);
     return frmKPSZ;
 }
 

@@ -54,13 +54,17 @@ QWidget *ScreenInstance(QPointer<QWidget> &instance, const QString &name)
 QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name)
 {
     QWidget *window = ScreenInstance(instance, name);
-    if (window) {
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        window->show();
-        window->raise();
-        window->activateWindow();
-    }
+    if (window)
+        BringWindowForward(window);
     return window;
+}
+
+void BringWindowForward(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace bilu

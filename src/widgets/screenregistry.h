@@ -37,4 +37,8 @@ QWidget *ScreenInstance(QPointer<QWidget> &instance, const QString &name);
 // to the front.
 QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name);
 
+// A window of its own shown again: restored when minimised, shown and brought to the
+// front.
+void BringWindowForward(QWidget *window);
+
 } // namespace bilu
