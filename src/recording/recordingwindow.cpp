@@ -606,11 +606,6 @@ void RecordingWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void RecordingWindow::reject()
-{
-    close();
-}
-
 void RecordingWindow::showEvent(QShowEvent *event)
 {
     if (!m_placed) {

@@ -71,7 +71,6 @@ protected:
     bool captionCommand(int command) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void reject() override;
 
 private:
     struct Camera;

@@ -340,7 +340,7 @@ TEST(RecordingWindow, ANameThatCannotNameAFileStartsNothing)
 
 namespace {
 
-enum class Closing { Frame, Escape, ExitButton, EditorExit, ProgramEnd };
+enum class Closing { Frame, WindowSystem, ExitButton, EditorExit, ProgramEnd };
 
 class ClosePaths : public ::testing::TestWithParam<Closing>
 {
@@ -369,8 +369,8 @@ TEST_P(ClosePaths, FinishEachRecordingAndWriteItsRow)
         QTest::mouseClick(w, Qt::LeftButton, {}, close.rect().center());
         break;
     }
-    case Closing::Escape:
-        QTest::keyClick(w, Qt::Key_Escape);
+    case Closing::WindowSystem: // Alt+F4, the window manager's close
+        w->close();
         break;
     case Closing::ExitButton:
         button(w, "FlatButton8")->click();
@@ -388,7 +388,7 @@ TEST_P(ClosePaths, FinishEachRecordingAndWriteItsRow)
     for (const Row &row : written)
         EXPECT_EQ(row.jssj, QStringLiteral("2024-05-06 09:30:45"));
     EXPECT_TRUE(s.state.messages.shown().isEmpty());
-    const bool kept = how == Closing::Frame || how == Closing::Escape;
+    const bool kept = how == Closing::Frame || how == Closing::WindowSystem;
     if (window) {
         for (FakeCamera *camera : s.cameras.made)
             EXPECT_EQ(camera->current, State::Idle);
@@ -412,13 +412,13 @@ TEST_P(ClosePaths, FinishEachRecordingAndWriteItsRow)
 namespace {
 std::string closingName(const ::testing::TestParamInfo<Closing> &info)
 {
-    const char *names[] = {"Frame", "Escape", "ExitButton", "EditorExit", "ProgramEnd"};
+    const char *names[] = {"Frame", "WindowSystem", "ExitButton", "EditorExit", "ProgramEnd"};
     return names[int(info.param)];
 }
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Ways, ClosePaths,
-                         ::testing::Values(Closing::Frame, Closing::Escape, Closing::ExitButton, Closing::EditorExit,
+                         ::testing::Values(Closing::Frame, Closing::WindowSystem, Closing::ExitButton, Closing::EditorExit,
                                            Closing::ProgramEnd),
                          closingName);
 
