@@ -513,9 +513,14 @@ void RecordingWindow::btnSet1Click()
 
 void RecordingWindow::btinsClick()
 {
+    OpenRecordingFolder(this);
+}
+
+void OpenRecordingFolder(QWidget *parent)
+{
     const QString folder = RecordingFolder();
     if (!desktopOpener().openFile(folder))
-        report(QStringLiteral("无法打开文件夹%1").arg(shown(folder)));
+        ShowMsg(26, QStringLiteral("无法打开文件夹%1").arg(shown(folder)), 0, parent);
 }
 
 void RecordingWindow::btncloseClick()

@@ -105,4 +105,8 @@ private:
     bool m_placed = false;
 };
 
+// 查看 and the recordings lists' 浏览文件: the user's folder of videos and snapshots
+// through the desktop; a refusal is said (message 26).
+void OpenRecordingFolder(QWidget *parent);
+
 } // namespace bilu
