@@ -1,6 +1,7 @@
 #include "recording/recordingslist.h"
 
 #include "recording/recordingkind.h"
+#include "recording/recordinglook.h"
 #include "recording/recordingwindow.h"
 
 #include "platform/db/sql.h"
@@ -44,16 +45,6 @@ const QList<TableColumn> &gridColumns()
     return columns;
 }
 
-QPushButton *flatButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setAutoDefault(false);
-    button->setFixedHeight(26);
-    return button;
-}
-
 } // namespace
 
 RecordingsList::RecordingsList(const RecordingKind &kind, EditionKind edition, const QString &recordNumber)
@@ -67,10 +58,7 @@ RecordingsList::RecordingsList(const RecordingKind &kind, EditionKind edition, c
     ShowCaptionIcon(true);
     AddSystemButtons(false, false, true);
     setFixedSize(ClientArea);
-    setStyleSheet(QStringLiteral("QPushButton { background: #1f5fb8; color: white; font-weight: bold; border: none;"
-                                 "  padding: 0 12px; }"
-                                 "QPushButton:hover { background: #2b74d6; }"
-                                 "QPushButton:pressed { background: #184c94; }"));
+    setStyleSheet(RecordingButtonStyle());
 
     auto *framePanel = new QFrame(this);
     framePanel->setObjectName(QStringLiteral("RzPanel1"));
@@ -97,10 +85,10 @@ RecordingsList::RecordingsList(const RecordingKind &kind, EditionKind edition, c
     column->addWidget(gridPanel);
 
     auto *buttons = new QHBoxLayout;
-    btnKP = flatButton(QStringLiteral("btnKP"), QStringLiteral("一键刻盘"), framePanel);
-    btnllwj = flatButton(QStringLiteral("btnllwj"), QStringLiteral("浏览文件"), framePanel);
-    FlatButton1 = flatButton(QStringLiteral("FlatButton1"), QStringLiteral("刻盘程序设置"), framePanel);
-    FlatButton2 = flatButton(QStringLiteral("FlatButton2"), QStringLiteral("退出(&X)"), framePanel);
+    btnKP = RecordingButton(QStringLiteral("btnKP"), QStringLiteral("一键刻盘"), framePanel, 26);
+    btnllwj = RecordingButton(QStringLiteral("btnllwj"), QStringLiteral("浏览文件"), framePanel, 26);
+    FlatButton1 = RecordingButton(QStringLiteral("FlatButton1"), QStringLiteral("刻盘程序设置"), framePanel, 26);
+    FlatButton2 = RecordingButton(QStringLiteral("FlatButton2"), QStringLiteral("退出(&X)"), framePanel, 26);
     buttons->addWidget(btnKP);
     buttons->addWidget(btnllwj);
     buttons->addWidget(FlatButton1);

@@ -2,6 +2,7 @@
 
 #include "recording/camerasource.h"
 #include "recording/recordingfiles.h"
+#include "recording/recordinglook.h"
 #include "recording/recordingrows.h"
 #include "recording/recordingwindows.h"
 
@@ -90,16 +91,6 @@ private:
     QPoint m_position;
     bool m_enabled = false;
 };
-
-QPushButton *flatButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setAutoDefault(false);
-    button->setFixedHeight(28);
-    return button;
-}
 
 QFrame *panel(const QString &name, QWidget *parent)
 {
@@ -222,10 +213,7 @@ void RecordingWindow::buildForm()
 {
     const RecordingKind::FormSize &size = m_kind.formSize(m_edition);
     resize(size.client);
-    setStyleSheet(QStringLiteral("QPushButton { background: #1f5fb8; color: white; font-weight: bold; border: none; }"
-                                 "QPushButton:hover { background: #2b74d6; }"
-                                 "QPushButton:pressed { background: #184c94; }"
-                                 "QPushButton:disabled { background: #6f8fbf; color: #c8d4e8; }"));
+    setStyleSheet(RecordingButtonStyle());
 
     m_framePanel = panel(QStringLiteral("RzPanel1"), this);
     m_framePanel->setGeometry(0, CaptionBand, size.client.width() - 1, size.framePanelHeight);
@@ -272,9 +260,9 @@ void RecordingWindow::buildForm()
         camera.pane->setCamera(camera.device.get());
         fill->addWidget(camera.pane);
 
-        camera.view = flatButton(QStringLiteral("btnViewn") + suffix, Preview, m_buttonBar);
-        camera.start = flatButton(QStringLiteral("btnStartn") + suffix, StartRecording, m_buttonBar);
-        camera.snap = flatButton(QStringLiteral("btnJTn") + suffix, QStringLiteral("截图"), m_buttonBar);
+        camera.view = RecordingButton(QStringLiteral("btnViewn") + suffix, Preview, m_buttonBar, 28);
+        camera.start = RecordingButton(QStringLiteral("btnStartn") + suffix, StartRecording, m_buttonBar, 28);
+        camera.snap = RecordingButton(QStringLiteral("btnJTn") + suffix, QStringLiteral("截图"), m_buttonBar, 28);
         for (QPushButton *b : {camera.view, camera.start, camera.snap})
             firstRow->addWidget(b);
 
@@ -285,9 +273,9 @@ void RecordingWindow::buildForm()
         connect(camera.device.get(), &ICaptureCamera::failed, this,
                 [this, i](const QString &message) { cameraFailed(*m_cameras[i], message); });
     }
-    QPushButton *settings = flatButton(QStringLiteral("FlatButton6"), QStringLiteral("设置"), m_buttonBar);
-    QPushButton *folder = flatButton(QStringLiteral("FlatButton7"), QStringLiteral("查看"), m_buttonBar);
-    QPushButton *exit = flatButton(QStringLiteral("FlatButton8"), QStringLiteral("退出(&X)"), m_buttonBar);
+    QPushButton *settings = RecordingButton(QStringLiteral("FlatButton6"), QStringLiteral("设置"), m_buttonBar, 28);
+    QPushButton *folder = RecordingButton(QStringLiteral("FlatButton7"), QStringLiteral("查看"), m_buttonBar, 28);
+    QPushButton *exit = RecordingButton(QStringLiteral("FlatButton8"), QStringLiteral("退出(&X)"), m_buttonBar, 28);
     for (QPushButton *b : {settings, folder, exit})
         secondRow->addWidget(b);
     connect(settings, &QPushButton::clicked, this, &RecordingWindow::btnSet1Click);
