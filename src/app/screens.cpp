@@ -6,6 +6,11 @@
 #include "admin/usermanagement.h"
 #include "laws/lawmaintenance.h"
 #include "laws/lawviewer.h"
+#include "parties/enterpriselist.h"
+#include "parties/enterprisepicker.h"
+#include "parties/enterpriseregisterform.h"
+#include "parties/personpicker.h"
+#include "parties/personregisterform.h"
 #include "print/ui/blankrecordform.h"
 #include "print/ui/printsettingsform.h"
 #include "records/editors/editorregistry.h"
@@ -71,6 +76,13 @@ void RegisterProgramScreens()
     RegisterScreenTwins(QStringLiteral("TfrmMMXG"), [](const Edition &edition) { return new TfrmMMXG(edition); });
     RegisterScreenTwins(QStringLiteral("TfrmSJBF"), [](const Edition &edition) { return new TfrmSJBF(edition); });
     RegisterScreen(QStringLiteral("TfrmDWSZ_bd"), [] { return new TfrmDWSZ_bd; });
+
+    // Inspected parties: the registers, the pickers the editors open, the standalone list.
+    RegisterScreenTwins(QStringLiteral("TfrmJCDXGL"), [](const Edition &edition) { return new TfrmJCDXGL(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmRYCXS"), [](const Edition &edition) { return new TfrmRYCXS(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmQYGL"), [](const Edition &edition) { return new TfrmQYGL(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmQYXZ"), [](const Edition &edition) { return new TfrmQYXZ(edition); });
+    RegisterScreen(QStringLiteral("TfrmQYCX_bd"), [] { return new TfrmQYCX_bd(Edition::standalone()); });
 }
 
 } // namespace bilu

@@ -10,6 +10,7 @@ const QList<DictionaryKind> &DictionaryKinds()
         {QStringLiteral("FB THDD-2020"), QStringLiteral("谈话地点")},
         {QStringLiteral("FB CJHD-2020"), QStringLiteral("笔录问题常见回答")},
         {QStringLiteral("FB ZJLX-2020"), QStringLiteral("证件种类")},
+        {QStringLiteral("FB JJLX-2020"), QStringLiteral("资金类型")},
         {QStringLiteral("FB TZJG-2020"), QStringLiteral("听证机关")},
         {QStringLiteral("FB FLFG-2020"), QStringLiteral("法规类别")},
         {QStringLiteral("FB SSHY-2020"), QStringLiteral("所属行业")},

@@ -65,6 +65,23 @@ void FillComboWithAll(QComboBox *combo, QSqlQuery &dataSet, const QString &codeF
     combo->setCurrentIndex(0);
 }
 
+void FillComboFromItems(QComboBox *combo, const QList<DictItem> &items)
+{
+    combo->clear();
+    for (const DictItem &item : items)
+        addEntry(combo, {item.code, item.text});
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+void FillComboWithAllItems(QComboBox *combo, const QList<DictItem> &items)
+{
+    combo->clear();
+    addEntry(combo, {QString(), QStringLiteral("全部")});
+    for (const DictItem &item : items)
+        addEntry(combo, {item.code, item.text});
+    combo->setCurrentIndex(0);
+}
+
 void SelectComboByCode(QComboBox *combo, const QString &code)
 {
     const QString wanted = code.trimmed();
@@ -94,6 +111,11 @@ QString ComboCodeAt(const QComboBox *combo, int index)
     if (index < 0 || index >= combo->count() || !hasInfo(combo, index))
         return QString();
     return infoAt(combo, index).Code;
+}
+
+TypedListValue TypedValueOf(const QComboBox *combo, const QString &text)
+{
+    return {text, ComboCodeAt(combo, combo->findText(text)), !ComboIndexOfText(combo, text).isEmpty()};
 }
 
 } // namespace bilu

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "services/dictionaryitems.h"
+#include "services/listmemory.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -24,6 +27,10 @@ void FillComboFromDataSet(QComboBox *combo, QSqlQuery &dataSet, const QString &c
 void FillComboWithAll(QComboBox *combo, QSqlQuery &dataSet, const QString &codeField,
                       const QString &nameField);
 
+// The same for the items of a dictionary list (UserDictionaryItems).
+void FillComboFromItems(QComboBox *combo, const QList<DictItem> &items);
+void FillComboWithAllItems(QComboBox *combo, const QList<DictItem> &items);
+
 // The look-ups compare trimmed texts exactly and stop at the first match; without a
 // match the selection stays as it was.
 void SelectComboByCode(QComboBox *combo, const QString &code);
@@ -33,6 +40,10 @@ QString ComboIndexOfText(const QComboBox *combo, const QString &text);
 // The code of the entry at the position; empty text outside the list or for an entry
 // without a code record.
 QString ComboCodeAt(const QComboBox *combo, int index);
+
+// A trimmed text typed into the list, with the code of the entry showing exactly that
+// text and whether an entry shows it (trimmed texts compared), for RememberListValue.
+TypedListValue TypedValueOf(const QComboBox *combo, const QString &text);
 
 } // namespace bilu
 

@@ -1,5 +1,7 @@
 #include "widgets/gridlook.h"
 
+#include "widgets/querytable.h"
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -32,6 +34,32 @@ void ApplyListGridLook(QTableView *grid)
         "QTableView::item:selected { background: rgb(51, 153, 255); color: white; }"
         "QHeaderView::section { background: rgb(100, 149, 237); color: white; font-weight: bold;"
         "  font-size: 12px; border: none; border-right: 1px solid rgb(130, 170, 240); padding: 2px; }"));
+}
+
+void ShowGridColumns(QTableView *grid, const QList<QueryColumn> &columns, bool fitToWidth)
+{
+    auto *model = qobject_cast<QueryTableModel *>(grid->model());
+    if (!model)
+        return;
+    QHeaderView *titles = grid->horizontalHeader();
+    titles->setSectionResizeMode(fitToWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+    grid->setHorizontalScrollBarPolicy(fitToWidth ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    const QSqlRecord &fields = model->fields();
+    for (int c = 0; c < fields.count(); ++c)
+        grid->setColumnHidden(c, true);
+    int visual = 0;
+    for (const QueryColumn &column : columns) {
+        const int logical = fields.indexOf(column.field);
+        if (logical < 0)
+            continue;
+        model->setHeaderData(logical, Qt::Horizontal, column.title);
+        titles->moveSection(titles->visualIndex(logical), visual++);
+        if (column.width <= 0)
+            continue;
+        grid->setColumnHidden(logical, false);
+        if (!fitToWidth)
+            grid->setColumnWidth(logical, column.width);
+    }
 }
 
 } // namespace bilu

@@ -1,6 +1,8 @@
 #include "widgets/screenregistry.h"
 
+#include <QDialog>
 #include <QHash>
+#include <QVariant>
 #include <QWidget>
 
 namespace bilu {
@@ -65,6 +67,24 @@ void BringWindowForward(QWidget *window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QString PickWithScreen(const QString &name, const char *resultProperty)
+{
+    const QPointer<QWidget> screen = CreateScreen(name);
+    auto *dialog = qobject_cast<QDialog *>(screen.data());
+    if (!dialog) {
+        delete screen.data();
+        return QString();
+    }
+    dialog->setProperty(resultProperty, QString());
+    // A dialog that frees itself on closing would be gone when exec returns, its result
+    // with it: it is freed here once the result is read.
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->exec();
+    const QString result = screen ? screen->property(resultProperty).toString() : QString();
+    delete screen.data();
+    return result;
 }
 
 } // namespace bilu

@@ -41,4 +41,9 @@ QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name);
 // front.
 void BringWindowForward(QWidget *window);
 
+// Opens a picker screen modally, as its callers do: a new instance, its result property
+// emptied, shown modally; returns the result the picker holds when it closes (empty when
+// the screen is not registered or not a dialog). The picker is freed afterwards.
+QString PickWithScreen(const QString &name, const char *resultProperty);
+
 } // namespace bilu

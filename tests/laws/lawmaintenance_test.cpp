@@ -4,7 +4,7 @@
 
 #include "laws/lawmaintenance.h"
 
-#include "records/editors/typing.h"
+#include "support/typing.h"
 #include "services/network_fixture.h"
 
 #include "core/gbk.h"

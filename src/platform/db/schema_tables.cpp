@@ -196,18 +196,33 @@ QList<Table> build()
                {unique({"FGBH"})},
                In::Network};
 
-    // Person register.
+    // Person register; YHBH is the owner who added the person, and only he (or admin)
+    // changes or deletes the row in the register.
     t << Table{QStringLiteral("RYXX"),
                {id(), text("RYBH", 40), text("RYLX", 64), text("thdx_xm", 160), text("thdx_cym", 160),
                 text("thdx_xb", 20), date("thdx_csrq"), text("thdx_nl", 40), text("thdx_xl", 100), text("thdx_mz", 160),
                 text("thdx_zzmm", 160), text("thdx_jg", 160), text("thdx_gj", 160), text("thdx_sfzm", 260),
                 text("thdx_ZJLB", 160), text("thdx_HYZK", 160), text("thdx_JKZK", 160), text("thdx_dw", 250),
                 text("thdx_zw", 250), text("thdx_HJDZ", 250), text("thdx_jtzz", 250), text("thdx_lxfs", 250),
-                text("thdx_YB", 250), dateTime("GXSJ")},
+                text("thdx_YB", 250), dateTime("GXSJ"), text("YHBH", 20)},
                {unique({"RYBH"}), plain({"thdx_sfzm"})}};
 
-    // Number series of the record and person numbers: the last serial drawn in each
-    // (record editors). Its row is the lock that orders workstations numbering at once.
+    // Enterprise register and the enterprises' licences; YHBH is the owner who added the
+    // enterprise, and only he (or admin) changes it and its licences.
+    t << Table{QStringLiteral("QYXX"),
+               {id(), text("QYBH", 40), text("QYMC", 200), text("JGDM", 120), date("DJRQ"), date("CLRQ"),
+                text("SSHY", 128), text("JJLX", 128), text("AQJB", 128), text("QYDZ", 200), text("QYFR", 150),
+                text("QYFR_ZW", 128), text("QYFR_LXDH", 50), text("ZGRS", 20), text("TSGZRS", 200),
+                text("AQGLJG", 128), text("AQGLJG_RS", 50), text("AQGLJG_LXDH", 128), text("AQJG_FZR", 100),
+                text("AQJG_FZRDH", 50), text("AQJG_FZRGZNX", 50), dateTime("GXSJ"), text("YHBH", 20)},
+               {unique({"QYBH"}), plain({"JGDM"})}};
+    t << Table{QStringLiteral("QYXX_ZZXX"),
+               {id(), text("QYBH", 40), text("ZZBH", 100), text("ZZMC", 200), date("QFRQ"), date("DQRQ"),
+                text("SFYX", 10), text("BZ", 250)},
+               {plain({"QYBH"})}};
+
+    // Number series of the record, person and enterprise numbers: the last serial drawn in
+    // each. Its row is the lock that orders workstations numbering at once.
     t << Table{QStringLiteral("BHXL"), {id(), text("XLMC", 100), integer("DQXH", "0")}, {unique({"XLMC"})}};
 
     // Inquiry and statement-and-defence records (record editors).

@@ -75,27 +75,50 @@ QString DrawSeriesNumber(SqlStatements &sql, const Dialect &dialect, const QStri
                         width);
 }
 
+void LockNumberSeries(SqlStatements &sql, const QString &series)
+{
+    if (sql.execCount(QStringLiteral("UPDATE BHXL SET DQXH = DQXH + 1 WHERE XLMC = ?"), {series}) == 0)
+        throw NumberSeriesMissing(series);
+}
+
+void RunDrawingNumbers(SqlStatements &sql, const Dialect &dialect, const std::function<void(bool &drewNumber)> &write,
+                       int attempts)
+{
+    // The series lock orders the workstations, so a write fails only when the engine ends
+    // a transaction to resolve a conflict, or at a series' first use.
+    for (int run = 1;; ++run) {
+        bool drewNumber = false;
+        try {
+            write(drewNumber);
+            return;
+        } catch (const NumberSeriesMissing &missing) {
+            if (run >= attempts)
+                throw;
+            EnsureNumberSeries(sql, dialect, missing.series());
+        } catch (const DbError &) {
+            if (!drewNumber || run >= attempts)
+                throw;
+        }
+    }
+}
+
 QString InsertWithSeriesNumber(SqlStatements &sql, const Dialect &dialect, const QString &table,
                                const QString &column, const QString &prefix, int width,
                                const std::function<void(const QString &number)> &insert, int attempts)
 {
-    for (int draw = 1;; ++draw) {
-        try {
+    QString stored;
+    RunDrawingNumbers(
+        sql, dialect,
+        [&](bool &drewNumber) {
             Transaction tx(sql.database());
+            drewNumber = true;
             const QString number = DrawSeriesNumber(sql, dialect, table, column, prefix, width);
             insert(number);
             tx.commit();
-            return number;
-        } catch (const NumberSeriesMissing &missing) {
-            // The series' first number: its row is made outside the transaction.
-            if (draw >= attempts)
-                throw;
-            EnsureNumberSeries(sql, dialect, missing.series());
-        } catch (const DbError &) {
-            if (draw >= attempts)
-                throw;
-        }
-    }
+            stored = number;
+        },
+        attempts);
+    return stored;
 }
 
 } // namespace bilu

@@ -57,6 +57,22 @@ void EnsureNumberSeries(SqlStatements &sql, const Dialect &dialect, const QStrin
 QString DrawSeriesNumber(SqlStatements &sql, const Dialect &dialect, const QString &table,
                          const QString &column, const QString &prefix, int width);
 
+// Holds a series' row until the caller's transaction ends, as a draw does, without
+// drawing: writes that must see each other's rows (a duplicate check and the insert it
+// guards) queue on it. A series without its row raises NumberSeriesMissing.
+void LockNumberSeries(SqlStatements &sql, const QString &series);
+
+// Runs a write that draws numbers (one transaction of its own, drawing with
+// DrawSeriesNumber or locking with LockNumberSeries) until it goes through: a series
+// without its row is made, outside the transaction, and the write runs again; a write
+// that drew a number and that the engine ended (to let another workstation go on, or
+// because the number was taken meanwhile) runs again, its numbers never used. The write
+// sets its flag once it has drawn. Any other failure, and the last one after `attempts`
+// runs, is raised.
+constexpr int MaxNumberDraws = 100;
+void RunDrawingNumbers(SqlStatements &sql, const Dialect &dialect, const std::function<void(bool &drewNumber)> &write,
+                       int attempts = MaxNumberDraws);
+
 // Draws the next number of a series and runs `insert` with it, in one transaction that is
 // committed when `insert` returns: a series without its row is made first, and a draw
 // whose insert collides with a number another workstation took meanwhile runs again (at

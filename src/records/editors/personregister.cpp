@@ -52,7 +52,7 @@ QString PersonRegister::personOf(const PersonBlockSpec &spec, const RecordSnapsh
 }
 
 QString PersonRegister::write(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &person,
-                              const QString &series, bool *drewNumber) const
+                              const QString &series, const QString &owner, bool *drewNumber) const
 {
     QStringList columns;
     QVariantList values;
@@ -75,9 +75,9 @@ QString PersonRegister::write(const PersonBlockSpec &spec, const RecordSnapshot 
     if (drewNumber)
         *drewNumber = true;
     const QString number = DrawSeriesNumber(m_sql, m_dialect, Table, QStringLiteral("RYBH"), series, SerialWidth);
-    QVariantList bindings{number};
+    QVariantList bindings{number, owner};
     bindings << values;
-    m_sql.execCount(QStringLiteral("INSERT INTO RYXX(RYBH,%1) VALUES(?%2)")
+    m_sql.execCount(QStringLiteral("INSERT INTO RYXX(RYBH,YHBH,%1) VALUES(?,?%2)")
                 .arg(columns.join(u','), QStringLiteral(",?").repeated(columns.size())),
             bindings);
     return number;

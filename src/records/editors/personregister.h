@@ -32,10 +32,11 @@ public:
 
     // Writes the person fields of a record into that person's row, setting its change
     // time; for none (or when the row is gone) a new person is inserted under the next
-    // number of the series (and drewNumber, when given, is set). Runs inside the caller's
-    // transaction. Returns the person number written. Raises DbError or Error.
+    // number of the series, owned by `owner` (and drewNumber, when given, is set). Runs
+    // inside the caller's transaction. Returns the person number written. Raises DbError
+    // or Error.
     QString write(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &person,
-                  const QString &series, bool *drewNumber = nullptr) const;
+                  const QString &series, const QString &owner, bool *drewNumber = nullptr) const;
 
     // The person number series of an edition: the department number and the database's
     // date "yyyyMMdd" (network), or the administrative-division number (standalone).

@@ -22,6 +22,7 @@
 #include "services/dictionaryitems.h"
 #include "services/edition.h"
 #include "services/idcardcheck.h"
+#include "services/listmemory.h"
 #include "services/messages.h"
 #include "services/session.h"
 #include "services/showmsg.h"
@@ -195,7 +196,10 @@ void RecordEditorWindow::buildWindow()
     connect(m_form, &RecordForm::birthDateEdited, this, &RecordEditorWindow::birthDateEdited);
     connect(m_form, &RecordForm::officerNameEdited, this, &RecordEditorWindow::lookUpOfficerByName);
     connect(m_form, &RecordForm::officerNumberChanged, this, &RecordEditorWindow::lookUpOfficerByNumber);
-    // An officer's ">" opens the user picker; the person picker arrives with the person register.
+    // An officer's ">" opens the user picker, the ">" beside the person's name the person
+    // picker; other pickers arrive with their screens.
+    const QString personName = personNameObjectName();
+    const QString personPicker = m_edition == EditionKind::Network ? QStringLiteral("TfrmRYCXS") : QStringLiteral("TfrmRYCXS_bd");
     for (const FieldSpec *f : m_kind.fields()) {
         auto *button = qobject_cast<QAbstractButton *>(m_form->button(f->button[m_edition]));
         if (!button)
@@ -203,17 +207,39 @@ void RecordEditorWindow::buildWindow()
         const auto officer = std::find_if(m_kind.officers.begin(), m_kind.officers.end(), [f](const OfficerSpec &o) {
             return o.nameObjectName == f->objectName && !o.numberObjectName.isEmpty();
         });
-        if (officer == m_kind.officers.end()) {
-            button->setEnabled(false);
+        if (officer != m_kind.officers.end()) {
+            connect(button, &QAbstractButton::clicked, this, [this, number = officer->numberObjectName] {
+                // The chosen numbers without brackets; none chosen empties the number.
+                QString numbers = PickUsers(this);
+                numbers.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+                m_form->setText(number, numbers);
+            });
             continue;
         }
-        connect(button, &QAbstractButton::clicked, this, [this, number = officer->numberObjectName] {
-            // The chosen numbers without brackets; none chosen empties the number.
-            QString numbers = PickUsers(this);
-            numbers.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-            m_form->setText(number, numbers);
-        });
+        const bool picksPerson = !personName.isEmpty() && f->objectName == personName && IsScreenRegistered(personPicker);
+        button->setEnabled(picksPerson);
+        if (picksPerson) {
+            connect(button, &QAbstractButton::clicked, this, [this, personPicker] {
+                CloseAnswerPopup();
+                const QString number = PickWithScreen(personPicker, "SelectedRYBH");
+                if (!number.isEmpty())
+                    LoadPersonByNumber(number);
+            });
+        }
     }
+}
+
+QString RecordEditorWindow::personNameObjectName() const
+{
+    if (!m_kind.hasPerson)
+        return QString();
+    for (const PersonBlockSpec::Column &c : m_kind.person.columns) {
+        if (c.registerColumn.compare(QLatin1String("thdx_xm"), Qt::CaseInsensitive) == 0) {
+            const FieldSpec *field = m_kind.fieldForColumn(c.recordColumn);
+            return field ? field->objectName : QString();
+        }
+    }
+    return QString();
 }
 
 QWidget *RecordEditorWindow::buildToolBar()
@@ -805,37 +831,27 @@ void RecordEditorWindow::rememberValues()
 {
     const QString listFile = Edition(m_edition).listFile();
     bool written = true;
-    // A text that cannot be an INI key (it would be read back as another key) is not kept.
-    const auto keyable = [](const QString &key) {
-        return !key.contains(QLatin1Char('=')) && !key.startsWith(QLatin1Char('[')) && !key.startsWith(QLatin1Char(';'));
-    };
     for (const RememberRule &rule : m_kind.remember) {
         if (rule.edition != m_edition)
             continue;
         switch (rule.what) {
         case RememberRule::What::DictionaryItem:
+        case RememberRule::What::NewListItem: {
+            const ListMemory how = rule.what == RememberRule::What::DictionaryItem ? ListMemory::DictionaryItem
+                                                                                  : ListMemory::NewListItem;
             for (const QString &name : rule.fields) {
-                const QString text = TrimBlanks(m_form->text(name));
-                QComboBox *list = m_form->combo(name);
-                if (text.isEmpty() || !list)
-                    continue;
-                SaveDictItem(rule.target, ComboCodeAt(list, list->findText(text)), text);
+                if (const QComboBox *list = m_form->combo(name)) {
+                    const TypedListValue value = TypedValueOf(list, TrimBlanks(m_form->text(name)));
+                    written = RememberListValue(how, rule.target, value, rule.keySuffix) && written;
+                }
             }
             break;
-        case RememberRule::What::NewListItem:
-            for (const QString &name : rule.fields) {
-                const QString text = TrimBlanks(m_form->text(name));
-                QComboBox *list = m_form->combo(name);
-                if (text.isEmpty() || !list || !ComboIndexOfText(list, text).isEmpty() || !keyable(text))
-                    continue;
-                written = WriteIniString(listFile, rule.target, text + rule.keySuffix, text) && written;
-            }
-            break;
+        }
         case RememberRule::What::OfficerDetail:
             for (const auto &[nameField, detailField] : rule.officerDetails) {
                 const QString name = TrimBlanks(m_form->text(nameField));
                 const QString detail = TrimBlanks(m_form->text(detailField));
-                if (name.isEmpty() || detail.isEmpty() || !keyable(name))
+                if (name.isEmpty() || detail.isEmpty() || !ListFileKeyAllowed(name))
                     continue;
                 written = WriteIniString(listFile, rule.target, name, detail) && written;
             }

@@ -116,6 +116,8 @@ private:
     bool checkRequired();
     bool checkIdNumber();
     void rememberValues();
+    // The field holding the person's name, whose ">" opens the person picker.
+    QString personNameObjectName() const;
     void lookUpOfficerByNumber(const QString &numberObjectName);
     void lookUpOfficerByName(const QString &nameObjectName);
     void birthDateEdited();

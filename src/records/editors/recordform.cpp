@@ -1,6 +1,8 @@
 #include "records/editors/recordform.h"
 
+#include "core/dateformats.h"
 #include "platform/db/sql.h"
+
 #include "widgets/combohelpers.h"
 #include "widgets/gbklimit.h"
 #include "widgets/numberinput.h"
@@ -22,9 +24,6 @@ namespace bilu {
 namespace {
 
 using Control = FieldSpec::Control;
-
-const QString DateFormat = QStringLiteral("yyyy-MM-dd");
-const QString TimeFormat = QStringLiteral("HH:mm");
 
 } // namespace
 

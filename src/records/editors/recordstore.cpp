@@ -10,15 +10,6 @@
 
 namespace bilu {
 
-namespace {
-
-// Runs of a save that draws numbers before it gives up. The series lock orders the
-// workstations, so a draw fails only when the engine ends a transaction to resolve a
-// conflict, or at a series' first draw.
-constexpr int MaxDraws = 100;
-
-} // namespace
-
 RecordStore::RecordStore(const KindSpec &kind, QSqlDatabase db, EditionKind edition)
     : m_kind(kind), m_db(db), m_sql(db), m_edition(edition),
       m_dialect(edition == EditionKind::Network ? Engine::MariaDb : Engine::Sqlite)
@@ -59,23 +50,9 @@ SaveResult RecordStore::save(const RecordSnapshot &record, const SaveContext &co
 {
     if (record.editingNumber.isEmpty() && record.openMode == QLatin1String("1"))
         throw Error(QStringLiteral("要修改的笔录没有编号，未能保存"));
-    for (int draw = 1;; ++draw) {
-        bool drewNumber = false;
-        try {
-            return saveOnce(record, context, drewNumber);
-        } catch (const NumberSeriesMissing &missing) {
-            // The day's (or the unit's) first number: its series is made outside the
-            // save's transaction, then the save runs again.
-            if (draw >= MaxDraws)
-                throw;
-            EnsureNumberSeries(m_sql, m_dialect, missing.series());
-        } catch (const DbError &) {
-            // A save that drew numbers and that the engine ended to let another
-            // workstation go on runs again; its numbers were never used.
-            if (!drewNumber || draw >= MaxDraws)
-                throw;
-        }
-    }
+    SaveResult result;
+    RunDrawingNumbers(m_sql, m_dialect, [&](bool &drewNumber) { result = saveOnce(record, context, drewNumber); });
+    return result;
 }
 
 SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext &context, bool &drewNumber) const
@@ -131,7 +108,8 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
     if (m_kind.hasPerson) {
         result.personNumber =
             people.write(m_kind.person, record, person,
-                         PersonRegister::numberSeries(m_edition, context.deptNo, context.adminNo, today), &drewNumber);
+                         PersonRegister::numberSeries(m_edition, context.deptNo, context.adminNo, today), context.userNo,
+                         &drewNumber);
     }
     transaction.commit();
     return result;

@@ -1,6 +1,6 @@
 #include "records/editors/conversationedit.h"
 
-#include "typing.h"
+#include "support/typing.h"
 
 #include <QApplication>
 #include <QImage>

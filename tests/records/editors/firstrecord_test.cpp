@@ -2,7 +2,7 @@
 // of each kind from the main window, fill it in, save, close, open it again as the record list
 // does, and find the same record.
 #include "editor_fixture.h"
-#include "typing.h"
+#include "support/typing.h"
 
 #include "records/editors/conversationedit.h"
 

@@ -1,5 +1,5 @@
 #include "editor_fixture.h"
-#include "typing.h"
+#include "support/typing.h"
 
 #include "records/editors/conversationedit.h"
 #include "records/editors/recordstore.h"

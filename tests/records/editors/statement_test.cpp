@@ -2,7 +2,7 @@
 // kind shares (tested over all kinds in recordsave_test): its window, its new record, and
 // how a stored record is read back.
 #include "editor_fixture.h"
-#include "typing.h"
+#include "support/typing.h"
 
 #include "records/editors/conversationedit.h"
 

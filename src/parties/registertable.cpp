@@ -1,0 +1,101 @@
+#include "parties/registertable.h"
+
+#include "records/editors/personregister.h"
+
+#include "core/clock.h"
+#include "platform/db/serialnumber.h"
+#include "platform/db/transaction.h"
+
+namespace bilu {
+
+RegisterTable::RegisterTable(Spec spec, QSqlDatabase db, EditionKind edition)
+    : m_spec(std::move(spec)), m_db(db), m_sql(db), m_edition(edition),
+      m_dialect(edition == EditionKind::Network ? Engine::MariaDb : Engine::Sqlite)
+{
+}
+
+QString RegisterTable::numberSeries(const RegisterUser &user, const QString &today) const
+{
+    const QString series = PersonRegister::numberSeries(m_edition, user.deptNo, user.adminNo, today);
+    return m_edition == EditionKind::Network ? m_spec.networkPrefix + series : series;
+}
+
+QString RegisterTable::ownerCondition(const RegisterUser &user, QVariantList &bindings) const
+{
+    if (user.isAdmin())
+        return QString();
+    bindings << user.userNo;
+    return QStringLiteral(" AND YHBH = ?");
+}
+
+QString RegisterTable::add(const RowValues &values, const QString &uniqueValue, const RegisterUser &user)
+{
+    QStringList columns{m_spec.keyColumn, QStringLiteral("YHBH")};
+    for (const ColumnValue &v : values)
+        columns << v.column;
+    const QString insert = QStringLiteral("INSERT INTO %1(%2) VALUES(?%3)")
+                               .arg(m_spec.table, columns.join(u','), QStringLiteral(",?").repeated(columns.size() - 1));
+    const QString exists = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                               .arg(m_spec.table, m_dialect.equalsNoCase(m_spec.uniqueColumn));
+    // What needs no lock comes first: the table's additions queue only for the writes.
+    const QString today = DatabaseToday(m_sql, m_dialect);
+    QString number;
+    RunDrawingNumbers(m_sql, m_dialect, [&](bool &drewNumber) {
+        number.clear();
+        Transaction transaction(m_db);
+        // Every addition to the table takes this lock before it looks: the check then sees
+        // the rows of every addition that went before.
+        LockNumberSeries(m_sql, m_spec.table + QLatin1Char('.') + m_spec.uniqueColumn);
+        if (m_sql.selectValue(exists, {uniqueValue}).toInt() > 0)
+            return;
+        drewNumber = true;
+        const QString drawn = DrawSeriesNumber(m_sql, m_dialect, m_spec.table, m_spec.keyColumn,
+                                               numberSeries(user, today), SerialWidth);
+        QVariantList bindings{drawn, user.userNo};
+        for (const ColumnValue &v : values)
+            bindings << v.value;
+        m_sql.execCount(insert, bindings);
+        transaction.commit();
+        number = drawn;
+    });
+    return number;
+}
+
+void RegisterTable::change(const QString &number, const RowValues &values, const RegisterUser &user)
+{
+    QStringList assignments;
+    QVariantList bindings;
+    for (const ColumnValue &v : values) {
+        assignments << v.column + QStringLiteral("=?");
+        bindings << v.value;
+    }
+    bindings << currentDateTime() << number;
+    const QString condition = ownerCondition(user, bindings);
+    const int rows = m_sql.execCount(QStringLiteral("UPDATE %1 SET %2,GXSJ=? WHERE %3=?%4")
+                                         .arg(m_spec.table, assignments.join(u','), m_spec.keyColumn, condition),
+                                     bindings);
+    if (rows == 0)
+        throw Error(QStringLiteral("%1%2不存在或不属于当前用户，未能保存").arg(m_spec.word, number));
+}
+
+void RegisterTable::remove(const QString &number, const RegisterUser &user)
+{
+    QVariantList bindings{number};
+    const QString condition = ownerCondition(user, bindings);
+    const int rows = m_sql.execCount(
+        QStringLiteral("DELETE FROM %1 WHERE %2=?%3").arg(m_spec.table, m_spec.keyColumn, condition), bindings);
+    if (rows == 0)
+        throw Error(QStringLiteral("%1%2不存在或不属于当前用户，未能删除").arg(m_spec.word, number));
+}
+
+bool RegisterTable::mayChange(const QString &number, const RegisterUser &user)
+{
+    QVariantList bindings{number};
+    const QString condition = ownerCondition(user, bindings);
+    return m_sql.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?%3").arg(m_spec.table, m_spec.keyColumn, condition),
+                             bindings)
+               .toInt()
+           > 0;
+}
+
+} // namespace bilu
