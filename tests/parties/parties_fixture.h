@@ -3,18 +3,12 @@
 #include "parties/partytables.h"
 #include "parties/registertable.h"
 
-#include "app/datasetup.h"
 #include "app/screens.h"
-#include "core/clock.h"
 #include "core/inifile.h"
 #include "platform/db/serialnumber.h"
 #include "platform/db/sql.h"
-#include "services/connections.h"
-#include "services/edition.h"
-#include "services/installation.h"
-#include "services/session.h"
 
-#include "support/clean_state.h"
+#include "support/officer_session.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -24,56 +18,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 namespace bilu::test {
 
-// A logged-in officer of either edition: a set-up data root (user folder "local" with the
-// shipped lists), the edition's database (a database of its own on the suite's MariaDB,
-// or the local SQLite file), a fixed clock, scripted message boxes and the program's
-// screens registered.
-class PartySession
+// An officer's session with the program's screens registered.
+class PartySession : public OfficerSession
 {
 public:
-    static QDateTime now() { return QDateTime(QDate(2024, 5, 6), QTime(9, 30, 15)); }
+    explicit PartySession(EditionKind edition) : OfficerSession(edition) { RegisterProgramScreens(); }
 
-    explicit PartySession(EditionKind edition) : m_edition(edition)
-    {
-        setClock([] { return now(); });
-        QString error;
-        const bool prepared = PrepareDataRoot(&error);
-        EXPECT_TRUE(prepared) << error.toStdString();
-        SessionState &s = Session();
-        s.CurrentUserNo = QStringLiteral("admin");
-        s.UserFolder = QStringLiteral("local");
-        s.UnitInfo.AdminNo = QStringLiteral("320100");
-        s.UnitInfo.AskAddress = QStringLiteral("XX市应急管理局询问室");
-        ApplyDefaults(s.UserParams);
-        if (edition == EditionKind::Network) {
-            m_server = std::make_unique<TestDatabase>();
-            UseServer(*m_server);
-            s.LoginType = QStringLiteral("1");
-            s.CurrentDeptNo = QStringLiteral("3201");
-        } else {
-            s.LoginType = QStringLiteral("0");
-            s.CurrentDeptNo = StandaloneDepartmentNo();
-        }
-        RegisterProgramScreens();
-        EXPECT_TRUE(db().isOpen());
-    }
+    // Windows that closed themselves are freed before the connections close.
+    ~PartySession() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    ~PartySession()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CloseConnections();
-        setClock({});
-    }
-
-    EditionKind edition() const { return m_edition; }
-    Edition editionObject() const { return Edition(m_edition); }
-    bool network() const { return m_edition == EditionKind::Network; }
-    QSqlDatabase db() const { return Edition(m_edition).connection(); }
-    const TestDatabase *server() const { return m_server.get(); }
+    Edition editionObject() const { return Edition(edition()); }
 
     void logInAs(const QString &user) { Session().CurrentUserNo = user; }
 
@@ -82,7 +39,7 @@ public:
     {
         if (!network())
             return Session().UnitInfo.AdminNo;
-        return networkPrefix + Session().CurrentDeptNo + DatabaseToday(db(), Edition(m_edition).dialect());
+        return networkPrefix + Session().CurrentDeptNo + DatabaseToday(db(), Edition(edition()).dialect());
     }
 
     int count(const QString &sql, const QVariantList &values = {}) const { return selectValue(db(), sql, values).toInt(); }
@@ -92,13 +49,7 @@ public:
     }
 
     // The user's list file.
-    IniFile lists() const { return IniFile(Edition(m_edition).listFile()); }
-
-    CleanState state;
-
-private:
-    EditionKind m_edition;
-    std::unique_ptr<TestDatabase> m_server;
+    IniFile lists() const { return IniFile(Edition(edition()).listFile()); }
 };
 
 // Runs `act` on the modal window that the next step opens, once its event loop runs:
@@ -125,11 +76,6 @@ inline void doubleClickRow(QTableView *grid, int row)
     const QPoint at = grid->visualRect(cell).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-}
-
-inline QString editionName(const ::testing::TestParamInfo<EditionKind> &info)
-{
-    return info.param == EditionKind::Network ? QStringLiteral("Network") : QStringLiteral("Standalone");
 }
 
 } // namespace bilu::test

@@ -5,14 +5,7 @@
 #include "records/editors/recordeditorwindow.h"
 #include "records/editors/recordform.h"
 
-#include "app/datasetup.h"
-#include "core/clock.h"
-#include "services/connections.h"
-#include "services/edition.h"
-#include "services/installation.h"
-#include "services/session.h"
-
-#include "support/clean_state.h"
+#include "support/officer_session.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,84 +18,38 @@
 
 namespace bilu::test {
 
-// A logged-in officer of either edition for one test: a set-up data root (the user
-// folder "local" with its lists), the edition's database (the suite's MariaDB or the
-// local SQLite file), a fixed clock and scripted message boxes. Editors left open are
+// An officer's session in which the tests open record editors. Editors left open are
 // freed without their close question.
-class EditorSession
+class EditorSession : public OfficerSession
 {
 public:
-    static QDateTime now() { return QDateTime(QDate(2024, 5, 6), QTime(9, 30, 15)); }
-
-    explicit EditorSession(EditionKind edition) : m_edition(edition)
-    {
-        EditorRegistry::reset();
-        setClock([] { return now(); });
-        QString error;
-        const bool prepared = PrepareDataRoot(&error);
-        EXPECT_TRUE(prepared) << error.toStdString();
-        SessionState &s = Session();
-        s.CurrentUserNo = QStringLiteral("admin");
-        s.UserFolder = QStringLiteral("local");
-        s.UnitInfo.AskAddress = QStringLiteral("XX市应急管理局询问室");
-        s.UnitInfo.AdminNo = QStringLiteral("320100");
-        ApplyDefaults(s.UserParams);
-        if (edition == EditionKind::Network) {
-            m_server = std::make_unique<TestDatabase>();
-            UseServer(*m_server);
-            s.LoginType = QStringLiteral("1");
-            s.CurrentDeptNo = QStringLiteral("3201");
-        } else {
-            s.LoginType = QStringLiteral("0");
-            s.CurrentDeptNo = StandaloneDepartmentNo();
-        }
-        EXPECT_TRUE(db().isOpen());
-    }
+    explicit EditorSession(EditionKind edition) : OfficerSession(edition) { EditorRegistry::reset(); }
 
     ~EditorSession()
     {
         for (const KindSpec *kind : m_kinds) {
-            delete EditorRegistry::window(*kind, m_edition);
+            delete EditorRegistry::window(*kind, edition());
         }
         EditorRegistry::reset();
-        CloseConnections();
-        setClock({});
     }
-
-    EditionKind edition() const { return m_edition; }
-    QSqlDatabase db() const { return Edition(m_edition).connection(); }
 
     // Opens the kind's editor as the main window does (no selection) or as a list does.
     RecordEditorWindow *open(const KindSpec &kind = InquiryKind())
     {
         m_kinds << &kind;
-        RecordEditorWindow *w = EditorRegistry::open(kind, m_edition);
+        RecordEditorWindow *w = EditorRegistry::open(kind, edition());
         QApplication::processEvents();
         return w;
     }
     RecordEditorWindow *open(const KindSpec &kind, const QString &id, const QString &mode)
     {
-        EditorRegistry::select(kind, m_edition, id, mode);
+        EditorRegistry::select(kind, edition(), id, mode);
         return open(kind);
     }
 
-    CleanState state;
-
 private:
-    EditionKind m_edition;
-    std::unique_ptr<TestDatabase> m_server;
     QList<const KindSpec *> m_kinds;
 };
-
-inline QString editionName(EditionKind edition)
-{
-    return edition == EditionKind::Network ? QStringLiteral("Network") : QStringLiteral("Standalone");
-}
-
-inline QString editionName(const ::testing::TestParamInfo<EditionKind> &info)
-{
-    return editionName(info.param);
-}
 
 // A record kind with an editor, in one edition: what the tests of the engine's shared
 // behaviour run over.
