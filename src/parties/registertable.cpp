@@ -69,22 +69,15 @@ void RegisterTable::change(const QString &number, const RowValues &values, const
         assignments << v.column + QStringLiteral("=?");
         bindings << v.value;
     }
-    bindings << currentDateTime() << number;
-    const QString condition = ownerCondition(user, bindings);
-    const int rows = m_sql.execCount(QStringLiteral("UPDATE %1 SET %2,GXSJ=? WHERE %3=?%4")
-                                         .arg(m_spec.table, assignments.join(u','), m_spec.keyColumn, condition),
-                                     bindings);
-    if (rows == 0)
+    assignments << QStringLiteral("GXSJ=?");
+    bindings << currentDateTime();
+    if (UpdateOwnedRow(m_db, m_spec.table, m_spec.keyColumn, assignments.join(u','), bindings, number, user.userNo) == 0)
         throw Error(QStringLiteral("%1%2不存在或不属于当前用户，未能保存").arg(m_spec.word, number));
 }
 
 void RegisterTable::remove(const QString &number, const RegisterUser &user)
 {
-    QVariantList bindings{number};
-    const QString condition = ownerCondition(user, bindings);
-    const int rows = m_sql.execCount(
-        QStringLiteral("DELETE FROM %1 WHERE %2=?%3").arg(m_spec.table, m_spec.keyColumn, condition), bindings);
-    if (rows == 0)
+    if (!DeleteOwnedRow(m_db, m_spec.table, m_spec.keyColumn, number, user.userNo))
         throw Error(QStringLiteral("%1%2不存在或不属于当前用户，未能删除").arg(m_spec.word, number));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dialect.h"
+#include "platform/db/ownedrows.h"
 #include "platform/db/sql.h"
 
 #include <QList>
@@ -18,7 +19,7 @@ struct RegisterUser
     QString deptNo;  // CurrentDeptNo: the network numbers' department
     QString adminNo; // UnitInfo.AdminNo: the standalone numbers' prefix
 
-    bool isAdmin() const { return userNo == QLatin1String("admin"); }
+    bool isAdmin() const { return IsAdministrator(userNo); }
 };
 
 // One column's value of a register row.

@@ -3,20 +3,16 @@
 #include "parties/partytables.h"
 #include "parties/registertable.h"
 
-#include "platform/db/connection.h"
 #include "platform/db/sql.h"
 #include "services/installation.h"
 
 #include "support/mariadb.h"
-
-#include <QMutex>
-#include <QThread>
+#include "support/stations.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
-#include <vector>
 
 using namespace bilu;
 
@@ -28,58 +24,27 @@ TEST(ConcurrentRegisters, EightStationsNeverShareANumberOrAnIdNumber)
     constexpr int Writers = 8;
     constexpr int PerWriter = 20;
 
-    QMutex lock;
-    QStringList errors;
     std::atomic<int> refusals{0};
-    std::atomic<int> ready{0};
-    std::atomic<bool> go{false};
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int w = 0; w < Writers; ++w) {
-        threads.emplace_back(QThread::create([&, w] {
-            const QString name = QStringLiteral("bilu_party_writer_%1").arg(w);
-            {
-                QString error;
-                if (!openServerConnection(name, address, &error)) {
-                    QMutexLocker locker(&lock);
-                    errors << error;
-                    ++ready;
-                    return;
-                }
-                const QSqlDatabase db = QSqlDatabase::database(name, false);
-                RegisterTable people(PersonTable(), db, EditionKind::Network);
-                RegisterTable enterprises(EnterpriseTable(), db, EditionKind::Network);
-                const RegisterUser user{QStringLiteral("u%1").arg(w), QStringLiteral("3201"), QString()};
-                const auto person = [](const QString &id) {
-                    return RowValues{{QStringLiteral("thdx_xm"), QStringLiteral("张三")}, {QStringLiteral("thdx_sfzm"), id}};
-                };
-                ++ready;
-                while (!go)
-                    QThread::yieldCurrentThread();
-                try {
-                    // Two stations add the same person at the same moment.
-                    if (w < 2 && people.add(person(QStringLiteral("SAME")), QStringLiteral("SAME"), user).isEmpty())
-                        ++refusals;
-                    for (int i = 0; i < PerWriter; ++i) {
-                        const QString id = QStringLiteral("W%1N%2").arg(w).arg(i);
-                        people.add(person(id), id, user);
-                        enterprises.add({{QStringLiteral("QYMC"), id}, {QStringLiteral("JGDM"), id}}, id, user);
-                    }
-                } catch (const Error &e) {
-                    QMutexLocker locker(&lock);
-                    errors << e.message();
-                }
+    const test::StationsRun run = test::RunStations(address, Writers, [&](int w, const QSqlDatabase &db) -> test::StationWork {
+        auto people = std::make_shared<RegisterTable>(PersonTable(), db, EditionKind::Network);
+        auto enterprises = std::make_shared<RegisterTable>(EnterpriseTable(), db, EditionKind::Network);
+        return [&refusals, w, people, enterprises](const test::StationReport &) {
+            const RegisterUser user{QStringLiteral("u%1").arg(w), QStringLiteral("3201"), QString()};
+            const auto person = [](const QString &id) {
+                return RowValues{{QStringLiteral("thdx_xm"), QStringLiteral("张三")}, {QStringLiteral("thdx_sfzm"), id}};
+            };
+            // Two stations add the same person at the same moment.
+            if (w < 2 && people->add(person(QStringLiteral("SAME")), QStringLiteral("SAME"), user).isEmpty())
+                ++refusals;
+            for (int i = 0; i < PerWriter; ++i) {
+                const QString id = QStringLiteral("W%1N%2").arg(w).arg(i);
+                people->add(person(id), id, user);
+                enterprises->add({{QStringLiteral("QYMC"), id}, {QStringLiteral("JGDM"), id}}, id, user);
             }
-            QSqlDatabase::removeDatabase(name);
-        }));
-        threads.back()->start();
-    }
-    while (ready < Writers)
-        QThread::yieldCurrentThread();
-    go = true;
-    for (auto &t : threads)
-        t->wait();
+        };
+    });
 
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(refusals, 1);
     const QSqlDatabase db = server.connection();
     const auto value = [&](const char *sql) { return selectValue(db, QLatin1String(sql)).toInt(); };

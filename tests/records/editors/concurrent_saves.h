@@ -1,8 +1,8 @@
 #pragma once
 
-// Eight officers saving at once: each writer thread opens a connection of its own to the
-// server database and saves new inquiry records through the record store, as the editor's
-// save does. Shared by the concurrency test and the save benchmark.
+// Eight officers saving at once: each writer station saves new inquiry records on a
+// connection of its own through the record store, as the editor's save does. Shared by
+// the concurrency test and the save benchmark.
 
 #include "records/editors/kindspec.h"
 #include "records/editors/recordsnapshot.h"
@@ -11,15 +11,13 @@
 #include "core/error.h"
 #include "platform/db/connection.h"
 
-#include <QElapsedTimer>
-#include <QMutex>
+#include "support/stations.h"
+
 #include <QSqlDatabase>
-#include <QThread>
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace bilu::test {
 
@@ -79,61 +77,25 @@ inline ConcurrentSaves RunConcurrentSaves(const ServerAddress &address, int writ
                                           const QString &deptNo = QStringLiteral("3201"),
                                           const SaverFactory &saver = StoreSave)
 {
-    ConcurrentSaves result;
-    QMutex lock;
     std::atomic<int> saved{0};
-    std::atomic<int> ready{0};
-    std::atomic<bool> go{false};
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int w = 0; w < writers; ++w) {
-        threads.emplace_back(QThread::create([&, w] {
-            const QString name = QStringLiteral("bilu_writer_%1_%2").arg(w).arg(quintptr(QThread::currentThreadId()));
-            {
-                QString error;
-                SaveRecord save;
+    const StationsRun run = RunStations(address, writers, [&](int w, const QSqlDatabase &db) -> StationWork {
+        SaveRecord save = saver(db);
+        if (!save)
+            return {};
+        return [&saved, &deptNo, perWriter, w, save](const StationReport &report) {
+            for (int i = 0; i < perWriter; ++i) {
+                const QString id = QStringLiteral("W%1D%2N%3").arg(w).arg(deptNo).arg(i, 5, 10, QLatin1Char('0'));
                 try {
-                    if (openServerConnection(name, address, &error))
-                        save = saver(QSqlDatabase::database(name, false));
+                    save(InquirySnapshot(QStringLiteral("张%1").arg(id), id, QStringLiteral("问：%1？\n答：是。").arg(id)),
+                         deptNo);
+                    ++saved;
                 } catch (const Error &e) {
-                    error = e.message();
+                    report(e.message());
                 }
-                if (!save) {
-                    QMutexLocker locker(&lock);
-                    result.errors << error;
-                    ++ready;
-                    return;
-                }
-                ++ready;
-                while (!go)
-                    QThread::yieldCurrentThread();
-                for (int i = 0; i < perWriter; ++i) {
-                    const QString id = QStringLiteral("W%1D%2N%3").arg(w).arg(deptNo).arg(i, 5, 10, QLatin1Char('0'));
-                    try {
-                        save(InquirySnapshot(QStringLiteral("张%1").arg(id), id, QStringLiteral("问：%1？\n答：是。").arg(id)),
-                             deptNo);
-                        ++saved;
-                    } catch (const Error &e) {
-                        QMutexLocker locker(&lock);
-                        result.errors << e.message();
-                    }
-                }
-                save = {};
-                QSqlDatabase::database(name, false).close();
             }
-            QSqlDatabase::removeDatabase(name);
-        }));
-        threads.back()->start();
-    }
-    while (ready < writers)
-        QThread::yieldCurrentThread();
-    QElapsedTimer timer;
-    timer.start();
-    go = true;
-    for (auto &t : threads)
-        t->wait();
-    result.seconds = timer.nsecsElapsed() / 1e9;
-    result.saved = saved;
-    return result;
+        };
+    });
+    return {saved, run.errors, run.seconds};
 }
 
 } // namespace bilu::test
