@@ -3,9 +3,8 @@
 // The three ways text reaches a field on Linux: typed keys, a paste (Ctrl+V) and an input
 // method's commit.
 
-#include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
+#include "support/typing.h"
+
 #include <QLineEdit>
 #include <QTest>
 
@@ -18,22 +17,14 @@ inline void enterText(QLineEdit *field, const QString &text, Arrival how = Arriv
     field->setFocus();
     switch (how) {
     case Arrival::Typed:
-        for (const QChar c : text) {
-            const Qt::Key key = c.unicode() < 0x80 && c.isLetterOrNumber() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Press, field, key, QString(c), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, field, key, QString(c), Qt::NoModifier);
-        }
+        typeText(field, text);
         break;
     case Arrival::Pasted:
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        pasteText(field, text);
         break;
-    case Arrival::InputMethod: {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(field, &commit);
+    case Arrival::InputMethod:
+        commitText(field, text);
         break;
-    }
     }
 }
 
