@@ -4,6 +4,7 @@
 #include "admin/dictionarymanagement.h"
 #include "admin/permissions.h"
 #include "admin/usermanagement.h"
+#include "archive/documentlist.h"
 #include "laws/lawmaintenance.h"
 #include "laws/lawviewer.h"
 #include "parties/enterpriselist.h"
@@ -83,6 +84,10 @@ void RegisterProgramScreens()
     RegisterScreenTwins(QStringLiteral("TfrmQYGL"), [](const Edition &edition) { return new TfrmQYGL(edition); });
     RegisterScreenTwins(QStringLiteral("TfrmQYXZ"), [](const Edition &edition) { return new TfrmQYXZ(edition); });
     RegisterScreen(QStringLiteral("TfrmQYCX_bd"), [] { return new TfrmQYCX_bd(Edition::standalone()); });
+
+    // Document registers, docked.
+    RegisterScreenTwins(QStringLiteral("TfrmDASW_CX"), [](const Edition &edition) { return new TfrmDASW_CX(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmDAFW_CX"), [](const Edition &edition) { return new TfrmDAFW_CX(edition); });
 }
 
 } // namespace bilu

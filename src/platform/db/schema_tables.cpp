@@ -276,6 +276,16 @@ QList<Table> build()
                    {plain({"blbh"})}};
     }
 
+    // Official documents in and out, with their archive place and one attached file
+    // (document registers). The attachment comes last: the lists never read it.
+    t << Table{QStringLiteral("SFWGL"),
+               {id(), text("LB", 10), date("SFWRQ"), text("SFWDW", 64), text("SFWBH", 100), text("WJZH", 100),
+                text("WJTH", 255), date("WJRQ"), text("GWZL", 64), text("WJYS", 50), text("WJFS", 50),
+                text("WJMJ", 64), text("JJCD", 64), text("ZTC", 255), text("FJMC", 255), text("BZ", 255),
+                text("BMBH", 20), text("YHBH", 20), dateTime("GXSJ"), text("GDWJJH", 50), text("GDHH", 50),
+                text("GDBGQX", 64), text("GDNF", 64), dateTime("GDSJ"), blob("FJ")},
+               {plain({"YHBH", "LB"}), plain({"SFWBH"})}};
+
     return t;
 }
 

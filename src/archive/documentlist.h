@@ -1,0 +1,101 @@
+#pragma once
+
+#include "archive/documents.h"
+
+#include "services/edition.h"
+#include "widgets/recordtable.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace bilu {
+
+class PagingBar;
+
+// The officer's documents of one direction (收文管理, 发文管理), docked in the main window:
+// filters, one page of rows at a time newest first, and the commands that register, change,
+// archive and delete documents and export the page. One class for both directions and
+// editions; a failing statement shows message 26 and closes the list.
+class DocumentList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DocumentList(DocumentDirection direction, const Edition &edition, QWidget *parent = nullptr);
+
+    // 查询(&R): searches on the current page.
+    void btnSearchClick();
+    void btnNewClick();         // 登记(&N)
+    void btnEditClick();        // 修改(&M)
+    void btnDeleteClick();      // 删除(&D)
+    void FlatButton5Click();    // 归档
+
+    // The id of the row last clicked; empty until a row is clicked (and after 登记).
+    const QString &SelectedId() const { return m_selectedId; }
+    RecordTableModel *rows() { return &m_rows; }
+    PagingBar *footer() const { return m_footer; }
+
+    QComboBox *cmbDW = nullptr;
+    QCheckBox *dtPk_b_ck = nullptr;
+    QDateEdit *dtPk_B = nullptr;
+    QCheckBox *dtPk_E_ck = nullptr;
+    QDateEdit *dtPk_E = nullptr;
+    QLineEdit *edtWJZH = nullptr;
+    QComboBox *cmbGWZL = nullptr;
+    QComboBox *cmbWJMJ = nullptr;
+    QPushButton *btnSearch = nullptr;
+    QPushButton *btnNew = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QTableView *DBGrid = nullptr;
+    QPushButton *FlatButton6 = nullptr; // 导出(&E)
+    QPushButton *FlatButton5 = nullptr; // 归档
+
+private:
+    void fillFilterLists();
+    QList<TableColumn> columns() const;
+    void cellClicked();
+    void doubleClicked();
+    // The id of the grid's current row; empty without rows.
+    QString currentId() const;
+    // "请选择记录！" unless a row has been chosen since the list opened or since 登记.
+    bool checkSelection();
+    // Runs a dialog on a row (empty: a new document), then searches again.
+    void openDialog(class DocumentDialog *dialog, const QString &rowId);
+    void fail(const QString &message);
+
+    const DocumentDirection m_direction;
+    const Edition m_edition;
+    RecordTableModel m_rows;
+    PagingBar *m_footer = nullptr;
+    QString m_selectedId;
+};
+
+// The names the main windows open (with the standalone edition: the _bd twins).
+class TfrmDASW_CX : public DocumentList
+{
+    Q_OBJECT
+public:
+    explicit TfrmDASW_CX(const Edition &edition, QWidget *parent = nullptr)
+        : DocumentList(DocumentDirection::Incoming, edition, parent)
+    {
+    }
+};
+
+class TfrmDAFW_CX : public DocumentList
+{
+    Q_OBJECT
+public:
+    explicit TfrmDAFW_CX(const Edition &edition, QWidget *parent = nullptr)
+        : DocumentList(DocumentDirection::Outgoing, edition, parent)
+    {
+    }
+};
+
+} // namespace bilu
