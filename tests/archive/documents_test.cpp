@@ -76,6 +76,30 @@ TEST_P(Documents, RegistrationWritesItsColumnsAndArchivingOnlyTheArchivePlace)
     EXPECT_EQ(stored->fields.WJTH, sampleDocument(QString()).WJTH);
 }
 
+TEST_P(Documents, QuotesPercentAndUnderscoreAreStoredAsTheyAreInEveryField)
+{
+    Document d = sampleDocument(QStringLiteral("O'1%_"));
+    QString Document::*texts[] = {&Document::SFWDW, &Document::WJZH, &Document::WJTH, &Document::GWZL, &Document::WJYS,
+                                  &Document::WJFS,  &Document::WJMJ, &Document::JJCD, &Document::ZTC,  &Document::FJMC,
+                                  &Document::BZ};
+    for (QString Document::*text : texts)
+        d.*text += QStringLiteral(" O'Neil 5%_");
+    const std::optional<qint64> id = world.store().add(DocumentDirection::Incoming, d, std::nullopt);
+    ASSERT_TRUE(id);
+    const QString rowId = QString::number(*id);
+    world.store().archive(rowId, {QStringLiteral("'1"), QStringLiteral("%2"), QStringLiteral("_3"), QStringLiteral("'%_")});
+    const std::optional<StoredDocument> stored = world.store().load(rowId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->fields.SFWBH, d.SFWBH);
+    for (QString Document::*text : texts)
+        EXPECT_EQ(stored->fields.*text, d.*text);
+    EXPECT_EQ(stored->archive.GDWJJH, QStringLiteral("'1"));
+    EXPECT_EQ(stored->archive.GDNF, QStringLiteral("'%_"));
+    // The number check compares the whole text, not a pattern.
+    EXPECT_FALSE(world.store().add(DocumentDirection::Outgoing, sampleDocument(QStringLiteral("O'1%_")), std::nullopt));
+    EXPECT_TRUE(world.store().add(DocumentDirection::Outgoing, sampleDocument(QStringLiteral("O'1xx")), std::nullopt));
+}
+
 TEST_P(Documents, ANumberInUseAnywhereRefusesANewDocumentButNotAChange)
 {
     world.addRow(DocumentDirection::Outgoing, QStringLiteral("N-1"), OtherOfficer);

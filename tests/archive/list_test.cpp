@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <tuple>
 
 using namespace bilu;
 using namespace bilu::test;
@@ -187,16 +188,48 @@ TEST_P(Lists, RegisterChangeArchiveAndDeleteFromTheList)
 
 TEST_P(Lists, PagesOfTheOfficersRows)
 {
-    for (int i = 1; i <= 23; ++i)
-        world.addRow(DocumentDirection::Incoming, QStringLiteral("P-%1").arg(i));
+    const auto buttons = [](DocumentList *list) {
+        const PagingBar *f = list->footer();
+        return std::tuple{f->FlatButton1->isEnabled(), f->FlatButton2->isEnabled(), f->FlatButton3->isEnabled(),
+                          f->FlatButton4->isEnabled()};
+    };
+    const auto footer = [](DocumentList *list) {
+        const PagingBar *f = list->footer();
+        return QStringList{f->lblcurpage->text(), f->lblpages->text(), f->lblcnt->text()};
+    };
     world.addRow(DocumentDirection::Incoming, QStringLiteral("Q-1"), OtherOfficer);
-    OpenList list(DocumentDirection::Incoming, world.edition());
-    EXPECT_EQ(list->footer()->lblpages->text(), QStringLiteral("3"));
-    EXPECT_EQ(list->rows()->rowCount(), 10);
-    list->footer()->FlatButton4->click();
-    EXPECT_EQ(column(list.list, QStringLiteral("SFWBH")),
-              QStringList({QStringLiteral("P-3"), QStringLiteral("P-2"), QStringLiteral("P-1")}));
+    int added = 0;
+    // Rows of the officer, then what the list shows on its last page after 尾页.
+    struct Case
+    {
+        int rows;
+        QStringList footerFirst, footerLast;
+        int lastPageRows;
+    };
+    for (const Case &c : QList<Case>{{10, {"1", "1", "10"}, {"1", "1", "10"}, 10},
+                                     {11, {"1", "2", "11"}, {"2", "2", "11"}, 1},
+                                     {23, {"1", "3", "23"}, {"3", "3", "23"}, 3}}) {
+        while (added < c.rows)
+            world.addRow(DocumentDirection::Incoming, QStringLiteral("P-%1").arg(++added));
+        OpenList list(DocumentDirection::Incoming, world.edition());
+        SCOPED_TRACE(c.rows);
+        EXPECT_EQ(footer(list.list), c.footerFirst);
+        EXPECT_EQ(list->rows()->rowCount(), 10);
+        EXPECT_EQ(list->rows()->text(0, QStringLiteral("SFWBH")), QStringLiteral("P-%1").arg(c.rows));
+        const bool several = c.rows > 10;
+        EXPECT_EQ(buttons(list.list), std::tuple(false, false, several, several));
+        list->footer()->FlatButton4->click();
+        EXPECT_EQ(footer(list.list), c.footerLast);
+        EXPECT_EQ(list->rows()->rowCount(), c.lastPageRows);
+        EXPECT_EQ(list->rows()->text(c.lastPageRows - 1, QStringLiteral("SFWBH")), QStringLiteral("P-1"));
+        EXPECT_EQ(buttons(list.list), std::tuple(several, several, false, false));
+        list->footer()->FlatButton3->click(); // 下一页 on the last page stays there
+        EXPECT_EQ(footer(list.list), c.footerLast);
+    }
 
+    OpenList list(DocumentDirection::Incoming, world.edition());
+    list->footer()->FlatButton3->click();
+    EXPECT_EQ(buttons(list.list), std::tuple(true, true, true, true));
     // After paging, 修改 acts on the current row of the page shown.
     clickRow(list.list, 1);
     list->footer()->FlatButton1->click();
@@ -204,6 +237,34 @@ TEST_P(Lists, PagesOfTheOfficersRows)
         EXPECT_EQ(d->fields->edtSFWBH->text(), QStringLiteral("P-23"));
     });
     list->btnEdit->click();
+
+    // A narrower filter on page 3 keeps the page: two pages, nothing shown, buttons as they were.
+    list->footer()->FlatButton4->click();
+    typeText(list->edtWJZH, QStringLiteral("字P-1"));
+    list->btnSearch->click(); // P-1, P-10 .. P-19: 11 rows
+    EXPECT_EQ(footer(list.list), QStringList({"3", "2", "11"}));
+    EXPECT_EQ(list->rows()->rowCount(), 0);
+    EXPECT_EQ(buttons(list.list), std::tuple(true, true, false, false));
+    // Nothing matches: zero counts, the page stays, the buttons too.
+    list->edtWJZH->clear();
+    typeText(list->edtWJZH, QStringLiteral("无此号"));
+    list->btnSearch->click();
+    EXPECT_EQ(footer(list.list), QStringList({"3", "0", "0"}));
+    EXPECT_EQ(buttons(list.list), std::tuple(true, true, false, false));
+
+    // The size box: each change starts on page 1; emptied, it takes 12.
+    list->edtWJZH->clear();
+    list->btnSearch->click();
+    list->footer()->edttk->setFocus();
+    list->footer()->edttk->selectAll();
+    typeText(list->footer()->edttk, QStringLiteral("5"));
+    EXPECT_EQ(footer(list.list), QStringList({"1", "5", "23"}));
+    EXPECT_EQ(list->rows()->rowCount(), 5);
+    list->footer()->edttk->selectAll();
+    QTest::keyClick(list->footer()->edttk, Qt::Key_Delete);
+    EXPECT_EQ(list->footer()->edttk->text(), QStringLiteral("12"));
+    EXPECT_EQ(footer(list.list), QStringList({"1", "2", "23"}));
+    EXPECT_EQ(list->rows()->rowCount(), 12);
 }
 
 TEST_P(Lists, FiltersMatchTheirTextLiterally)
