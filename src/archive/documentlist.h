@@ -2,14 +2,15 @@
 
 #include "archive/documents.h"
 
+#include "archive/archivegrid.h"
+
 #include "services/edition.h"
-#include "widgets/recordtable.h"
 
 #include <QWidget>
 
-class QCheckBox;
+#include <memory>
+
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -38,14 +39,11 @@ public:
 
     // The id of the row last clicked; empty until a row is clicked (and after 登记).
     const QString &SelectedId() const { return m_selectedId; }
-    RecordTableModel *rows() { return &m_rows; }
-    PagingBar *footer() const { return m_footer; }
+    RecordTableModel *rows() { return grid->rows(); }
+    PagingBar *footer() const { return grid->footer(); }
 
     QComboBox *cmbDW = nullptr;
-    QCheckBox *dtPk_b_ck = nullptr;
-    QDateEdit *dtPk_B = nullptr;
-    QCheckBox *dtPk_E_ck = nullptr;
-    QDateEdit *dtPk_E = nullptr;
+    std::unique_ptr<DayRange> days;
     QLineEdit *edtWJZH = nullptr;
     QComboBox *cmbGWZL = nullptr;
     QComboBox *cmbWJMJ = nullptr;
@@ -53,27 +51,22 @@ public:
     QPushButton *btnNew = nullptr;
     QPushButton *btnEdit = nullptr;
     QPushButton *btnDelete = nullptr;
+    ArchiveGrid *grid = nullptr;
     QTableView *DBGrid = nullptr;
     QPushButton *FlatButton6 = nullptr; // 导出(&E)
     QPushButton *FlatButton5 = nullptr; // 归档
 
 private:
-    void fillFilterLists();
     QList<TableColumn> columns() const;
     void cellClicked();
     void doubleClicked();
-    // The id of the grid's current row; empty without rows.
-    QString currentId() const;
     // "请选择记录！" unless a row has been chosen since the list opened or since 登记.
     bool checkSelection();
     // Runs a dialog on a row (empty: a new document), then searches again.
     void openDialog(class DocumentDialog *dialog, const QString &rowId);
-    void fail(const QString &message);
 
     const DocumentDirection m_direction;
     const Edition m_edition;
-    RecordTableModel m_rows;
-    PagingBar *m_footer = nullptr;
     QString m_selectedId;
 };
 

@@ -15,14 +15,6 @@ const QString Table = QStringLiteral("SFWGL");
 // the registrations before it.
 const QString NumberLock = QStringLiteral("SFWGL.SFWBH");
 
-// A RowId names a row only as a whole number.
-std::optional<qint64> rowKey(const QString &rowId)
-{
-    bool ok = false;
-    const qint64 id = rowId.trimmed().toLongLong(&ok);
-    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
-}
-
 QVariantList registrationValues(const Document &d)
 {
     return {d.SFWRQ.isNull() ? QVariant() : d.SFWRQ, d.SFWDW, d.SFWBH, d.WJZH, d.WJTH,
@@ -32,25 +24,31 @@ QVariantList registrationValues(const Document &d)
 const QString RegistrationColumns =
     QStringLiteral("SFWRQ,SFWDW,SFWBH,WJZH,WJTH,WJRQ,GWZL,WJYS,WJFS,WJMJ,JJCD,ZTC,FJMC,BZ");
 
-std::optional<QString> nullableText(const QSqlRecord &row, const QString &column)
+} // namespace
+
+std::optional<qint64> RowKey(const QString &rowId)
+{
+    bool ok = false;
+    const qint64 id = rowId.trimmed().toLongLong(&ok);
+    return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::optional<QString> NullableText(const QSqlRecord &row, const QString &column)
 {
     return row.isNull(column) ? std::nullopt : std::optional<QString>(fieldText(row, column));
 }
 
-QVariant storedDate(const QSqlRecord &row, const QString &column)
+QVariant StoredDay(const QSqlRecord &row, const QString &column)
 {
     const QDate day = storedMoment(row.value(column)).date();
     return day.isValid() ? QVariant(day) : QVariant();
 }
 
-// A list filter's text filters only when it holds more than blanks and is not "全部".
-bool filters(const QString &text, bool allowAll)
+bool FiltersBy(const QString &text, bool allowAll)
 {
     const QString trimmed = text.trimmed();
     return !trimmed.isEmpty() && !(allowAll && trimmed == u"全部");
 }
-
-} // namespace
 
 const DirectionWords &WordsOf(DocumentDirection direction)
 {
@@ -92,7 +90,7 @@ const QString &DocumentStore::ListColumns()
 
 std::optional<StoredDocument> DocumentStore::load(const QString &rowId)
 {
-    const std::optional<qint64> id = rowKey(rowId);
+    const std::optional<qint64> id = RowKey(rowId);
     if (!id)
         return std::nullopt;
     const std::optional<QSqlRecord> row = m_sql.selectRow(
@@ -104,12 +102,12 @@ std::optional<StoredDocument> DocumentStore::load(const QString &rowId)
     stored.id = *id;
     stored.LB = text("LB");
     Document &d = stored.fields;
-    d.SFWRQ = storedDate(*row, QStringLiteral("SFWRQ"));
+    d.SFWRQ = StoredDay(*row, QStringLiteral("SFWRQ"));
     d.SFWDW = text("SFWDW");
     d.SFWBH = text("SFWBH");
     d.WJZH = text("WJZH");
     d.WJTH = text("WJTH");
-    d.WJRQ = storedDate(*row, QStringLiteral("WJRQ"));
+    d.WJRQ = StoredDay(*row, QStringLiteral("WJRQ"));
     d.GWZL = text("GWZL");
     d.WJYS = text("WJYS");
     d.WJFS = text("WJFS");
@@ -118,8 +116,8 @@ std::optional<StoredDocument> DocumentStore::load(const QString &rowId)
     d.ZTC = text("ZTC");
     d.FJMC = text("FJMC");
     d.BZ = text("BZ");
-    stored.archive = {nullableText(*row, QStringLiteral("GDWJJH")), nullableText(*row, QStringLiteral("GDHH")),
-                      nullableText(*row, QStringLiteral("GDBGQX")), nullableText(*row, QStringLiteral("GDNF"))};
+    stored.archive = {NullableText(*row, QStringLiteral("GDWJJH")), NullableText(*row, QStringLiteral("GDHH")),
+                      NullableText(*row, QStringLiteral("GDBGQX")), NullableText(*row, QStringLiteral("GDNF"))};
     const QDateTime archived = storedMoment(row->value(QStringLiteral("GDSJ")));
     stored.GDSJ = archived.isValid() ? QVariant(archived) : QVariant();
     return stored;
@@ -151,7 +149,7 @@ std::optional<qint64> DocumentStore::add(DocumentDirection direction, const Docu
 
 void DocumentStore::change(const QString &rowId, const Document &document, const std::optional<QByteArray> &attachment)
 {
-    const std::optional<qint64> id = rowKey(rowId);
+    const std::optional<qint64> id = RowKey(rowId);
     Transaction transaction(m_db);
     const int rows = !id ? 0
                          : m_sql.execCount(QStringLiteral("UPDATE SFWGL SET SFWRQ=?,SFWDW=?,SFWBH=?,WJZH=?,WJTH=?,WJRQ=?,"
@@ -167,7 +165,7 @@ void DocumentStore::change(const QString &rowId, const Document &document, const
 
 void DocumentStore::archive(const QString &rowId, const ArchivePlace &place)
 {
-    const std::optional<qint64> id = rowKey(rowId);
+    const std::optional<qint64> id = RowKey(rowId);
     const int rows = !id ? 0
                          : m_sql.execCount(QStringLiteral("UPDATE SFWGL SET GDWJJH=?,GDHH=?,GDBGQX=?,GDNF=?,GDSJ=? "
                                                           "WHERE id = ? AND YHBH = ?"),
@@ -180,13 +178,13 @@ void DocumentStore::archive(const QString &rowId, const ArchivePlace &place)
 
 bool DocumentStore::remove(const QString &rowId)
 {
-    const std::optional<qint64> id = rowKey(rowId);
+    const std::optional<qint64> id = RowKey(rowId);
     return id && m_sql.execCount(QStringLiteral("DELETE FROM SFWGL WHERE id = ? AND YHBH = ?"), {*id, m_owner}) > 0;
 }
 
 std::optional<QByteArray> DocumentStore::attachment(const QString &rowId)
 {
-    const std::optional<qint64> id = rowKey(rowId);
+    const std::optional<qint64> id = RowKey(rowId);
     if (!id)
         return std::nullopt;
     const std::optional<QSqlRecord> row =
@@ -201,13 +199,13 @@ std::optional<PagedQuery> DocumentStore::listQuery(DocumentDirection direction, 
     PagedQuery query{Table, ListColumns()};
     query.where(QStringLiteral("LB = ? AND YHBH = ?"), {WordsOf(direction).lb, m_owner});
     // The texts are matched as typed, blanks included.
-    if (filters(filter.unit, true))
+    if (FiltersBy(filter.unit, true))
         query.whereContains(m_dialect, QStringLiteral("SFWDW"), filter.unit);
-    if (filters(filter.reference, false))
+    if (FiltersBy(filter.reference, false))
         query.whereContains(m_dialect, QStringLiteral("WJZH"), filter.reference);
-    if (filters(filter.kind, true))
+    if (FiltersBy(filter.kind, true))
         query.whereContains(m_dialect, QStringLiteral("GWZL"), filter.kind);
-    if (filters(filter.secrecy, true))
+    if (FiltersBy(filter.secrecy, true))
         query.whereContains(m_dialect, QStringLiteral("WJMJ"), filter.secrecy);
     if (!query.whereDays(m_dialect, QStringLiteral("SFWRQ"), filter.first, filter.last))
         return std::nullopt;

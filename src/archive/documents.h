@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -69,6 +70,18 @@ struct DocumentFilter
     QString unit, reference, kind, secrecy; // SFWDW, WJZH, GWZL, WJMJ, each matched anywhere
     std::optional<QDate> first, last;       // days of SFWRQ
 };
+
+// A RowId names a row only as a whole number.
+std::optional<qint64> RowKey(const QString &rowId);
+
+// A column's text, or nullopt when it is null.
+std::optional<QString> NullableText(const QSqlRecord &row, const QString &column);
+// The day of a date column as a QDate, or null.
+QVariant StoredDay(const QSqlRecord &row, const QString &column);
+
+// A list filter's text filters when it holds more than blanks and, where the list offers
+// "全部", is not "全部".
+bool FiltersBy(const QString &text, bool allowAll);
 
 // The register of one officer: every load, change and delete is of his own rows only.
 class DocumentStore

@@ -301,21 +301,21 @@ TEST_P(Lists, DateFiltersAndTheirOrder)
     world.addRow(DocumentDirection::Incoming, QStringLiteral("D-1"), Officer, QStringLiteral("u"), QStringLiteral("2024-03-01"));
     world.addRow(DocumentDirection::Incoming, QStringLiteral("D-2"), Officer, QStringLiteral("u"), QStringLiteral("2024-03-02"));
     OpenList list(DocumentDirection::Incoming, world.edition());
-    list->dtPk_b_ck->setChecked(true);
-    list->dtPk_E_ck->setChecked(true);
-    list->dtPk_B->setDate(QDate(2024, 3, 2));
-    list->dtPk_E->setDate(QDate(2024, 3, 2));
+    list->days->dtPk_b_ck->setChecked(true);
+    list->days->dtPk_E_ck->setChecked(true);
+    list->days->dtPk_B->setDate(QDate(2024, 3, 2));
+    list->days->dtPk_E->setDate(QDate(2024, 3, 2));
     list->btnSearch->click();
     EXPECT_EQ(column(list.list, QStringLiteral("SFWBH")), QStringList({QStringLiteral("D-2")}));
 
     // An end before the start is refused without a statement: the list stays as it was.
-    list->dtPk_B->setDate(QDate(2024, 3, 3));
+    list->days->dtPk_B->setDate(QDate(2024, 3, 3));
     world.state.messages.clear();
     list->btnSearch->click();
     EXPECT_EQ(lastMessage(), QStringLiteral("来文日期（止）不能早于来文日期（起），请重新输入!"));
     EXPECT_EQ(column(list.list, QStringLiteral("SFWBH")), QStringList({QStringLiteral("D-2")}));
 
-    list->dtPk_b_ck->setChecked(false);
+    list->days->dtPk_b_ck->setChecked(false);
     list->btnSearch->click();
     EXPECT_EQ(list->rows()->rowCount(), 2);
 }

@@ -1,0 +1,144 @@
+#include "archive/archivegrid.h"
+
+#include "core/clock.h"
+#include "core/dateformats.h"
+#include "platform/db/paging.h"
+#include "platform/db/sql.h"
+#include "services/dictionaryitems.h"
+#include "services/messages.h"
+#include "services/showmsg.h"
+#include "widgets/combohelpers.h"
+#include "widgets/gridlook.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace bilu {
+
+ArchiveGrid::ArchiveGrid(const QList<TableColumn> &columns, PagingBar::Order order, QWidget *parent)
+    : QWidget(parent), m_rows(this)
+{
+    DBGrid = new QTableView(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    ApplyListGridLook(DBGrid);
+    m_rows.setColumns(columns);
+    DBGrid->setModel(&m_rows);
+    FitColumnsToWidth(DBGrid, columns);
+    m_footer = new PagingBar(this, 12, order);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DBGrid, 1);
+    layout->addWidget(m_footer);
+
+    connect(DBGrid, &QTableView::clicked, this, &ArchiveGrid::clicked);
+    connect(DBGrid, &QTableView::doubleClicked, this, &ArchiveGrid::doubleClicked);
+    connect(m_footer, &PagingBar::searchRequested, this, &ArchiveGrid::searchRequested);
+}
+
+bool ArchiveGrid::search(const Edition &edition, const PagedQuery &query, QWidget *window)
+{
+    try {
+        m_footer->search(edition.connection(), edition.dialect(), query, &m_rows);
+    } catch (const DbError &e) {
+        ShowMsg(26, e.message(), 0, window);
+        // Closed (and freed) once the running handler has returned.
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        return false;
+    } catch (const Error &e) {
+        ShowNotice(e.message(), MsgIcon::Stop, window);
+        return false;
+    }
+    if (hasRows())
+        DBGrid->setCurrentIndex(m_rows.index(0, 0));
+    return true;
+}
+
+QString ArchiveGrid::currentText(const QString &field) const
+{
+    const int row = DBGrid->currentIndex().isValid() ? DBGrid->currentIndex().row() : 0;
+    return hasRows() ? m_rows.text(row, field) : QString();
+}
+
+DayRange::DayRange(QWidget *parent, QBoxLayout *row, const QString &firstLabel)
+{
+    const auto day = [parent](const char *name, const QDate &date) {
+        auto *edit = new QDateEdit(date, parent);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDisplayFormat(DateFormat);
+        edit->setCalendarPopup(true);
+        return edit;
+    };
+    const auto box = [parent](const char *name, const char *hint) {
+        auto *check = new QCheckBox(parent);
+        check->setObjectName(QString::fromLatin1(name));
+        check->setToolTip(QString::fromUtf8(hint));
+        return check;
+    };
+    dtPk_b_ck = box("dtPk_b_ck", "日期开始条件是否有效");
+    dtPk_B = day("dtPk_B", currentDate().addDays(-60));
+    dtPk_E_ck = box("dtPk_E_ck", "日期结束条件是否有效");
+    dtPk_E = day("dtPk_E", currentDate());
+    row->addWidget(new QLabel(firstLabel, parent));
+    row->addWidget(dtPk_b_ck);
+    row->addWidget(dtPk_B);
+    row->addWidget(new QLabel(QStringLiteral("至"), parent));
+    row->addWidget(dtPk_E_ck);
+    row->addWidget(dtPk_E);
+}
+
+std::optional<QDate> DayRange::first() const
+{
+    return dtPk_b_ck->isChecked() ? std::optional<QDate>(dtPk_B->date()) : std::nullopt;
+}
+
+std::optional<QDate> DayRange::last() const
+{
+    return dtPk_E_ck->isChecked() ? std::optional<QDate>(dtPk_E->date()) : std::nullopt;
+}
+
+QComboBox *NewFilterCombo(const char *name, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->lineEdit()->setMaxLength(64);
+    combo->setMinimumWidth(120);
+    return combo;
+}
+
+void FillFilterCombo(QComboBox *combo, const QString &section)
+{
+    QList<DictItem> items;
+    for (const QString &text : IniListItems(Edition::standalone().listFile(), section))
+        items << DictItem{QString(), text};
+    FillComboWithAllItems(combo, items);
+}
+
+QPushButton *NewCommandButton(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+void RefuseUnselected(QWidget *parent)
+{
+    ShowNotice(QStringLiteral("请选择记录！"), MsgIcon::Stop, parent);
+}
+
+void RefuseDayOrder(const QString &text, const DayRange &days, QWidget *parent)
+{
+    ShowNotice(text, MsgIcon::Stop, parent);
+    days.dtPk_E->setFocus();
+}
+
+} // namespace bilu

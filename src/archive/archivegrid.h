@@ -1,0 +1,84 @@
+#pragma once
+
+#include "services/edition.h"
+#include "widgets/pagingbar.h"
+#include "widgets/recordtable.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <optional>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QTableView;
+
+namespace bilu {
+
+struct PagedQuery;
+
+// The grid and footer of the archive's paged lists and pickers: one page of rows, newest
+// first, under the paging component's footer.
+class ArchiveGrid : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ArchiveGrid(const QList<TableColumn> &columns, PagingBar::Order order, QWidget *parent);
+
+    // Runs the window's search on the edition's connection. A failing statement shows
+    // message 26 and closes `window` once the running handler has returned; a page size
+    // beyond reach is refused. False in both cases; the rows shown stay.
+    bool search(const Edition &edition, const PagedQuery &query, QWidget *window);
+
+    bool hasRows() const { return m_rows.rowCount() > 0; }
+    // A field of the grid's current row (the first row when none is current); empty
+    // without rows.
+    QString currentText(const QString &field) const;
+
+    RecordTableModel *rows() { return &m_rows; }
+    PagingBar *footer() const { return m_footer; }
+
+    QTableView *DBGrid = nullptr;
+
+signals:
+    void clicked();
+    void doubleClicked();
+    // A page button or the page-size box asks for the search.
+    void searchRequested();
+
+private:
+    RecordTableModel m_rows;
+    PagingBar *m_footer = nullptr;
+};
+
+// The two day filters of a list: "(起)" and "至", each with its box that switches it on;
+// the first day 60 days back, the last today, both off.
+class DayRange
+{
+public:
+    DayRange(QWidget *parent, QBoxLayout *row, const QString &firstLabel);
+
+    std::optional<QDate> first() const;
+    std::optional<QDate> last() const;
+
+    QCheckBox *dtPk_b_ck = nullptr;
+    QDateEdit *dtPk_B = nullptr;
+    QCheckBox *dtPk_E_ck = nullptr;
+    QDateEdit *dtPk_E = nullptr;
+};
+
+// A filter list: editable, at most 64 characters typed.
+QComboBox *NewFilterCombo(const char *name, QWidget *parent);
+// Fills a filter list with "全部" and the section's values from the user's list file.
+void FillFilterCombo(QComboBox *combo, const QString &section);
+// A command button that Enter does not press.
+QPushButton *NewCommandButton(const QString &caption, const char *name, QWidget *parent);
+// The grid's "请选择记录！" refusal, and a date-order refusal with the focus on the end day.
+void RefuseUnselected(QWidget *parent);
+void RefuseDayOrder(const QString &text, const DayRange &days, QWidget *parent);
+
+} // namespace bilu
