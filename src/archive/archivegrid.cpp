@@ -8,10 +8,13 @@
 #include "services/messages.h"
 #include "services/showmsg.h"
 #include "widgets/combohelpers.h"
+#include "widgets/gridexport.h"
 #include "widgets/gridlook.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPointer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -64,6 +67,74 @@ QString ArchiveGrid::currentText(const QString &field) const
 {
     const int row = DBGrid->currentIndex().isValid() ? DBGrid->currentIndex().row() : 0;
     return hasRows() ? m_rows.text(row, field) : QString();
+}
+
+ArchiveList::ArchiveList(const Edition &edition, QWidget *parent) : QWidget(parent), m_edition(edition)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void ArchiveList::layOut(QWidget *filters, const QList<QPushButton *> &commands, const QList<TableColumn> &columns)
+{
+    auto *commandRow = new QHBoxLayout;
+    commandRow->addStretch(1);
+    for (QPushButton *button : commands)
+        commandRow->addWidget(button);
+    grid = new ArchiveGrid(columns, PagingBar::Order::PageFirst, this);
+    DBGrid = grid->DBGrid;
+    FlatButton6 = NewCommandButton(QStringLiteral("导出(&E)"), "FlatButton6", this);
+    FlatButton6->setToolTip(QStringLiteral("导出数据导EXCEL表"));
+    grid->footer()->addButton(FlatButton6);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(filters);
+    layout->addLayout(commandRow);
+    layout->addWidget(grid, 1);
+
+    connect(FlatButton6, &QPushButton::clicked, this, [this] { ExportGridToExcel(DBGrid); });
+    connect(grid, &ArchiveGrid::searchRequested, this, [this] { btnSearchClick(); });
+    connect(grid, &ArchiveGrid::clicked, this, [this] {
+        if (grid->hasRows())
+            m_selectedId = grid->currentText(QStringLiteral("id"));
+    });
+}
+
+bool ArchiveList::checkSelection()
+{
+    if (grid->hasRows() && !m_selectedId.isEmpty())
+        return true;
+    RefuseUnselected(this);
+    return false;
+}
+
+bool ArchiveList::chooseCurrent()
+{
+    if (!checkSelection())
+        return false;
+    m_selectedId = grid->currentText(QStringLiteral("id"));
+    return true;
+}
+
+void ArchiveList::execAndFree(QDialog *dialog)
+{
+    const QPointer<QDialog> shown = dialog;
+    dialog->exec();
+    delete shown.data();
+    btnSearchClick();
+}
+
+void ArchiveList::deleteCurrent(const std::function<void(const QString &id)> &remove)
+{
+    if (!checkSelection() || !ConfirmOkCancel(QStringLiteral("真的要删除吗？"), this) || !grid->hasRows())
+        return;
+    try {
+        remove(grid->currentText(QStringLiteral("id")));
+    } catch (const Error &e) {
+        ShowMsg(26, e.message(), 0, this);
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    btnSearchClick();
 }
 
 DayRange::DayRange(QWidget *parent, QBoxLayout *row, const QString &firstLabel)

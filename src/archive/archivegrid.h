@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QWidget>
 
+#include <functional>
+
 #include <optional>
 
 class QBoxLayout;
@@ -53,6 +55,54 @@ signals:
 private:
     RecordTableModel m_rows;
     PagingBar *m_footer = nullptr;
+};
+
+// What the archive's docked lists share: the filter group over the commands and the grid,
+// the row chosen by a click, the selection check, the dialogs run on a row and the delete.
+// A failing statement shows message 26 and closes the list.
+class ArchiveList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // 查询(&R): searches on the current page.
+    virtual void btnSearchClick() = 0;
+
+    // The id of the row last chosen; empty until a row is chosen (and after a new entry).
+    const QString &SelectedId() const { return m_selectedId; }
+    RecordTableModel *rows() { return grid->rows(); }
+    PagingBar *footer() const { return grid->footer(); }
+
+    ArchiveGrid *grid = nullptr;
+    QTableView *DBGrid = nullptr;
+    QPushButton *FlatButton6 = nullptr; // 导出(&E)
+
+protected:
+    ArchiveList(const Edition &edition, QWidget *parent);
+
+    // Lays the list out: the filters, the commands right-aligned above the grid, the grid
+    // with the export button in its footer.
+    void layOut(QWidget *filters, const QList<QPushButton *> &commands, const QList<TableColumn> &columns);
+
+    // "请选择记录！" unless a row has been clicked since the list opened or since a new entry.
+    bool checkSelection();
+    // The selection check, then the current row becomes the chosen one.
+    bool chooseCurrent();
+    // Runs a modal dialog on a row (empty: a new entry), frees it, then searches again.
+    template <class Dialog>
+    void runDialog(Dialog *dialog, const QString &rowId)
+    {
+        dialog->RowId = rowId;
+        execAndFree(dialog);
+    }
+    // After "真的要删除吗？" deletes the current row through `remove`, then searches again.
+    void deleteCurrent(const std::function<void(const QString &id)> &remove);
+
+    const Edition m_edition;
+    QString m_selectedId;
+
+private:
+    void execAndFree(class QDialog *dialog);
 };
 
 // The two day filters of a list: "(起)" and "至", each with its box that switches it on;

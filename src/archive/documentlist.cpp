@@ -6,14 +6,12 @@
 #include "services/messages.h"
 #include "services/session.h"
 #include "services/showmsg.h"
-#include "widgets/gridexport.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -21,12 +19,11 @@
 namespace bilu {
 
 DocumentList::DocumentList(DocumentDirection direction, const Edition &edition, QWidget *parent)
-    : QWidget(parent), m_direction(direction), m_edition(edition)
+    : ArchiveList(edition, parent), m_direction(direction)
 {
     const DirectionWords &words = WordsOf(direction);
     setObjectName(direction == DocumentDirection::Incoming ? QStringLiteral("frmDASW_CX") : QStringLiteral("frmDAFW_CX"));
     setWindowTitle(words.listCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
 
     auto *filters = new QGroupBox(QStringLiteral("查询条件"), this);
     auto *filterRow = new QHBoxLayout(filters);
@@ -51,33 +48,15 @@ DocumentList::DocumentList(DocumentDirection direction, const Edition &edition, 
     btnNew = NewCommandButton(QStringLiteral("登记(&N)"), "btnNew", this);
     btnEdit = NewCommandButton(QStringLiteral("修改(&M)"), "btnEdit", this);
     btnDelete = NewCommandButton(QStringLiteral("删除(&D)"), "btnDelete", this);
-    auto *commands = new QHBoxLayout;
-    commands->addStretch(1);
-    commands->addWidget(btnNew);
-    commands->addWidget(btnEdit);
-    commands->addWidget(btnDelete);
-
-    grid = new ArchiveGrid(columns(), PagingBar::Order::PageFirst, this);
-    DBGrid = grid->DBGrid;
-    FlatButton6 = NewCommandButton(QStringLiteral("导出(&E)"), "FlatButton6", this);
-    FlatButton6->setToolTip(QStringLiteral("导出数据导EXCEL表"));
+    layOut(filters, {btnNew, btnEdit, btnDelete}, columns());
     FlatButton5 = NewCommandButton(QStringLiteral("归档"), "FlatButton5", this);
-    grid->footer()->addButton(FlatButton6);
-    grid->footer()->addButton(FlatButton5);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(filters);
-    layout->addLayout(commands);
-    layout->addWidget(grid, 1);
+    footer()->addButton(FlatButton5);
 
     connect(btnSearch, &QPushButton::clicked, this, &DocumentList::btnSearchClick);
     connect(btnNew, &QPushButton::clicked, this, &DocumentList::btnNewClick);
     connect(btnEdit, &QPushButton::clicked, this, &DocumentList::btnEditClick);
     connect(btnDelete, &QPushButton::clicked, this, &DocumentList::btnDeleteClick);
     connect(FlatButton5, &QPushButton::clicked, this, &DocumentList::FlatButton5Click);
-    connect(FlatButton6, &QPushButton::clicked, this, [this] { ExportGridToExcel(DBGrid); });
-    connect(grid, &ArchiveGrid::searchRequested, this, &DocumentList::btnSearchClick);
-    connect(grid, &ArchiveGrid::clicked, this, &DocumentList::cellClicked);
     connect(grid, &ArchiveGrid::doubleClicked, this, &DocumentList::doubleClicked);
 
     // Network filters are typed; standalone ones offer the officer's list entries.
@@ -121,41 +100,16 @@ void DocumentList::btnSearchClick()
         RefuseDayOrder(QStringLiteral("来文日期（止）不能早于来文日期（起），请重新输入!"), *days, this);
 }
 
-void DocumentList::cellClicked()
-{
-    if (grid->hasRows())
-        m_selectedId = grid->currentText(QStringLiteral("id"));
-}
-
-bool DocumentList::checkSelection()
-{
-    if (grid->hasRows() && !m_selectedId.isEmpty())
-        return true;
-    RefuseUnselected(this);
-    return false;
-}
-
-void DocumentList::openDialog(DocumentDialog *dialog, const QString &rowId)
-{
-    const QPointer<DocumentDialog> shown = dialog;
-    dialog->RowId = rowId;
-    dialog->exec();
-    delete shown.data();
-    btnSearchClick();
-}
-
 void DocumentList::btnNewClick()
 {
     m_selectedId.clear();
-    openDialog(new DocumentRegistrationDialog(m_direction, m_edition, this), QString());
+    runDialog(new DocumentRegistrationDialog(m_direction, m_edition, this), QString());
 }
 
 void DocumentList::btnEditClick()
 {
-    if (!checkSelection())
-        return;
-    m_selectedId = grid->currentText(QStringLiteral("id"));
-    openDialog(new DocumentRegistrationDialog(m_direction, m_edition, this), m_selectedId);
+    if (chooseCurrent())
+        runDialog(new DocumentRegistrationDialog(m_direction, m_edition, this), m_selectedId);
 }
 
 void DocumentList::doubleClicked()
@@ -163,30 +117,20 @@ void DocumentList::doubleClicked()
     if (!grid->hasRows())
         return;
     m_selectedId = grid->currentText(QStringLiteral("id"));
-    openDialog(new DocumentRegistrationDialog(m_direction, m_edition, this), m_selectedId);
+    runDialog(new DocumentRegistrationDialog(m_direction, m_edition, this), m_selectedId);
 }
 
 void DocumentList::FlatButton5Click()
 {
-    if (!checkSelection())
-        return;
-    m_selectedId = grid->currentText(QStringLiteral("id"));
-    openDialog(new DocumentArchiveDialog(m_direction, m_edition, this), m_selectedId);
+    if (chooseCurrent())
+        runDialog(new DocumentArchiveDialog(m_direction, m_edition, this), m_selectedId);
 }
 
 void DocumentList::btnDeleteClick()
 {
-    if (!checkSelection() || !ConfirmOkCancel(QStringLiteral("真的要删除吗？"), this) || !grid->hasRows())
-        return;
-    try {
-        DocumentStore(m_edition.connection(), m_edition.kind(), Session().CurrentUserNo)
-            .remove(grid->currentText(QStringLiteral("id")));
-    } catch (const Error &e) {
-        ShowMsg(26, e.message(), 0, this);
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        return;
-    }
-    btnSearchClick();
+    deleteCurrent([this](const QString &id) {
+        DocumentStore(m_edition.connection(), m_edition.kind(), Session().CurrentUserNo).remove(id);
+    });
 }
 
 } // namespace bilu

@@ -13,7 +13,6 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace bilu {
 
@@ -23,24 +22,18 @@ class PagingBar;
 // filters, one page of rows at a time newest first, and the commands that register, change,
 // archive and delete documents and export the page. One class for both directions and
 // editions; a failing statement shows message 26 and closes the list.
-class DocumentList : public QWidget
+class DocumentList : public ArchiveList
 {
     Q_OBJECT
 
 public:
     DocumentList(DocumentDirection direction, const Edition &edition, QWidget *parent = nullptr);
 
-    // 查询(&R): searches on the current page.
-    void btnSearchClick();
+    void btnSearchClick() override;
     void btnNewClick();         // 登记(&N)
     void btnEditClick();        // 修改(&M)
     void btnDeleteClick();      // 删除(&D)
     void FlatButton5Click();    // 归档
-
-    // The id of the row last clicked; empty until a row is clicked (and after 登记).
-    const QString &SelectedId() const { return m_selectedId; }
-    RecordTableModel *rows() { return grid->rows(); }
-    PagingBar *footer() const { return grid->footer(); }
 
     QComboBox *cmbDW = nullptr;
     std::unique_ptr<DayRange> days;
@@ -51,23 +44,13 @@ public:
     QPushButton *btnNew = nullptr;
     QPushButton *btnEdit = nullptr;
     QPushButton *btnDelete = nullptr;
-    ArchiveGrid *grid = nullptr;
-    QTableView *DBGrid = nullptr;
-    QPushButton *FlatButton6 = nullptr; // 导出(&E)
     QPushButton *FlatButton5 = nullptr; // 归档
 
 private:
     QList<TableColumn> columns() const;
-    void cellClicked();
     void doubleClicked();
-    // "请选择记录！" unless a row has been chosen since the list opened or since 登记.
-    bool checkSelection();
-    // Runs a dialog on a row (empty: a new document), then searches again.
-    void openDialog(class DocumentDialog *dialog, const QString &rowId);
 
     const DocumentDirection m_direction;
-    const Edition m_edition;
-    QString m_selectedId;
 };
 
 // The names the main windows open (with the standalone edition: the _bd twins).
