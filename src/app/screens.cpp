@@ -5,6 +5,7 @@
 #include "admin/permissions.h"
 #include "admin/usermanagement.h"
 #include "archive/documentlist.h"
+#include "archive/lendinglist.h"
 #include "laws/lawmaintenance.h"
 #include "laws/lawviewer.h"
 #include "parties/enterpriselist.h"
@@ -88,6 +89,7 @@ void RegisterProgramScreens()
     // Document registers, docked.
     RegisterScreenTwins(QStringLiteral("TfrmDASW_CX"), [](const Edition &edition) { return new TfrmDASW_CX(edition); });
     RegisterScreenTwins(QStringLiteral("TfrmDAFW_CX"), [](const Edition &edition) { return new TfrmDAFW_CX(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmDAJY_CX"), [](const Edition &edition) { return new TfrmDAJY_CX(edition); });
 }
 
 } // namespace bilu

@@ -15,12 +15,16 @@
 #include "support/clean_state.h"
 #include "support/typing.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace bilu::test {
@@ -120,6 +124,24 @@ inline void retype(QLineEdit *field, const QString &text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     typeText(field, text);
+}
+
+// Acts on the modal dialog the next command opens, and closes it if the act did not.
+template <class Dialog>
+void onDialog(std::function<void(Dialog *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no dialog open";
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        act(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
 }
 
 inline std::string editionName(const ::testing::TestParamInfo<EditionKind> &info)

@@ -31,24 +31,6 @@ using namespace bilu::test;
 
 namespace {
 
-// Acts on the modal dialog the next command opens, and closes it if the act did not.
-template <class Dialog>
-void onDialog(std::function<void(Dialog *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no dialog open";
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
-
 QStringList column(DocumentList *list, const QString &field)
 {
     QStringList values;

@@ -286,6 +286,15 @@ QList<Table> build()
                 text("GDBGQX", 64), text("GDNF", 64), dateTime("GDSJ"), blob("FJ")},
                {plain({"YHBH", "LB"}), plain({"SFWBH"})}};
 
+    // Lendings of archived documents and their returns. WJID names the lent document's
+    // row (lendings made before it was kept name the document by its file number only).
+    t << Table{QStringLiteral("SFWGL_JY"),
+               {id(), text("JYBH", 20), date("JYRQ"), text("XM", 64), text("XB", 10), text("ZJMC", 64),
+                text("ZJHM", 64), text("LXDH", 64), text("LXDZ", 255), text("DWMC", 255), text("WJJH", 50),
+                text("WJZH", 100), text("WJTM", 255), text("JDR", 64), text("BZ", 255), text("BMBH", 20),
+                text("YHBH", 20), dateTime("GXSJ"), date("GHRQ"), text("GHDJR", 64), integer("WJID")},
+               {unique({"JYBH"}), plain({"YHBH"}), plain({"WJID"})}};
+
     return t;
 }
 
