@@ -174,6 +174,62 @@ std::optional<QDate> DayRange::last() const
     return dtPk_E_ck->isChecked() ? std::optional<QDate>(dtPk_E->date()) : std::nullopt;
 }
 
+void SetUpArchiveWindow(TSkinFormmin *window, const QString &caption)
+{
+    window->setWindowTitle(caption);
+    window->LoadSkinImage(QStringLiteral("BkImage18_jpg"), QStringLiteral("Skin"), 255, 250, 718, 576);
+    window->ShowCaptionIcon(true);
+    window->AddSystemButtons(false, false, true);
+}
+
+RowDialog::RowDialog(const QString &caption, QWidget *parent) : TSkinFormmin(parent)
+{
+    SetUpArchiveWindow(this, caption);
+}
+
+void RowDialog::showEvent(QShowEvent *event)
+{
+    TSkinFormmin::showEvent(event);
+    if (!m_loaded && !RowId.isEmpty())
+        setData();
+    m_loaded = true;
+}
+
+void RowDialog::setData()
+{
+    m_loaded = true;
+    try {
+        load();
+    } catch (const Error &e) {
+        ShowMsg(26, e.message(), 0, this);
+    }
+}
+
+QList<TableColumn> DocumentDetailColumns()
+{
+    return {{QStringLiteral("文件字号"), QStringLiteral("WJZH"), 100, true},
+            {QStringLiteral("文件题号"), QStringLiteral("WJTH"), 100, true},
+            {QStringLiteral("文件日期"), QStringLiteral("WJRQ"), 80, true},
+            {QStringLiteral("公文种类"), QStringLiteral("GWZL"), 80, true},
+            {QStringLiteral("文件页数"), QStringLiteral("WJYS"), 60, true},
+            {QStringLiteral("文件份数"), QStringLiteral("WJFS"), 60, true},
+            {QStringLiteral("文件密级"), QStringLiteral("WJMJ"), 80, true},
+            {QStringLiteral("紧急程度"), QStringLiteral("JJCD"), 80, true},
+            {QStringLiteral("主题词"), QStringLiteral("ZTC"), 180, true},
+            {QStringLiteral("归档年份"), QStringLiteral("GDNF"), 80, true},
+            {QStringLiteral("保管期限"), QStringLiteral("GDBGQX"), 80, true},
+            {QStringLiteral("文件件号"), QStringLiteral("GDWJJH"), 80, true},
+            {QStringLiteral("盒号"), QStringLiteral("GDHH"), 80, true}};
+}
+
+QLineEdit *NewFilterEdit(const char *name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(8);
+    return edit;
+}
+
 QComboBox *NewFilterCombo(const char *name, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);

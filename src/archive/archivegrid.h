@@ -3,6 +3,7 @@
 #include "services/edition.h"
 #include "widgets/pagingbar.h"
 #include "widgets/recordtable.h"
+#include "widgets/skinwindow.h"
 
 #include <QDate>
 #include <QWidget>
@@ -15,6 +16,7 @@ class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 
@@ -121,6 +123,37 @@ public:
     QDateEdit *dtPk_E = nullptr;
 };
 
+// A modal window of the archive: its caption, the skin, the close box only.
+void SetUpArchiveWindow(TSkinFormmin *window, const QString &caption);
+
+// A modal dialog on one row: the opener names it in RowId (empty: a new entry) and shows
+// the dialog, which loads the row when it is first shown (or by setData).
+class RowDialog : public TSkinFormmin
+{
+    Q_OBJECT
+
+public:
+    QString RowId;
+
+    // Loads the row RowId names into the fields; the defaults stay when there is none.
+    // A failure shows message 26.
+    void setData();
+
+protected:
+    RowDialog(const QString &caption, QWidget *parent);
+    // Reads the row and shows it; raises Error.
+    virtual void load() = 0;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_loaded = false;
+};
+
+// The columns the document lists and the archived-file picker share, from 文件字号 on.
+QList<TableColumn> DocumentDetailColumns();
+
+// A filter edit: at most 8 characters.
+QLineEdit *NewFilterEdit(const char *name, QWidget *parent);
 // A filter list: editable, at most 64 characters typed.
 QComboBox *NewFilterCombo(const char *name, QWidget *parent);
 // Fills a filter list with "全部" and the section's values from the user's list file.

@@ -19,14 +19,6 @@
 namespace bilu {
 namespace {
 
-QLineEdit *filterEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(8);
-    return edit;
-}
-
 QComboBox *pickOnly(const char *name, const QStringList &items, QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
@@ -42,10 +34,7 @@ QComboBox *pickOnly(const char *name, const QStringList &items, QWidget *parent)
 ArchivePicker::ArchivePicker(const Edition &edition, const QString &caption, QWidget *parent)
     : TSkinFormmin(parent), m_edition(edition)
 {
-    setWindowTitle(caption);
-    LoadSkinImage(QStringLiteral("BkImage18_jpg"), QStringLiteral("Skin"), 255, 250, 718, 576);
-    ShowCaptionIcon(true);
-    AddSystemButtons(false, false, true);
+    SetUpArchiveWindow(this, caption);
     resize(900, 520);
 }
 
@@ -118,10 +107,10 @@ ArchivedFilePicker::ArchivedFilePicker(const Edition &edition, QWidget *parent)
     upper->addWidget(new QLabel(QStringLiteral("来文单位："), filters));
     upper->addWidget(cmbDW, 2);
     days = std::make_unique<DayRange>(filters, upper, QStringLiteral("来文日期(起)："));
-    edtWJZH = filterEdit("edtWJZH", filters);
+    edtWJZH = NewFilterEdit("edtWJZH", filters);
     cmbGWZL = NewFilterCombo("cmbGWZL", filters);
     cmbLB = pickOnly("cmbLB", {QString(), QStringLiteral("收文"), QStringLiteral("发文")}, filters);
-    edtWJTH = filterEdit("edtWJTH", filters);
+    edtWJTH = NewFilterEdit("edtWJTH", filters);
     btnSearch = NewCommandButton(QStringLiteral("查询(&R)"), "btnSearch", filters);
     lower->addWidget(new QLabel(QStringLiteral("文件字号："), filters));
     lower->addWidget(edtWJZH, 1);
@@ -135,22 +124,10 @@ ArchivedFilePicker::ArchivedFilePicker(const Edition &edition, QWidget *parent)
     FillFilterCombo(cmbGWZL, QStringLiteral("公文种类"));
     FillFilterCombo(cmbDW, QStringLiteral("收发文单位"));
 
-    finish(filters, {{QStringLiteral("文档类别"), QStringLiteral("LB"), 100, true},
-                     {QStringLiteral("来(发)文单位"), QStringLiteral("SFWDW"), 210, true},
-                     {QStringLiteral("来(发)文编号"), QStringLiteral("SFWBH"), 100, true},
-                     {QStringLiteral("文件字号"), QStringLiteral("WJZH"), 100, true},
-                     {QStringLiteral("文件题号"), QStringLiteral("WJTH"), 100, true},
-                     {QStringLiteral("文件日期"), QStringLiteral("WJRQ"), 80, true},
-                     {QStringLiteral("公文种类"), QStringLiteral("GWZL"), 80, true},
-                     {QStringLiteral("文件页数"), QStringLiteral("WJYS"), 60, true},
-                     {QStringLiteral("文件份数"), QStringLiteral("WJFS"), 60, true},
-                     {QStringLiteral("文件密级"), QStringLiteral("WJMJ"), 80, true},
-                     {QStringLiteral("紧急程度"), QStringLiteral("JJCD"), 80, true},
-                     {QStringLiteral("主题词"), QStringLiteral("ZTC"), 180, true},
-                     {QStringLiteral("归档年份"), QStringLiteral("GDNF"), 80, true},
-                     {QStringLiteral("保管期限"), QStringLiteral("GDBGQX"), 80, true},
-                     {QStringLiteral("文件件号"), QStringLiteral("GDWJJH"), 80, true},
-                     {QStringLiteral("盒号"), QStringLiteral("GDHH"), 80, true}});
+    finish(filters, QList<TableColumn>{{QStringLiteral("文档类别"), QStringLiteral("LB"), 100, true},
+                                       {QStringLiteral("来(发)文单位"), QStringLiteral("SFWDW"), 210, true},
+                                       {QStringLiteral("来(发)文编号"), QStringLiteral("SFWBH"), 100, true}}
+                        + DocumentDetailColumns());
 }
 
 void ArchivedFilePicker::btnSearchClick()
@@ -188,7 +165,7 @@ BorrowerPicker::BorrowerPicker(const Edition &edition, QWidget *parent)
     auto *row = new QHBoxLayout(filters);
     cmbDW = NewFilterCombo("cmbDW", filters);
     cmbXB = pickOnly("cmbXB", {QStringLiteral("全部"), QStringLiteral("男"), QStringLiteral("女")}, filters);
-    edtXM = filterEdit("edtXM", filters);
+    edtXM = NewFilterEdit("edtXM", filters);
     btnSearch = NewCommandButton(QStringLiteral("查询(&R)"), "btnSearch", filters);
     row->addWidget(new QLabel(QStringLiteral("单位名称："), filters));
     row->addWidget(cmbDW, 2);

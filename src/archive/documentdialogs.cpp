@@ -58,12 +58,8 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
 
 DocumentDialog::DocumentDialog(DocumentDirection direction, const Edition &edition, const QString &caption,
                                QWidget *parent)
-    : TSkinFormmin(parent), m_direction(direction), m_edition(edition)
+    : RowDialog(caption, parent), m_direction(direction), m_edition(edition)
 {
-    setWindowTitle(caption);
-    LoadSkinImage(QStringLiteral("BkImage18_jpg"), QStringLiteral("Skin"), 255, 250, 718, 576);
-    ShowCaptionIcon(true);
-    AddSystemButtons(false, false, true);
 
     fields = new DocumentFields(direction, this);
     btnLogin = new QPushButton(QStringLiteral("保存(&S)"), this);
@@ -102,25 +98,10 @@ DocumentStore DocumentDialog::store() const
     return DocumentStore(m_edition.connection(), m_edition.kind(), Session().CurrentUserNo, Session().CurrentDeptNo);
 }
 
-void DocumentDialog::showEvent(QShowEvent *event)
+void DocumentDialog::load()
 {
-    TSkinFormmin::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        if (!RowId.isEmpty())
-            setData();
-    }
-}
-
-void DocumentDialog::setData()
-{
-    m_loaded = true;
-    try {
-        if (const std::optional<StoredDocument> stored = store().load(RowId))
-            showStored(*stored);
-    } catch (const Error &e) {
-        ShowMsg(26, e.message(), 0, this);
-    }
+    if (const std::optional<StoredDocument> stored = store().load(RowId))
+        showStored(*stored);
 }
 
 void DocumentDialog::showStored(const StoredDocument &stored)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "archive/archivegrid.h"
 #include "archive/documentform.h"
 #include "archive/documents.h"
 
 #include "services/edition.h"
-#include "widgets/skinwindow.h"
 
 class QComboBox;
 class QGroupBox;
@@ -17,22 +17,16 @@ namespace bilu {
 // of a direction, the lists filled for the edition, and the row they work on. The opener
 // sets RowId (empty for a new document) and shows the dialog modally; the row is loaded
 // when the dialog is first shown (or by setData), and a successful save closes it.
-class DocumentDialog : public TSkinFormmin
+class DocumentDialog : public RowDialog
 {
     Q_OBJECT
 
 public:
-    // The id of the row to work on; empty: a new document.
-    QString RowId;
     // The file picked with the attachment button; the next save stores it.
     QString AttachmentPath;
 
     const Edition &edition() const { return m_edition; }
     DocumentDirection direction() const { return m_direction; }
-
-    // Loads the row RowId names into the fields (defaults stay when there is none).
-    // A failure shows message 26.
-    void setData();
 
     DocumentFields *fields = nullptr;
     QPushButton *btnLogin = nullptr; // 保存(&S)
@@ -49,7 +43,7 @@ protected:
     virtual void showStored(const StoredDocument &stored);
     DocumentStore store() const;
 
-    void showEvent(QShowEvent *event) override;
+    void load() override;
 
     // Picks the attachment: its full path is kept, its name shown.
     void Button1Click();
@@ -57,7 +51,6 @@ protected:
 private:
     const DocumentDirection m_direction;
     const Edition m_edition;
-    bool m_loaded = false;
 };
 
 // The registration dialog of either direction and edition (TfrmSWDJ, TfrmFWDJ and their

@@ -31,9 +31,7 @@ DocumentList::DocumentList(DocumentDirection direction, const Edition &edition, 
     filterRow->addWidget(new QLabel(words.unitLabel, filters));
     filterRow->addWidget(cmbDW, 2);
     days = std::make_unique<DayRange>(filters, filterRow, words.filterDateLabel);
-    edtWJZH = new QLineEdit(filters);
-    edtWJZH->setObjectName(QStringLiteral("edtWJZH"));
-    edtWJZH->setMaxLength(8);
+    edtWJZH = NewFilterEdit("edtWJZH", filters);
     cmbGWZL = NewFilterCombo("cmbGWZL", filters);
     cmbWJMJ = NewFilterCombo("cmbWJMJ", filters);
     btnSearch = NewCommandButton(QStringLiteral("查询(&R)"), "btnSearch", filters);
@@ -71,22 +69,10 @@ DocumentList::DocumentList(DocumentDirection direction, const Edition &edition, 
 QList<TableColumn> DocumentList::columns() const
 {
     const DirectionWords &words = WordsOf(m_direction);
-    return {{words.dateTitle, QStringLiteral("SFWRQ"), 100, true},
-            {words.unitTitle, QStringLiteral("SFWDW"), 210, true},
-            {words.numberTitle, QStringLiteral("SFWBH"), 100, true},
-            {QStringLiteral("文件字号"), QStringLiteral("WJZH"), 100, true},
-            {QStringLiteral("文件题号"), QStringLiteral("WJTH"), 100, true},
-            {QStringLiteral("文件日期"), QStringLiteral("WJRQ"), 80, true},
-            {QStringLiteral("公文种类"), QStringLiteral("GWZL"), 80, true},
-            {QStringLiteral("文件页数"), QStringLiteral("WJYS"), 60, true},
-            {QStringLiteral("文件份数"), QStringLiteral("WJFS"), 60, true},
-            {QStringLiteral("文件密级"), QStringLiteral("WJMJ"), 80, true},
-            {QStringLiteral("紧急程度"), QStringLiteral("JJCD"), 80, true},
-            {QStringLiteral("主题词"), QStringLiteral("ZTC"), 180, true},
-            {QStringLiteral("归档年份"), QStringLiteral("GDNF"), 80, true},
-            {QStringLiteral("保管期限"), QStringLiteral("GDBGQX"), 80, true},
-            {QStringLiteral("文件件号"), QStringLiteral("GDWJJH"), 80, true},
-            {QStringLiteral("盒号"), QStringLiteral("GDHH"), 80, true}};
+    return QList<TableColumn>{{words.dateTitle, QStringLiteral("SFWRQ"), 100, true},
+                             {words.unitTitle, QStringLiteral("SFWDW"), 210, true},
+                             {words.numberTitle, QStringLiteral("SFWBH"), 100, true}}
+           + DocumentDetailColumns();
 }
 
 void DocumentList::btnSearchClick()

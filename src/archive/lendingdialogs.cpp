@@ -75,12 +75,8 @@ bool rememberName(const QComboBox *combo, const QString &section)
 // ----- The shared part ---------------------------------------------------------------------
 
 LendingDialogBase::LendingDialogBase(const Edition &edition, const QString &caption, QWidget *parent)
-    : TSkinFormmin(parent), m_edition(edition)
+    : RowDialog(caption, parent), m_edition(edition)
 {
-    setWindowTitle(caption);
-    LoadSkinImage(QStringLiteral("BkImage18_jpg"), QStringLiteral("Skin"), 255, 250, 718, 576);
-    ShowCaptionIcon(true);
-    AddSystemButtons(false, false, true);
 
     const auto edit = [this](const char *name, int maxLength = 255) {
         auto *e = new QLineEdit(this);
@@ -182,25 +178,10 @@ LendingStore LendingDialogBase::store() const
     return LendingStore(m_edition.connection(), m_edition.kind(), Session().CurrentUserNo, Session().CurrentDeptNo);
 }
 
-void LendingDialogBase::showEvent(QShowEvent *event)
+void LendingDialogBase::load()
 {
-    TSkinFormmin::showEvent(event);
-    if (!m_loaded) {
-        m_loaded = true;
-        if (!RowId.isEmpty())
-            setData();
-    }
-}
-
-void LendingDialogBase::setData()
-{
-    m_loaded = true;
-    try {
-        if (const std::optional<StoredLending> stored = store().load(RowId))
-            showStored(*stored);
-    } catch (const Error &e) {
-        ShowMsg(26, e.message(), 0, this);
-    }
+    if (const std::optional<StoredLending> stored = store().load(RowId))
+        showStored(*stored);
 }
 
 void LendingDialogBase::showStored(const StoredLending &stored)

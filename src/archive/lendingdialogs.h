@@ -1,9 +1,9 @@
 #pragma once
 
+#include "archive/archivegrid.h"
 #include "archive/lendings.h"
 
 #include "services/edition.h"
-#include "widgets/skinwindow.h"
 
 class QComboBox;
 class QGroupBox;
@@ -19,19 +19,12 @@ class NullableDateEdit;
 // lending) and shows the dialog modally; the lending is loaded when the dialog is first
 // shown (or by setData), and a successful save closes it. Both work on the database of the
 // edition they are made with, the one of the list that opens them.
-class LendingDialogBase : public TSkinFormmin
+class LendingDialogBase : public RowDialog
 {
     Q_OBJECT
 
 public:
-    // The id of the lending to work on; empty: a new lending.
-    QString RowId;
-
     const Edition &edition() const { return m_edition; }
-
-    // Loads the lending RowId names (defaults stay when there is none). A failure shows
-    // message 26.
-    void setData();
 
     QLineEdit *edtJYBH = nullptr;
     NullableDateEdit *dtJYRQ = nullptr;
@@ -62,14 +55,13 @@ protected:
     // Message 1 for "姓名" when the borrower's name is empty.
     bool checkName();
 
-    void showEvent(QShowEvent *event) override;
+    void load() override;
 
     // The lent document's row, kept from the load or the last pick.
     QVariant m_documentId;
 
 private:
     const Edition m_edition;
-    bool m_loaded = false;
 };
 
 // The lending dialog TfrmJYDJ_bd "档案借阅": registers or changes a lending; the ">" buttons

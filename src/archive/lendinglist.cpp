@@ -15,18 +15,6 @@
 #include <QPushButton>
 
 namespace bilu {
-namespace {
-
-QLineEdit *filterEdit(const char *name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(8);
-    return edit;
-}
-
-} // namespace
-
 LendingList::LendingList(const Edition &edition, QWidget *parent) : ArchiveList(edition, parent)
 {
     setObjectName(QStringLiteral("frmDAJY_CX"));
@@ -41,9 +29,9 @@ LendingList::LendingList(const Edition &edition, QWidget *parent) : ArchiveList(
     chkGH = new QCheckBox(QStringLiteral("归还"), filters);
     chkGH->setObjectName(QStringLiteral("chkGH"));
     chkGH->setToolTip(QStringLiteral("选中查询归还日期条件"));
-    edtXM = filterEdit("edtXM", filters);
-    edtWJJH = filterEdit("edtWJJH", filters);
-    edtWJZH = filterEdit("edtWJZH", filters);
+    edtXM = NewFilterEdit("edtXM", filters);
+    edtWJJH = NewFilterEdit("edtWJJH", filters);
+    edtWJZH = NewFilterEdit("edtWJZH", filters);
     btnSearch = NewCommandButton(QStringLiteral("查询(&R)"), "btnSearch", filters);
     row->addWidget(chkGH);
     row->addWidget(new QLabel(QStringLiteral("借阅人："), filters));

@@ -16,6 +16,7 @@
 #include "support/typing.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTimer>
@@ -124,6 +125,15 @@ inline void retype(QLineEdit *field, const QString &text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     typeText(field, text);
+}
+
+// The texts of a list's entries.
+inline QStringList items(const QComboBox *combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
 }
 
 // Acts on the modal dialog the next command opens, and closes it if the act did not.

@@ -33,14 +33,6 @@ namespace {
 
 const QString Unit = QStringLiteral("XX市人民政府"); // an entry of [收发文单位]
 
-QStringList items(const QComboBox *combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
-
 template <class Window>
 QStringList column(Window *window, const QString &field)
 {
