@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/error.h"
 #include "platform/db/serialnumber.h"
-#include "platform/db/transaction.h"
 
 namespace bilu {
 namespace {
@@ -109,17 +108,11 @@ QString LendingStore::add(const Lending &lending)
                                .arg(LendingColumns);
     // The day comes from the database, so that every workstation numbers by one clock.
     const QString prefix = QStringLiteral("JY") + DatabaseToday(m_sql, m_dialect);
-    QString number;
-    RunDrawingNumbers(m_sql, m_dialect, [&](bool &drewNumber) {
-        number.clear();
-        Transaction transaction(m_db);
-        drewNumber = true;
-        const QString drawn = DrawSeriesNumber(m_sql, m_dialect, Table, QStringLiteral("JYBH"), prefix, SerialWidth);
-        m_sql.execCount(insert, QVariantList{drawn} + lendingValues(lending) + QVariantList{m_department, m_owner});
-        transaction.commit();
-        number = drawn;
-    });
-    return number;
+    return InsertWithSeriesNumber(m_sql, m_dialect, Table, QStringLiteral("JYBH"), prefix, SerialWidth,
+                                  [&](const QString &number) {
+                                      m_sql.execCount(insert, QVariantList{number} + lendingValues(lending)
+                                                                  + QVariantList{m_department, m_owner});
+                                  });
 }
 
 void LendingStore::change(const QString &rowId, const QString &number, const Lending &lending)
