@@ -7,6 +7,7 @@
 #include "archive/documents.h"
 
 #include "app/datasetup.h"
+#include "platform/db/connection.h"
 #include "platform/db/sql.h"
 #include "services/connections.h"
 #include "services/edition.h"
@@ -65,6 +66,12 @@ public:
     void exec(const QString &sql, const QVariantList &values = {}) const { execSql(db(), sql, values); }
     QVariant value(const QString &sql, const QVariantList &values = {}) const { return selectValue(db(), sql, values); }
     int count(const QString &sql, const QVariantList &values = {}) const { return value(sql, values).toInt(); }
+
+    // The suite's server, for stations of their own.
+    ServerAddress serverAddress() const
+    {
+        return {server->socket(), server->name(), TestDatabase::user(), QString()};
+    }
 
     DocumentStore store(const QString &owner = Officer) const
     {

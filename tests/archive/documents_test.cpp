@@ -1,12 +1,14 @@
 #include "archive_fixture.h"
 
+#include "support/stations.h"
+
 #include "core/clock.h"
 #include "core/error.h"
 
 #include <QSqlQuery>
-#include <QThread>
 
 #include <atomic>
+#include <memory>
 
 using namespace bilu;
 using namespace bilu::test;
@@ -175,33 +177,16 @@ TEST_P(Documents, TwoStationsRegisteringOneNumberLeaveOneRow)
     constexpr int Stations = 4;
     constexpr int Numbers = 25;
     std::atomic<int> added{0};
-    std::atomic<int> failures{0};
-    QList<QThread *> threads;
-    for (int s = 0; s < Stations; ++s) {
-        threads << QThread::create([&, s] {
-            const QString name = QStringLiteral("station%1").arg(s);
-            {
-                QSqlDatabase db = world.server->openConnection(name);
-                DocumentStore store(db, EditionKind::Network, QStringLiteral("09%1").arg(s));
-                for (int n = 0; n < Numbers; ++n) {
-                    try {
-                        if (store.add(DocumentDirection::Incoming, sampleDocument(QStringLiteral("C-%1").arg(n)), std::nullopt))
-                            ++added;
-                    } catch (const Error &) {
-                        ++failures;
-                    }
-                }
-                db.close();
+    const test::StationsRun run = test::RunStations(world.serverAddress(), Stations, [&](int s, const QSqlDatabase &db) {
+        auto store = std::make_shared<DocumentStore>(db, EditionKind::Network, QStringLiteral("09%1").arg(s));
+        return [store, &added](const test::StationReport &) {
+            for (int n = 0; n < Numbers; ++n) {
+                if (store->add(DocumentDirection::Incoming, sampleDocument(QStringLiteral("C-%1").arg(n)), std::nullopt))
+                    ++added;
             }
-            QSqlDatabase::removeDatabase(name);
-        });
-        threads.last()->start();
-    }
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
-    EXPECT_EQ(failures, 0);
+        };
+    });
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(added, Numbers);
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(DISTINCT SFWBH) FROM SFWGL")), Numbers);
 }

@@ -14,6 +14,8 @@
 #include "widgets/nullabledate.h"
 #include "widgets/screenregistry.h"
 
+#include "support/stations.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,9 +24,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QThread>
 
-#include <atomic>
+#include <memory>
 
 using namespace bilu;
 using namespace bilu::test;
@@ -286,34 +287,16 @@ TEST_P(Lendings, ConcurrentSavesOnTheServerDrawDistinctNumbers)
         GTEST_SKIP() << "one station per local database";
     constexpr int Stations = 4;
     constexpr int Each = 10;
-    std::atomic<int> failures{0};
-    QList<QThread *> threads;
-    for (int s = 0; s < Stations; ++s) {
-        threads << QThread::create([&, s] {
-            const QString name = QStringLiteral("lender%1").arg(s);
-            {
-                QSqlDatabase db = world.server->openConnection(name);
-                LendingStore lender(db, EditionKind::Network, QStringLiteral("09%1").arg(s));
-                Lending l;
-                l.XM = QStringLiteral("借阅人");
-                for (int n = 0; n < Each; ++n) {
-                    try {
-                        lender.add(l);
-                    } catch (const Error &) {
-                        ++failures;
-                    }
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        });
-        threads.last()->start();
-    }
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
-    EXPECT_EQ(failures, 0);
+    const test::StationsRun run = test::RunStations(world.serverAddress(), Stations, [](int s, const QSqlDatabase &db) {
+        auto lender = std::make_shared<LendingStore>(db, EditionKind::Network, QStringLiteral("09%1").arg(s));
+        return [lender](const test::StationReport &) {
+            Lending l;
+            l.XM = QStringLiteral("借阅人");
+            for (int n = 0; n < Each; ++n)
+                lender->add(l);
+        };
+    });
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(DISTINCT JYBH) FROM SFWGL_JY")), Stations * Each);
 }
 
