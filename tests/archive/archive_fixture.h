@@ -14,7 +14,7 @@
 #include "services/session.h"
 
 #include "support/clean_state.h"
-#include "support/typing.h"
+#include "support/text_arrival.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -123,15 +123,6 @@ inline QByteArray everyByte(int size)
     for (int i = 0; i < size; ++i)
         bytes[i] = char(i * 7 % 256 ^ i / 256 % 256);
     return bytes;
-}
-
-// Replaces a field's text as a user does: everything selected, then the new text typed.
-inline void retype(QLineEdit *field, const QString &text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    typeText(field, text);
 }
 
 // The texts of a list's entries.

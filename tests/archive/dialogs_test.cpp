@@ -7,7 +7,7 @@
 #include "widgets/nullabledate.h"
 
 #include "support/scripted_file_dialogs.h"
-#include "support/typing.h"
+#include "support/text_arrival.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -98,9 +98,9 @@ TEST_P(Dialogs, RegistersWithAnAttachmentAndKeepsTypedListValues)
     files.choose(writeFile(dir, QStringLiteral("批复 原件.bin"), bytes));
     Registration d(DocumentDirection::Outgoing, world.edition());
     retype(d->fields->edtSFWBH, QStringLiteral("F-2024-01"));
-    pasteText(d->fields->edtWJTH, QStringLiteral("关于'50%_的批复"));
+    enterText(d->fields->edtWJTH, QStringLiteral("关于'50%_的批复"), Arrival::Pasted);
     d->fields->cmbDW->setCurrentIndex(-1);
-    commitText(d->fields->cmbDW->lineEdit(), QStringLiteral("XX县应急管理局"));
+    enterText(d->fields->cmbDW->lineEdit(), QStringLiteral("XX县应急管理局"), Arrival::InputMethod);
     d->fields->cmbJJCD->setCurrentIndex(d->fields->cmbJJCD->findText(QStringLiteral("特急")));
     d->fields->Button1->click();
     EXPECT_EQ(d->fields->edtFJMC->text(), QStringLiteral("批复 原件.bin"));
@@ -246,7 +246,7 @@ TEST_P(Dialogs, ArchivingWritesThePlaceOnlyAndShowsItAgain)
         EXPECT_EQ(d->edtGDHH->text(), QStringLiteral("1"));
         EXPECT_EQ(d->cmbGDBGQX->currentText(), world.network() ? QStringLiteral("永久") : QString());
         d->cmbGDNF->setCurrentIndex(-1);
-        typeText(d->cmbGDNF->lineEdit(), QStringLiteral("2019"));
+        enterText(d->cmbGDNF->lineEdit(), QStringLiteral("2019"));
         retype(d->edtGDHH, QStringLiteral("B'7%"));
         d->btnSaveClick();
         EXPECT_TRUE(d.accepted());

@@ -185,7 +185,7 @@ TEST_P(Lendings, LendAPickedDocumentToAnEarlierBorrowerThenChangeReturnFindAndDe
         EXPECT_FALSE(d->edtXM->isEnabled() && !d->edtXM->isReadOnly());
         EXPECT_FALSE(d->Button1->isEnabled());
         d->dtGHRQ->setDate(QDate(2024, 7, 1));
-        commitText(d->cmbGHDJR->lineEdit(), QStringLiteral("张三"));
+        enterText(d->cmbGHDJR->lineEdit(), QStringLiteral("张三"), Arrival::InputMethod);
         d->btnSaveClick();
     });
     list->FlatButton7->click();
@@ -200,10 +200,10 @@ TEST_P(Lendings, LendAPickedDocumentToAnEarlierBorrowerThenChangeReturnFindAndDe
     };
     const QString mine = QStringLiteral("JY") + today + QStringLiteral("001");
     for (const Case &c : QList<Case>{
-             {[](LendingList *l) { commitText(l->cmbDW->lineEdit(), QStringLiteral("人民")); }, {mine, "JY20200101001"}},
-             {[](LendingList *l) { typeText(l->edtXM, QStringLiteral("'Bri")); }, {mine, "JY20200101001"}},
-             {[](LendingList *l) { typeText(l->edtWJJH, QStringLiteral("7")); }, {mine}},
-             {[](LendingList *l) { typeText(l->edtWJZH, QStringLiteral("字9")); }, {"JY20200101001"}},
+             {[](LendingList *l) { enterText(l->cmbDW->lineEdit(), QStringLiteral("人民"), Arrival::InputMethod); }, {mine, "JY20200101001"}},
+             {[](LendingList *l) { enterText(l->edtXM, QStringLiteral("'Bri")); }, {mine, "JY20200101001"}},
+             {[](LendingList *l) { enterText(l->edtWJJH, QStringLiteral("7")); }, {mine}},
+             {[](LendingList *l) { enterText(l->edtWJZH, QStringLiteral("字9")); }, {"JY20200101001"}},
              {[](LendingList *l) {
                   l->chkGH->setChecked(true);
                   l->days->dtPk_b_ck->setChecked(true);
@@ -340,8 +340,8 @@ TEST_P(Lendings, PickersReturnTheLastClickedRowAndNothingBeforeAClick)
     lending(QStringLiteral("JY20200101001"), QStringLiteral("甲"));
     Made dialog(new LendingDialog(world.edition()));
     dialog->show();
-    typeText(dialog->edtWJJH, QStringLiteral("原"));
-    typeText(dialog->edtXM, QStringLiteral("原"));
+    enterText(dialog->edtWJJH, QStringLiteral("原"));
+    enterText(dialog->edtXM, QStringLiteral("原"));
 
     // Closed before any click: the fields stay.
     onDialog<ArchivedFilePicker>([](ArchivedFilePicker *p) { p->reject(); });
@@ -423,9 +423,9 @@ TEST_P(Lendings, TypedNamesAreOfferedByEveryDialogAndListOpenedAfterwards)
     {
         Made dialog(new LendingDialog(world.edition()));
         dialog->show();
-        typeText(dialog->edtXM, QStringLiteral("甲"));
-        commitText(dialog->cmbDW->lineEdit(), QStringLiteral("新单位'1"));
-        commitText(dialog->cmbJDR->lineEdit(), QStringLiteral("接待甲"));
+        enterText(dialog->edtXM, QStringLiteral("甲"));
+        enterText(dialog->cmbDW->lineEdit(), QStringLiteral("新单位'1"), Arrival::InputMethod);
+        enterText(dialog->cmbJDR->lineEdit(), QStringLiteral("接待甲"), Arrival::InputMethod);
         dialog->btnSaveClick();
         EXPECT_EQ(lastMessage(), QStringLiteral("保存成功"));
     }

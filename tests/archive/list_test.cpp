@@ -10,7 +10,7 @@
 #include "widgets/pagingbar.h"
 #include "widgets/screenregistry.h"
 
-#include "support/typing.h"
+#include "support/text_arrival.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -118,7 +118,7 @@ TEST_P(Lists, RegisterChangeArchiveAndDeleteFromTheList)
     onDialog<DocumentRegistrationDialog>([](DocumentRegistrationDialog *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("发文登记"));
         EXPECT_TRUE(d->RowId.isEmpty());
-        typeText(d->fields->edtSFWBH, QStringLiteral("F-1"));
+        enterText(d->fields->edtSFWBH, QStringLiteral("F-1"));
         d->btnSaveClick();
     });
     list->btnNew->click();
@@ -135,7 +135,7 @@ TEST_P(Lists, RegisterChangeArchiveAndDeleteFromTheList)
     clickRow(list.list, 0);
     onDialog<DocumentRegistrationDialog>([](DocumentRegistrationDialog *d) {
         EXPECT_EQ(d->fields->edtSFWBH->text(), QStringLiteral("F-1"));
-        pasteText(d->fields->edtWJTH, QStringLiteral("改后的题号"));
+        enterText(d->fields->edtWJTH, QStringLiteral("改后的题号"), Arrival::Pasted);
         d->btnSaveClick();
     });
     list->btnEdit->click();
@@ -144,7 +144,7 @@ TEST_P(Lists, RegisterChangeArchiveAndDeleteFromTheList)
     onDialog<DocumentArchiveDialog>([](DocumentArchiveDialog *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("发文归档-登记"));
         d->cmbGDNF->setCurrentIndex(-1);
-        commitText(d->cmbGDNF->lineEdit(), QStringLiteral("2024"));
+        enterText(d->cmbGDNF->lineEdit(), QStringLiteral("2024"), Arrival::InputMethod);
         d->btnSaveClick();
     });
     list->FlatButton5->click();
@@ -222,14 +222,14 @@ TEST_P(Lists, PagesOfTheOfficersRows)
 
     // A narrower filter on page 3 keeps the page: two pages, nothing shown, buttons as they were.
     list->footer()->FlatButton4->click();
-    typeText(list->edtWJZH, QStringLiteral("字P-1"));
+    enterText(list->edtWJZH, QStringLiteral("字P-1"));
     list->btnSearch->click(); // P-1, P-10 .. P-19: 11 rows
     EXPECT_EQ(footer(list.list), QStringList({"3", "2", "11"}));
     EXPECT_EQ(list->rows()->rowCount(), 0);
     EXPECT_EQ(buttons(list.list), std::tuple(true, true, false, false));
     // Nothing matches: zero counts, the page stays, the buttons too.
     list->edtWJZH->clear();
-    typeText(list->edtWJZH, QStringLiteral("无此号"));
+    enterText(list->edtWJZH, QStringLiteral("无此号"));
     list->btnSearch->click();
     EXPECT_EQ(footer(list.list), QStringList({"3", "0", "0"}));
     EXPECT_EQ(buttons(list.list), std::tuple(true, true, false, false));
@@ -239,7 +239,7 @@ TEST_P(Lists, PagesOfTheOfficersRows)
     list->btnSearch->click();
     list->footer()->edttk->setFocus();
     list->footer()->edttk->selectAll();
-    typeText(list->footer()->edttk, QStringLiteral("5"));
+    enterText(list->footer()->edttk, QStringLiteral("5"));
     EXPECT_EQ(footer(list.list), QStringList({"1", "5", "23"}));
     EXPECT_EQ(list->rows()->rowCount(), 5);
     list->footer()->edttk->selectAll();
@@ -268,12 +268,12 @@ TEST_P(Lists, FiltersMatchTheirTextLiterally)
                                      {QStringLiteral("全部"), {QStringLiteral("A-4"), QStringLiteral("A-3"), QStringLiteral("A-2"), QStringLiteral("A-1")}},
                                      {QStringLiteral("%"), {QStringLiteral("A-1")}}}) {
         list->cmbDW->setEditText(QString());
-        commitText(list->cmbDW->lineEdit(), c.unit);
+        enterText(list->cmbDW->lineEdit(), c.unit, Arrival::InputMethod);
         list->btnSearch->click();
         EXPECT_EQ(column(list.list, QStringLiteral("SFWBH")), c.numbers) << c.unit.toStdString();
     }
     list->cmbDW->setEditText(QString());
-    typeText(list->edtWJZH, QStringLiteral("字A-2"));
+    enterText(list->edtWJZH, QStringLiteral("字A-2"));
     list->btnSearch->click();
     EXPECT_EQ(column(list.list, QStringLiteral("SFWBH")), QStringList({QStringLiteral("A-2")}));
 }
