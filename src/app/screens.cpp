@@ -18,6 +18,7 @@
 #include "records/editors/editorregistry.h"
 #include "records/editors/kindspec.h"
 #include "records/editors/recordeditorwindow.h"
+#include "records/lists/recordlistwindow.h"
 #include "records/sharing/grantwindows.h"
 #include "tools/backupwindow.h"
 #include "tools/connectionwindows.h"
@@ -50,6 +51,14 @@ void RegisterProgramScreens()
     // Sharing and handover of inquiry records (network inquiry list).
     RegisterScreen(QStringLiteral("TfrmBLXX_FX"), [] { return new GrantListWindow(ShareGrant()); });
     RegisterScreen(QStringLiteral("TfrmBLXX_YJ"), [] { return new GrantListWindow(HandoverGrant()); });
+    // Record lists: one per kind and edition, docked in the work area.
+    for (const KindSpec *kind : RecordKinds()) {
+        if (!kind->list.built)
+            continue;
+        RegisterScreenTwins(kind->listScreen(), [kind](const Edition &edition) -> QWidget * {
+            return new RecordListWindow(*kind, edition.kind());
+        });
+    }
     // Print settings, opened modally by the previews' style buttons.
     RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
     // Blank-record printing, opened by the record lists' 新建空白笔录.

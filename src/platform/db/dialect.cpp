@@ -66,6 +66,12 @@ QString Dialect::isDigits(const QString &expression) const
                                        : QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(expression);
 }
 
+QString Dialect::indexHint(const QString &index) const
+{
+    return m_engine == Engine::MariaDb ? QStringLiteral(" FORCE INDEX (%1)").arg(index)
+                                       : QStringLiteral(" INDEXED BY %1").arg(index);
+}
+
 QString Dialect::forUpdate() const
 {
     return m_engine == Engine::MariaDb ? QStringLiteral(" FOR UPDATE") : QString();

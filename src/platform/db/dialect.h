@@ -45,6 +45,8 @@ public:
     QString castInteger(const QString &expression) const;
     // True when the expression is a non-empty run of ASCII digits.
     QString isDigits(const QString &expression) const;
+    // After a table name in FROM: the query reads the table through that index.
+    QString indexHint(const QString &index) const;
     // Row lock for a read that precedes a dependent write in the same transaction
     // (empty in SQLite, whose writers are serialised anyway).
     QString forUpdate() const;

@@ -70,13 +70,15 @@ BoundStatement CountStatement(const PagedQuery &query)
 
 BoundStatement PageStatement(const PagedQuery &query, const Dialect &dialect, int page, int pageSize, int matchCount)
 {
-    const QString head = QStringLiteral("SELECT ") + query.columns + QStringLiteral(" FROM ") + query.table;
     const QString newest = QStringLiteral(" ORDER BY ") + query.key + QStringLiteral(" DESC");
     const QString oldest = QStringLiteral(" ORDER BY ") + query.key + QStringLiteral(" ASC");
     if (pageSize < 1)
         throw notAnInteger(QString::number(pageSize));
-    if (Paging::pagesFor(matchCount, pageSize) < 2)
-        return {head + whereClause(query.condition) + newest, query.values};
+    if (Paging::pagesFor(matchCount, pageSize) < 2) {
+        return {QStringLiteral("SELECT ") + query.columns + QStringLiteral(" FROM ") + query.table
+                    + whereClause(query.condition) + newest,
+                query.values};
+    }
 
     const qint64 before = qint64(std::max(page, 1) - 1) * pageSize; // rows on the earlier pages
     if (before >= matchCount)
@@ -84,23 +86,38 @@ BoundStatement PageStatement(const PagedQuery &query, const Dialect &dialect, in
     const int rows = int(std::min<qint64>(pageSize, matchCount - before));
     const int after = int(matchCount - before - rows); // rows on the later pages
 
+    // A narrow condition picks the page's keys from its own index alone, sorted there; the
+    // page's rows follow by key.
+    const bool narrow = !query.narrowIndex.isEmpty() && matchCount <= query.narrowRows;
+    const QString from = query.table + (narrow ? dialect.indexHint(query.narrowIndex) : QString());
+    const QString head = QStringLiteral("SELECT ") + (narrow ? query.key : query.columns) + QStringLiteral(" FROM ") + from;
+
     // Keys between the nearer end and the page, read from the index alone; the page is the
     // next rows beyond them.
     const auto beyond = [&](const QString &order, const char *bound, const char *cmp, int skipped) {
-        const QString keys = QStringLiteral("SELECT ") + query.key + QStringLiteral(" FROM ") + query.table
+        const QString keys = QStringLiteral("SELECT ") + query.key + QStringLiteral(" FROM ") + from
                              + whereClause(query.condition) + order + dialect.limit(skipped);
         return head + andClause(query.condition) + query.key + QLatin1String(cmp) + QStringLiteral("(SELECT ")
                + QLatin1String(bound) + QLatin1Char('(') + query.key + QStringLiteral(") FROM (") + keys
                + QStringLiteral(") AS t)") + order + dialect.limit(rows);
     };
+    BoundStatement statement;
     if (before <= after) {
         if (before == 0)
-            return {head + whereClause(query.condition) + newest + dialect.limit(rows), query.values};
-        return {beyond(newest, "MIN", " < ", int(before)), query.values + query.values};
+            statement = {head + whereClause(query.condition) + newest + dialect.limit(rows), query.values};
+        else
+            statement = {beyond(newest, "MIN", " < ", int(before)), query.values + query.values};
+    } else if (after == 0) {
+        statement = {head + whereClause(query.condition) + oldest + dialect.limit(rows), query.values, true};
+    } else {
+        statement = {beyond(oldest, "MAX", " > ", after), query.values + query.values, true};
     }
-    if (after == 0)
-        return {head + whereClause(query.condition) + oldest + dialect.limit(rows), query.values, true};
-    return {beyond(oldest, "MAX", " > ", after), query.values + query.values, true};
+    if (!narrow)
+        return statement;
+    return {QStringLiteral("SELECT ") + query.columns + QStringLiteral(" FROM ") + query.table + QStringLiteral(" WHERE ")
+                + query.key + QStringLiteral(" IN (SELECT ") + query.key + QStringLiteral(" FROM (") + statement.sql
+                + QStringLiteral(") AS p)") + newest,
+            statement.values};
 }
 
 int Paging::pagesFor(int matchCount, int pageSize)

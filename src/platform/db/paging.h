@@ -26,6 +26,12 @@ struct PagedQuery
     QString condition;   // with '?' placeholders; empty: every row
     QVariantList values; // bound to the condition's placeholders in order
     QString key;
+    // An index that serves the condition better than the key's order does while few rows
+    // match (a range of days): the page statements read through it when at most
+    // narrowRows rows match, and sort those by key, rather than walk the key's order
+    // past every row before the range.
+    QString narrowIndex;
+    int narrowRows = 0;
 
     // Adds a condition (joined with AND) and the values of its placeholders.
     void where(const QString &sql, const QVariantList &bound = {});

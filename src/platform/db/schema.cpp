@@ -9,6 +9,12 @@
 #include <QSqlRecord>
 
 namespace bilu::schema {
+
+QString IndexName(const QString &table, const QStringList &columns)
+{
+    return QStringLiteral("ix_%1_%2").arg(table.toLower(), columns.join(QLatin1Char('_')).toLower());
+}
+
 namespace {
 
 const QString metaTable = QStringLiteral("bilu_schema");
@@ -54,7 +60,7 @@ QString columnType(const Column &c, Engine engine, bool forAlter)
 
 QString indexName(const Table &t, const Index &i)
 {
-    return QStringLiteral("ix_%1_%2").arg(t.name.toLower(), i.columns.join(QLatin1Char('_')).toLower());
+    return IndexName(t.name, i.columns);
 }
 
 QString indexStatement(const Table &t, const Index &i)

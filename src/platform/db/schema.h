@@ -65,6 +65,9 @@ struct Table
     bool has(const QString &column) const;
 };
 
+// The name of a table's index on these columns ("ix_blxx_yhbh_thkssj").
+QString IndexName(const QString &table, const QStringList &columns);
+
 // Every table of the program.
 const QList<Table> &tables();
 const Table *findTable(const QString &name);

@@ -39,6 +39,15 @@ Index plain(std::initializer_list<const char *> columns)
     return i;
 }
 
+// The indexes of every record table: the number, and the owner's lists (all of them,
+// the numbered ones, and by start or end time; these two carry the number too, so that a
+// list's count of numbered records in a time range reads the index alone).
+QList<Index> recordIndexes()
+{
+    return {unique({"BLBH"}), plain({"YHBH"}), plain({"YHBH", "BLBH"}), plain({"YHBH", "THKSSJ", "BLBH"}),
+            plain({"YHBH", "THJSSJ", "BLBH"})};
+}
+
 // The columns of every record table: number, name, category, times, place, owner and
 // content.
 QList<Column> recordBase()
@@ -226,11 +235,11 @@ QList<Table> build()
     t << Table{QStringLiteral("BHXL"), {id(), text("XLMC", 100), integer("DQXH", "0")}, {unique({"XLMC"})}};
 
     // Inquiry and statement-and-defence records (record editors).
-    Table blxx{QStringLiteral("BLXX"), recordColumns(), {unique({"BLBH"}), plain({"YHBH"})}};
+    Table blxx{QStringLiteral("BLXX"), recordColumns(), recordIndexes()};
     blxx.columns << only(integer("SCBJ", "0"), In::Standalone); // uploaded to the server
     blxx.columns << only(dateTime("GXSJ"), In::Network);         // when a handover moved it
     t << blxx;
-    Table csbl{QStringLiteral("BLXX_CSBL"), recordColumns(), {unique({"BLBH"}), plain({"YHBH"})}};
+    Table csbl{QStringLiteral("BLXX_CSBL"), recordColumns(), recordIndexes()};
     csbl.columns << text("CSWH", 100);
     t << csbl;
 
@@ -247,17 +256,17 @@ QList<Table> build()
                In::Network};
 
     // On-site inspection, survey and hearing records (their editors and lists).
-    Table jcbl{QStringLiteral("BLXX_JCBL"), recordBase(), {unique({"BLBH"}), plain({"YHBH"})}};
+    Table jcbl{QStringLiteral("BLXX_JCBL"), recordBase(), recordIndexes()};
     jcbl.columns << text("JCWH", 100) << text("DWMC", 200) << text("DWDZ", 200) << officers({"THR", "THR1", "JLR"})
                  << personColumns() << text("SFFC", 20);
     t << jcbl;
-    Table kybl{QStringLiteral("BLXX_KYBL"), recordBase(), {unique({"BLBH"}), plain({"YHBH"})}};
+    Table kybl{QStringLiteral("BLXX_KYBL"), recordBase(), recordIndexes()};
     kybl.columns << text("KYWH", 100) << text("TQQK", 100) << officersWithPost({"KYR", "KYR1"});
     for (const char *party : {"DSR", "DSR1"})
         kybl.columns << text(party, 100) << text(QByteArray(party) + "_DWZW", 200) << text(QByteArray(party) + "_LXFS", 100);
     kybl.columns << text("BYQR", 100) << text("BYQR_DWZW", 200) << officersWithPost({"JLR"}) << longText("QT");
     t << kybl;
-    Table tzbl{QStringLiteral("BLXX_TZBL"), recordBase(), {unique({"BLBH"}), plain({"YHBH"})}};
+    Table tzbl{QStringLiteral("BLXX_TZBL"), recordBase(), recordIndexes()};
     tzbl.columns << text("AJMC", 200) << text("TZJG", 100) << text("ZCR", 64) << text("TZY", 64) << text("SJY", 64)
                  << officersWithPost({"DCRY", "DCRY1"}) << text("TZR", 100) << text("TZR_XB", 20) << text("TZR_NL", 40)
                  << text("TZR_DWZW", 200) << text("TZR1_DW", 100) << text("TZR1", 100) << text("TZR1_XB", 20)

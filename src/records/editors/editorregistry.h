@@ -25,6 +25,7 @@ class TfrmBLXX_DA;
 struct EditorShared
 {
     QString SelectedId;        // id of the row to open; empty: a new record
+    QString SelectedBLBH;      // number of the record whose recordings a list shows
     QString OpenMode;          // "0" new, "1" edit, "2" ask again
     QString EditingBLBH;       // number of the row the editor writes to
     int ContentEnciphered = 0; // the content is enciphered

@@ -62,6 +62,37 @@ KindSpec makeInquiry()
     k.viewerHeading = InquiryViewHeading;
     k.preview = &InquiryPreviewProfile();
     k.recording = &InquiryRecording();
+
+    // The network list is the older form: a wider first date range, its own texts, the
+    // blank record, sharing and handover, a clicked row for its commands and exports, and
+    // no editor check on its exports.
+    RecordListSpec &list = k.list;
+    list = interviewList({QStringLiteral("询问时间"), QStringLiteral("询问地点"), QStringLiteral("被调查询问人")});
+    list.caption = QStringLiteral("笔录查询");
+    list.filters[1].label = {QStringLiteral("问话对象："), QStringLiteral("询问对象：")};
+    list.dateOrderText.network = QStringLiteral("日期（止）不能早于日期（起），请重新输入!");
+    list.beginDaysBack = {60, 30};
+    list.commands.network = {QStringLiteral("btnNew"),     QStringLiteral("btnEdit"),    QStringLiteral("btnZcwh"),
+                             QStringLiteral("btnDelete"),  QStringLiteral("FlatButton8"), QStringLiteral("btnWORD"),
+                             QStringLiteral("btnEXPBL"),   QStringLiteral("btnImpBl"),   QStringLiteral("btnExpXML"),
+                             QStringLiteral("btnExpJSON"), QStringLiteral("btntbrowse")};
+    const QString talk = QStringLiteral("请选择谈话记录！");
+    list.noRowText.network = talk;
+    list.noRowAskAgainText.network = talk;
+    list.editorOpenText.network = QStringLiteral("请先关闭谈话笔录窗口！");
+    list.editorOpenRecordingsText.network = QStringLiteral("请先关闭谈话笔录窗口！");
+    list.askAgain = true;
+    list.blankRecord = {true, false};
+    list.sharing = {true, false};
+    list.handover = {true, false};
+    list.clickedRowGuard = {true, false};
+    list.exportsCheckEditor = {false, true};
+    for (ListExport &e : list.exports) {
+        if (e.id == QLatin1String("bl"))
+            e.doneText.network.clear(); // its exchange-file export reports nothing
+        else
+            e.noRowText.network = talk;
+    }
     return k;
 }
 

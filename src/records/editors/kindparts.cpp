@@ -352,4 +352,60 @@ TemplateRules caseInterviewTemplates(const QStringList &caseFields, const QStrin
     return rules;
 }
 
+RecordListSpec interviewList(const InterviewListTitles &titles)
+{
+    RecordListSpec l;
+    l.built = true;
+    l.filters = {{QStringLiteral("edtBLMC"), QStringLiteral("笔录名称："), QStringLiteral("BLMC")},
+                 {QStringLiteral("edtTHDXXM"), QStringLiteral("询问对象："), QStringLiteral("THDX_XM"), 8}};
+    l.dateLabel = QStringLiteral("询问日期(起)：");
+    l.dateOrderText = QStringLiteral("检查日期（止）不能早于检查日期（起），请重新输入!");
+    l.columns = {{QStringLiteral("案件名称"), QStringLiteral("AJMC"), 180},
+                 {QStringLiteral("笔录名称"), QStringLiteral("BLMC"), 180},
+                 {titles.time, QStringLiteral("THKSSJ"), 100, true},
+                 {titles.place, QStringLiteral("THDD"), 160, true},
+                 {QStringLiteral("承办人"), QStringLiteral("THR"), 100, true},
+                 {titles.person, QStringLiteral("THDX_XM"), 100, true},
+                 {QStringLiteral("联系电话"), QStringLiteral("THDX_LXFS"), 100},
+                 {QStringLiteral("联系地址"), QStringLiteral("THDX_JTZZ"), 160}};
+    const QStringList files = {QStringLiteral("btnWORD"), QStringLiteral("btnEXPBL"), QStringLiteral("btnImpBl"),
+                               QStringLiteral("btnExpXML"), QStringLiteral("btnExpJSON"), QStringLiteral("btntbrowse")};
+    l.commands = QStringList{QStringLiteral("btnNew"), QStringLiteral("btnZcwh"), QStringLiteral("btnEdit"),
+                             QStringLiteral("btnDelete")}
+                 + files;
+    l.noRowText = QStringLiteral("请选择笔录记录！");
+    l.noRowAskAgainText = QStringLiteral("请选择询问记录！");
+    l.editorOpenText = QStringLiteral("请先关闭笔录制作窗口！");
+    l.editorOpenRecordingsText = QStringLiteral("请先关闭笔录制作窗口！");
+    l.exportsCheckEditor = true;
+
+    const auto fileExport = [](const char *id, const char *button, const QString &caption, const QString &extension,
+                               const QStringList &patterns, const QString &noRow) {
+        ListExport e;
+        e.id = QLatin1String(id);
+        e.objectName = QLatin1String(button);
+        e.caption = caption;
+        e.extension = extension;
+        e.patterns = patterns;
+        e.noRowText = noRow;
+        return e;
+    };
+    const QString noRecord = QStringLiteral("请选择笔录记录！");
+    const ListExport word = fileExport("word", "btnWORD", QStringLiteral("导出WORD文件"), QStringLiteral("doc"),
+                                       {QStringLiteral("*.doc"), QStringLiteral("*.docx"), QStringLiteral("*.wps")},
+                                       noRecord);
+    ListExport exchange = fileExport("bl", "btnEXPBL", QStringLiteral("导出笔录文件"), QStringLiteral("BL"),
+                                     {QStringLiteral("*.BL")}, QStringLiteral("请选择笔录！"));
+    exchange.pauseMs = 4000;
+    exchange.doneText = QStringLiteral("导出成功");
+    ListExport xml = fileExport("xml", "btnExpXML", QStringLiteral("导出XML文件"), QStringLiteral("xml"),
+                                {QStringLiteral("*.xml"), QStringLiteral("*.XML")}, noRecord);
+    xml.shown = false;
+    ListExport json = fileExport("json", "btnExpJSON", QStringLiteral("导出JSON文件"), QStringLiteral("json"),
+                                 {QStringLiteral("*.json")}, noRecord);
+    json.shown = false;
+    l.exports = {word, exchange, xml, json};
+    return l;
+}
+
 } // namespace bilu::kindparts

@@ -71,4 +71,17 @@ PlaceholderSet unitPlaceholders();
 // A placeholder "#" + suffix of the field "edt" + suffix.
 Placeholder fieldPlaceholder(const QString &objectName);
 
+// The record list of the kinds with a case and one interviewed person (inquiry,
+// statement-and-defence), in both editions: filters by record name and person, the grid,
+// the commands and the four exports. The time, place and person columns take the kind's
+// titles; a kind then states where its list differs (texts, 再次询问, the network edition's
+// older form).
+struct InterviewListTitles
+{
+    QString time;   // "询问时间"
+    QString place;  // "询问地点"
+    QString person; // "被调查询问人"
+};
+RecordListSpec interviewList(const InterviewListTitles &titles);
+
 } // namespace bilu::kindparts

@@ -51,6 +51,16 @@ QString KindSpec::viewerName(EditionKind edition) const
     return QStringLiteral("frmBLXX_NRCK") + table.mid(4) + editionSuffix(edition);
 }
 
+QString KindSpec::listName(EditionKind edition) const
+{
+    return QStringLiteral("frm") + table + QStringLiteral("_CX") + editionSuffix(edition);
+}
+
+QString KindSpec::recordingsScreen(EditionKind edition) const
+{
+    return QStringLiteral("TfrmLYLX") + table.mid(4) + QStringLiteral("_CX") + editionSuffix(edition);
+}
+
 QList<const KindSpec *> RecordKinds()
 {
     return {&InquiryKind(), &StatementKind(), &InspectionKind(), &SurveyKind(), &HearingKind()};

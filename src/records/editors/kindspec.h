@@ -1,5 +1,8 @@
 #pragma once
 
+#include "records/editors/listspec.h"
+#include "records/editors/peredition.h"
+
 #include "platform/db/dialect.h"
 
 #include <QList>
@@ -18,23 +21,6 @@ class RecordContentView;
 class RecordEditorWindow;
 struct PreviewProfile;
 struct RecordingKind;
-
-// A value that can differ between the network and the standalone edition.
-template <class T>
-struct PerEdition
-{
-    T network{};
-    T standalone{};
-
-    PerEdition() = default;
-    PerEdition(T both) : network(both), standalone(both) {}
-    PerEdition(T net, T alone) : network(std::move(net)), standalone(std::move(alone)) {}
-
-    const T &operator[](EditionKind edition) const
-    {
-        return edition == EditionKind::Network ? network : standalone;
-    }
-};
 
 // Where a drop-down list takes its entries when the editor opens.
 struct ListSource
@@ -292,6 +278,8 @@ struct KindSpec
     const PreviewProfile *preview = nullptr;
     // The kind's column of the recording windows; none: 录像拍照 stays disabled.
     const RecordingKind *recording = nullptr;
+    // The kind's record list (listspec.h); registered once list.built is set.
+    RecordListSpec list;
     std::shared_ptr<const KindHooks> hooks;
 
     // Every field of every group, in panel order.
@@ -305,6 +293,12 @@ struct KindSpec
     QString editorScreen() const { return QStringLiteral("Tfrm") + table; }
     QString editorName(EditionKind edition) const;
     QString viewerName(EditionKind edition) const;
+    // The record list's screen name ("TfrmBLXX_CX", "TfrmBLXX_CSBL_CX"; the standalone
+    // edition's adds "_bd"), its window's name ("frmBLXX_CX", ...) and the screen of the
+    // record's recordings list ("TfrmLYLX_CX", "TfrmLYLX_CSBL_CX", ...) in an edition.
+    QString listScreen() const { return QStringLiteral("Tfrm") + table + QStringLiteral("_CX"); }
+    QString listName(EditionKind edition) const;
+    QString recordingsScreen(EditionKind edition) const;
 };
 
 // The inquiry record (调查询问笔录, table BLXX).

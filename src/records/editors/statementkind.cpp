@@ -58,6 +58,11 @@ KindSpec makeStatement()
     k.viewerBlankLines = 4;
     k.preview = &StatementPreviewProfile();
     k.recording = &StatementRecording();
+
+    k.list = interviewList({QStringLiteral("陈述申辩时间"), QStringLiteral("地点"), QStringLiteral("陈述申辩人")});
+    k.list.caption = QStringLiteral("当事人陈述申辩笔录查询");
+    k.list.filters[1].label = QStringLiteral("申辩陈述对象：");
+    k.list.dateLabel = QStringLiteral("日期(起)：");
     return k;
 }
 

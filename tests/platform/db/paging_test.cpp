@@ -150,6 +150,35 @@ TEST_P(PagingOnTable, DaysAreRangesOnTheColumn)
     EXPECT_EQ(inverted.values, mine().values);
 }
 
+TEST_P(PagingOnTable, ANarrowRangeReadsThroughItsIndex)
+{
+    execSql(db(), QStringLiteral("CREATE INDEX ix_doc_owner_starts ON doc (owner, starts)"));
+    // Start times run backwards, so the time order is not the key order.
+    for (int i = 1; i <= 25; ++i)
+        add(QStringLiteral("me"), QString::number(i), QDateTime(QDate(2024, 3, 31), QTime(12, 0)).addDays(-i).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    PagedQuery q = mine();
+    q.whereDays(dialect(), QStringLiteral("starts"), QDate(2024, 3, 10), std::nullopt); // the 21 newest
+    q.narrowIndex = QStringLiteral("ix_doc_owner_starts");
+    for (const int narrowRows : {100, 5}) {
+        q.narrowRows = narrowRows;
+        Paging paging;
+        paging.PageSize = 4;
+        paging.count(db(), q);
+        ASSERT_EQ(paging.MatchCount, 21);
+        QStringList seen;
+        for (int page = 1; page <= paging.PageCount; ++page) {
+            paging.CurrentPage = page;
+            const BoundStatement s = paging.pageStatement(q, dialect());
+            EXPECT_EQ(s.sql.contains(QStringLiteral("ix_doc_owner_starts")), narrowRows == 100) << s.sql.toStdString();
+            seen << names(s);
+        }
+        QStringList newestFirst;
+        for (int i = 21; i >= 1; --i)
+            newestFirst << QString::number(i);
+        EXPECT_EQ(seen, newestFirst);
+    }
+}
+
 TEST_P(PagingOnTable, TextFiltersMatchQuotesPercentAndUnderscoreLiterally)
 {
     for (const char *name : {"O'Brien", "100%", "1000", "a_b", "axb", " padded "})

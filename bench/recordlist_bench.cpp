@@ -1,0 +1,216 @@
+// The record list's search on a large table: one count and one page, as the list runs them
+// (its own query, its keyset pages), over BLXX with 1,000,000 records of 200 officers, the
+// measured officer owning 50,000. SQLite (a temporary file) and MariaDB (a throw-away local
+// server, or the one in $BILU_TEST_MARIADB_DIR).
+// Goal: count plus page under 20 ms for the first, next and last page and with a date
+// condition. Reported without a goal: a middle page, a name filter, and one officer owning
+// every record.
+//
+// Run: build/bench/recordlist_bench [records, default 1000000]
+#include "records/editors/kindspec.h"
+#include "records/lists/recordlistquery.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+#include "platform/db/sql.h"
+#include "platform/db/transaction.h"
+
+#include "support/mariadb.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+using namespace bilu;
+
+namespace {
+
+const QString Measured = QStringLiteral("0001");
+constexpr int PageSize = 10;
+constexpr int Runs = 15;
+
+// Fills BLXX: every 20th record the measured officer's, the others spread over 199 more;
+// start times one every 157 s from 2020-01-01 (about five years), each an hour long.
+void fill(const QSqlDatabase &db, int records)
+{
+    const QDateTime base(QDate(2020, 1, 1), QTime(8, 0));
+    const QStringList names = {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("赵六")};
+    constexpr int Batch = 50; // the SQLite driver looks bound values up by name: keep statements short
+    const auto statement = [](int rows) {
+        QStringList marks;
+        for (int i = 0; i < rows; ++i)
+            marks << QStringLiteral("(?,?,?,?,?,?,?,?,?)");
+        return QStringLiteral("INSERT INTO BLXX (BLBH, BLMC, AJMC, THDD, THR, THDX_XM, YHBH, THKSSJ, THJSSJ) VALUES ")
+               + marks.join(u',');
+    };
+    const QString full = statement(Batch);
+    std::optional<Transaction> t;
+    for (int start = 0; start < records; start += Batch) {
+        const int n = std::min(Batch, records - start);
+        QVariantList values;
+        for (int i = start; i < start + n; ++i) {
+            const QDateTime starts = base.addSecs(qint64(i) * 157);
+            const QString owner = i % 20 == 0 ? Measured : QStringLiteral("%1").arg(2 + i % 199, 4, 10, QLatin1Char('0'));
+            values << QStringLiteral("3201%1").arg(i, 12, 10, QLatin1Char('0'))
+                   << QStringLiteral("关于某企业第%1号的询问笔录").arg(i) << QStringLiteral("某企业安全生产违法行为一案")
+                   << QStringLiteral("本局询问室") << QStringLiteral("李明") << names.at(i % names.size()) << owner
+                   << starts << starts.addSecs(3600);
+        }
+        if (!t)
+            t.emplace(db);
+        execSql(db, n == Batch ? full : statement(n), values);
+        if ((start / Batch) % 400 == 399 || start + n >= records) {
+            t->commit();
+            t.reset();
+        }
+    }
+}
+
+// Milliseconds of the list's search (count, then the page's rows), the median of Runs.
+double search(const QSqlDatabase &db, const Dialect &dialect, const ListCriteria &criteria, int page)
+{
+    QList<double> times;
+    int rows = 0;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<PagedQuery> query = RecordListQuery(InquiryKind(), dialect, Measured, criteria);
+        Paging paging;
+        paging.PageSize = PageSize;
+        paging.count(db, *query);
+        // 1, 2: those pages; -1 the last; 0 the middle one.
+        paging.CurrentPage = page > 0 ? page : std::max(1, page < 0 ? paging.PageCount : paging.PageCount / 2);
+        const BoundStatement statement = paging.pageStatement(*query, dialect);
+        rows = statement.sql.isEmpty() ? 0 : int(selectRows(db, statement.sql, statement.values).size());
+        times << clock.nsecsElapsed() / 1e6;
+        if (run == 0 && qEnvironmentVariableIsSet("BILU_EXPLAIN")) {
+            const BoundStatement count = CountStatement(*query);
+            for (const BoundStatement &s : {count, statement}) {
+                if (s.sql.isEmpty())
+                    continue;
+                std::printf("      %s\n", qPrintable(s.sql));
+                const QString explain = dialect.engine() == Engine::MariaDb ? QStringLiteral("EXPLAIN ")
+                                                                            : QStringLiteral("EXPLAIN QUERY PLAN ");
+                for (const QSqlRecord &r : selectRows(db, explain + s.sql, s.values)) {
+                    QStringList cells;
+                    for (int c = 0; c < r.count(); ++c)
+                        cells << r.value(c).toString();
+                    std::printf("        %s\n", qPrintable(cells.join(QStringLiteral(" | "))));
+                }
+            }
+        }
+    }
+    std::sort(times.begin(), times.end());
+    if (rows == 0)
+        std::printf("    (no rows)\n");
+    return times.at(times.size() / 2);
+}
+
+void measure(const QSqlDatabase &db, const Dialect &dialect, int records, const char *title)
+{
+    std::printf("  %s\n", title);
+    // Days relative to the data: its last 60 days, and a month in its middle.
+    const QDate firstDay(2020, 1, 1);
+    const QDate lastDay = firstDay.addDays(qint64(records) * 157 / 86400);
+    ListCriteria none{{QString(), QString()}, std::nullopt, std::nullopt};
+    ListCriteria since = none;
+    since.first = lastDay.addDays(-60);
+    ListCriteria month = none;
+    month.first = firstDay.addDays(firstDay.daysTo(lastDay) / 2);
+    month.last = month.first->addDays(30);
+    ListCriteria name = none;
+    name.texts[0] = QStringLiteral("第12340号");
+    const auto line = [](const char *what, double ms, bool goal) {
+        std::printf("    %-40s %8.2f ms%s\n", what, ms, goal ? (ms < 20 ? "  (goal met)" : "  (GOAL MISSED)") : "");
+    };
+    const bool goal = QString::fromLatin1(title).contains(QLatin1String("200 officers"));
+    line("first page", search(db, dialect, none, 1), goal);
+    line("next page", search(db, dialect, none, 2), goal);
+    line("last page", search(db, dialect, none, -1), goal);
+    line("last 60 days (first page)", search(db, dialect, since, 1), goal);
+    line("a month of end times (first page)", search(db, dialect, month, 1), goal);
+    line("a month of end times (last page)", search(db, dialect, month, -1), goal);
+    line("middle page", search(db, dialect, none, 0), false);
+    line("name filter", search(db, dialect, name, 1), false);
+}
+
+void run(const QSqlDatabase &db, const Dialect &dialect, EditionKind edition, int records, const char *engine)
+{
+    schema::ensure(db, edition);
+    QElapsedTimer clock;
+    clock.start();
+    if (dialect.engine() == Engine::Sqlite)
+        execSql(db, QStringLiteral("PRAGMA cache_size = -200000")); // the fill only
+    fill(db, records);
+    if (dialect.engine() == Engine::Sqlite)
+        execSql(db, QStringLiteral("PRAGMA cache_size = -2000")); // the program's default
+    if (dialect.engine() == Engine::MariaDb)
+        execSql(db, QStringLiteral("ANALYZE TABLE BLXX"));
+    else
+        execSql(db, QStringLiteral("ANALYZE"));
+    std::printf("%s: %d records written in %.1f s\n", engine, records, clock.elapsed() / 1000.0);
+    measure(db, dialect, records, "200 officers, the measured one owning every 20th record");
+    execSql(db, QStringLiteral("UPDATE BLXX SET YHBH = ?"), {Measured});
+    if (dialect.engine() == Engine::MariaDb)
+        execSql(db, QStringLiteral("ANALYZE TABLE BLXX"));
+    else
+        execSql(db, QStringLiteral("ANALYZE"));
+    measure(db, dialect, records, "one officer owning every record");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    QTemporaryDir dir;
+    int status = 0;
+
+    {
+        QString error;
+        if (!openFileConnection(QStringLiteral("sqlite"), dir.filePath(QStringLiteral("bench.db")), true, &error)) {
+            std::fprintf(stderr, "cannot open SQLite: %s\n", qPrintable(error));
+            return 1;
+        }
+        const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("sqlite"), false);
+        run(db, Dialect(Engine::Sqlite), EditionKind::Standalone, records, "SQLite");
+    }
+    QSqlDatabase::database(QStringLiteral("sqlite"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("sqlite"));
+
+    QString folder = qEnvironmentVariable("BILU_TEST_MARIADB_DIR");
+    const bool own = folder.isEmpty();
+    if (own)
+        folder = dir.filePath(QStringLiteral("mariadb"));
+    QString error;
+    if (!test::MariaDbServer::start(folder, &error)) {
+        std::fprintf(stderr, "cannot start MariaDB: %s\n", qPrintable(error));
+        return 1;
+    }
+    {
+        const QString socket = test::MariaDbServer::socketPath(folder);
+        const QString database = QStringLiteral("bilu_listbench_%1").arg(QCoreApplication::applicationPid());
+        if (!openServerConnection(QStringLiteral("maria"), {socket, QString(), QStringLiteral("root"), QString()}, &error)) {
+            std::fprintf(stderr, "cannot connect: %s\n", qPrintable(error));
+            status = 1;
+        } else {
+            const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("maria"), false);
+            execSql(db, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database));
+            execSql(db, QStringLiteral("USE `%1`").arg(database));
+            run(db, Dialect(Engine::MariaDb), EditionKind::Network, records, "MariaDB");
+            execSql(db, QStringLiteral("DROP DATABASE `%1`").arg(database));
+        }
+    }
+    QSqlDatabase::database(QStringLiteral("maria"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("maria"));
+    if (own)
+        test::MariaDbServer::stop(folder);
+    return status;
+}

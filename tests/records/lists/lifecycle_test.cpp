@@ -1,0 +1,165 @@
+// A list from the main window, closing itself on a failed statement and made anew; and a
+// kind's list made from its description alone.
+#include "list_fixture.h"
+
+#include "app/screens.h"
+#include "records/editors/contentviewer.h"
+#include "shell/mainwindow.h"
+#include "widgets/screenregistry.h"
+
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+using namespace bilu;
+using test::ListSession;
+using test::Row;
+
+namespace {
+
+class ListLifecycle : public ::testing::TestWithParam<test::KindEdition>
+{
+};
+BILU_EDITOR_KINDS(ListLifecycle);
+
+void renameTable(const QSqlDatabase &db, const QString &from, const QString &to)
+{
+    execSql(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
+}
+
+} // namespace
+
+TEST_P(ListLifecycle, AFailedStatementClosesTheListAndTheMainWindowMakesANewOne)
+{
+    const KindSpec &kind = GetParam().kind();
+    ListSession s(kind, GetParam().edition);
+    s.addNumbered(23);
+    RegisterProgramScreens();
+    std::unique_ptr<MainWindow> main(GetParam().network() ? static_cast<MainWindow *>(new TfrmMainNew)
+                                                           : new TfrmMainNew_bd);
+    const QString screen = kind.listScreen() + (GetParam().network() ? QString() : QStringLiteral("_bd"));
+    QPushButton *item = main->screenButton(screen);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->isEnabled());
+    item->click();
+    auto *list = qobject_cast<RecordListWindow *>(main->screenInstance(screen));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(main->RzPanel7->currentWidget(), list);
+    EXPECT_EQ(main->RzPageControl1->tabText(0),
+              &kind == &InquiryKind() ? QStringLiteral("调查询问笔录查询") : QStringLiteral("陈述申辩笔录查询"));
+    EXPECT_EQ(list->windowTitle(), &kind == &InquiryKind() ? QStringLiteral("笔录查询")
+                                                           : QStringLiteral("当事人陈述申辩笔录查询"));
+    list->Panel6->FlatButton3->click();
+    EXPECT_EQ(list->Panel6->lblcurpage->text(), QStringLiteral("2"));
+    // A second opening shows the same list.
+    item->click();
+    EXPECT_EQ(main->screenInstance(screen), list);
+
+    // The statement fails: message 26, and the list closes once the handler has returned.
+    const QPointer<RecordListWindow> failed = list;
+    renameTable(s.db(), kind.table, QStringLiteral("moved_away"));
+    list->Panel6->FlatButton3->click();
+    ASSERT_EQ(s.state.messages.shown().size(), 1);
+    EXPECT_TRUE(s.state.messages.lastText().startsWith(QStringLiteral("连接服务器失败，错误原因：")));
+    EXPECT_TRUE(list->closing());
+    list->btnSearch->click(); // nothing more runs on it
+    EXPECT_EQ(s.state.messages.shown().size(), 1);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(main->screenInstance(screen), nullptr);
+
+    // The next opening makes a new list on page 1.
+    renameTable(s.db(), QStringLiteral("moved_away"), kind.table);
+    item->click();
+    list = qobject_cast<RecordListWindow *>(main->screenInstance(screen));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Panel6->lblcurpage->text() + u'/' + list->Panel6->lblcnt->text(), QStringLiteral("1/23"));
+
+    // A failed read again by an export closes it the same way.
+    RegisterRecordWriter(QStringLiteral("bl"), [](const ExportJob &) { return WriteResult::Written; });
+    list->refreshButtons();
+    QApplication::processEvents();
+    emit list->DBGrid->clicked(list->rows()->index(0, 0));
+    renameTable(s.db(), kind.table, QStringLiteral("moved_away"));
+    s.state.messages.clear();
+    list->button(QStringLiteral("btnEXPBL"))->click();
+    EXPECT_TRUE(s.state.messages.lastText().startsWith(QStringLiteral("连接服务器失败，错误原因：")));
+    EXPECT_TRUE(list->closing());
+    UnregisterRecordWriter(QStringLiteral("bl"));
+    renameTable(s.db(), QStringLiteral("moved_away"), kind.table);
+    main.reset();
+}
+
+// A kind the engine was never written for: another table, another second filter, no
+// 再次询问, and the clicked-row guard.
+namespace {
+
+const KindSpec &InspectionWithList()
+{
+    static const KindSpec kind = [] {
+        KindSpec k = InspectionKind();
+        RecordListSpec &l = k.list;
+        l.built = true;
+        l.caption = QStringLiteral("检查记录-查询");
+        l.filters = {{QStringLiteral("edtBLMC"), QStringLiteral("记录名称："), QStringLiteral("BLMC")},
+                     {QStringLiteral("edtDWMC"), QStringLiteral("被检查单位："), QStringLiteral("DWMC"), 8}};
+        l.dateLabel = QStringLiteral("检查日期(起)：");
+        l.dateOrderText = QStringLiteral("检查日期（止）不能早于检查日期（起），请重新输入!");
+        l.beginDaysBack = 60;
+        l.columns = {{QStringLiteral("记录名称"), QStringLiteral("BLMC"), 200, true},
+                     {QStringLiteral("被检查单位"), QStringLiteral("DWMC"), 160, true},
+                     {QStringLiteral("检查时间"), QStringLiteral("THKSSJ"), 100, true},
+                     {QStringLiteral("复查"), QStringLiteral("sffc"), 60}};
+        l.commands = QStringList{QStringLiteral("btnNew"), QStringLiteral("btnEdit"), QStringLiteral("btnDelete"),
+                                 QStringLiteral("btnZcwh"), QStringLiteral("btntbrowse")};
+        l.noRowText = QStringLiteral("请选择现场检查记录！");
+        l.noRowAskAgainText = QStringLiteral("请选择检查记录！");
+        l.editorOpenText = QStringLiteral("请先关闭笔录制作窗口！");
+        l.editorOpenRecordingsText = QStringLiteral("请先关闭笔录制作窗口！");
+        l.clickedRowGuard = true;
+        return k;
+    }();
+    return kind;
+}
+
+class DescribedList : public ::testing::TestWithParam<EditionKind>
+{
+};
+BILU_BOTH_EDITIONS(DescribedList);
+
+} // namespace
+
+TEST_P(DescribedList, AThirdKindsListFromItsDescriptionAlone)
+{
+    const KindSpec &kind = InspectionWithList();
+    ListSession s(kind, GetParam());
+    for (const auto &[name, unit] : {std::pair{"检查一", "甲化工厂"}, {"检查二", "乙矿业公司"}, {"检查三", "甲化工厂二分厂"}}) {
+        execSql(s.db(), QStringLiteral("INSERT INTO BLXX_JCBL (BLBH, BLMC, DWMC, SFFC, YHBH, THNR) VALUES (?, ?, ?, '否', 'admin', '')"),
+                {QStringLiteral("JC") + QString::fromUtf8(name), QString::fromUtf8(name), QString::fromUtf8(unit)});
+    }
+    RecordListWindow *list = s.open();
+    EXPECT_EQ(list->objectName(), GetParam() == EditionKind::Network ? QStringLiteral("frmBLXX_JCBL_CX")
+                                                                     : QStringLiteral("frmBLXX_JCBL_CX_bd"));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("检查记录-查询"));
+    EXPECT_EQ(s.names(), (QStringList{"检查三", "检查二", "检查一"}));
+    EXPECT_EQ(list->rows()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("被检查单位"));
+    EXPECT_EQ(list->rows()->data(list->rows()->index(0, 3), Qt::DisplayRole).toString(), QStringLiteral("否"));
+    EXPECT_FALSE(list->filter(QStringLiteral("edtTHDXXM")));
+    EXPECT_FALSE(list->button(QStringLiteral("btnZcwh"))->isVisibleTo(list));
+    EXPECT_FALSE(list->button(QStringLiteral("btnWORD")));
+    EXPECT_EQ(list->dtPk_B->date(), QDate(2024, 5, 6).addDays(-60));
+
+    list->filter(QStringLiteral("edtDWMC"))->setText(QStringLiteral("甲化工"));
+    s.search();
+    EXPECT_EQ(s.names(), (QStringList{"检查三", "检查一"}));
+
+    s.click("btnEdit");
+    EXPECT_EQ(s.state.messages.lastText(), QStringLiteral("请选择现场检查记录！"));
+    s.clickRow(1);
+    emit list->DBGrid->doubleClicked(list->rows()->index(1, 0));
+    RecordContentView *viewer = EditorRegistry::shared(kind, GetParam()).viewer;
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->myMemo()->toPlainText().startsWith(QStringLiteral("检查一")));
+    delete viewer;
+}
