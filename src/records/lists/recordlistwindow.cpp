@@ -315,12 +315,7 @@ bool RecordListWindow::editorShowing() const
 
 void RecordListWindow::refuse(const QString &text)
 {
-    MessageRequest request;
-    request.caption = QStringLiteral("提示");
-    request.text = text;
-    request.icon = MsgIcon::Stop;
-    request.parent = this;
-    showMessage(request);
+    ShowNotice(text, MsgIcon::Stop, this);
 }
 
 void RecordListWindow::failAndClose(const QString &message)
