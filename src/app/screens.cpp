@@ -18,6 +18,7 @@
 #include "records/editors/editorregistry.h"
 #include "records/editors/kindspec.h"
 #include "records/editors/recordeditorwindow.h"
+#include "records/lists/listwordexport.h"
 #include "records/lists/recordlistwindow.h"
 #include "records/sharing/grantwindows.h"
 #include "tools/backupwindow.h"
@@ -59,6 +60,7 @@ void RegisterProgramScreens()
             return new RecordListWindow(*kind, edition.kind());
         });
     }
+    RegisterListWordExport();
     // Print settings, opened modally by the previews' style buttons.
     RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
     // Blank-record printing, opened by the record lists' 新建空白笔录.

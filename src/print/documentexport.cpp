@@ -1,6 +1,7 @@
 #include "print/documentexport.h"
 
 #include "core/clock.h"
+#include "core/inifile.h"
 #include "core/datepattern.h"
 #include "core/paths.h"
 #include "core/safenames.h"
@@ -8,6 +9,7 @@
 #include "platform/db/sql.h"
 #include "platform/office/officeerror.h"
 #include "services/edition.h"
+#include "services/printlayoutfiles.h"
 #include "services/session.h"
 #include "services/systeminfo.h"
 
@@ -114,28 +116,38 @@ QString findTemplateIn(const QStringList &folders, const QString &category, cons
 
 ExportSettings SessionExportSettings()
 {
+    return SessionExportSettings(Session().PrintLayout);
+}
+
+ExportSettings SessionExportSettings(const PrintLayout &layout)
+{
     const SessionState &s = Session();
     ExportSettings settings;
     settings.longDateTimes = s.UserParams.longDatetime == QLatin1String("1");
     settings.linePrefix = s.UserParams.g_thqzkg;
-    settings.firstMarker = s.PrintLayout.dcthnrqz == QLatin1String("1");
-    if (s.PrintLayout.thnr_sj == QStringLiteral("首行缩进"))
+    settings.firstMarker = layout.dcthnrqz == QLatin1String("1");
+    if (layout.thnr_sj == QStringLiteral("首行缩进"))
         settings.indent = office::LineIndent::FirstLine;
-    else if (s.PrintLayout.thnr_sj == QStringLiteral("悬挂缩进"))
+    else if (layout.thnr_sj == QStringLiteral("悬挂缩进"))
         settings.indent = office::LineIndent::Hanging;
     return settings;
 }
 
 void AddSessionExportValues(ExportValues &values)
 {
+    AddSessionExportValues(values, Session().PrintLayout);
+}
+
+void AddSessionExportValues(ExportValues &values, const PrintLayout &layout)
+{
     const SessionState &s = Session();
     values.insert(QStringLiteral("unitname"), s.UnitInfo.UnitName);
     values.insert(QStringLiteral("unitshortname"), s.UnitInfo.UnitShortName);
     values.insert(QStringLiteral("unitfullname"), SystemInfo().UnitFullName);
     values.insert(QStringLiteral("unitabbrev"), SystemInfo().UnitAbbrev);
-    values.insert(QStringLiteral("layout.lb"), s.PrintLayout.lb);
-    values.insert(QStringLiteral("layout.dwmc1"), s.PrintLayout.dwmc1);
-    values.insert(QStringLiteral("layout.blmc"), s.PrintLayout.blmc);
+    values.insert(QStringLiteral("layout.lb"), layout.lb);
+    values.insert(QStringLiteral("layout.dwmc1"), layout.dwmc1);
+    values.insert(QStringLiteral("layout.blmc"), layout.blmc);
     values.insert(QStringLiteral("today"), currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
@@ -151,6 +163,47 @@ QString ExportTemplateSuffix(const QString &ruling, const QString &secondUnitLin
     if (!TrimBlanks(secondUnitLine).isEmpty())
         suffix += QStringLiteral("_2z");
     return suffix;
+}
+
+ExportValues RecordExportValues(const QSqlRecord &row)
+{
+    ExportValues values;
+    for (int i = 0; i < row.count(); ++i)
+        values.insert(row.fieldName(i).toLower(), fieldText(row, row.fieldName(i)));
+    return values;
+}
+
+PrintLayout LoadExportLayout(const QString &category)
+{
+    const SessionState &s = Session();
+    PrintLayout layout = s.PrintLayout;
+    QString suffix;
+    if (s.UserParams.print_ys == QLatin1String("1")) {
+        layout.lb = TrimBlanks(category);
+        suffix = CategorySuffix(s.UserParams.print_ys, layout.lb);
+    }
+    // The keys of the print settings form; the title lines' extras, the body's line space and
+    // the header's scale are not among them.
+    static const QStringList unread = {QStringLiteral("blmc"), QStringLiteral("blmc_"), QStringLiteral("blmc_topline_top_d"),
+                                       QStringLiteral("thnr_linespace"), QStringLiteral("header_syxs")};
+    const IniFile ini(LayoutFilePath(suffix));
+    for (const LayoutKey &k : layoutKeys()) {
+        if (!unread.contains(k.key))
+            layout.*k.member = ini.value(k.section, k.key, QString());
+    }
+    for (const MarginKey &k : marginKeys())
+        layout.*k.member = ParseMargin(ini.value(PageSection, k.key, QStringLiteral("0")));
+    if (layout.blmc.isEmpty() && suffix.isEmpty())
+        layout.blmc = layout.lb;
+    return layout;
+}
+
+QString FindExportTemplate(const QString &category, const QString &suffix, const QString &fallback)
+{
+    const QString found = FindExportTemplate(category, suffix);
+    if (!found.isEmpty() || fallback.isEmpty())
+        return found;
+    return findTemplateIn({ProgramFolder() + QStringLiteral("local/导出模板")}, fallback, suffix);
 }
 
 QString FindExportTemplate(const QString &category, const QString &suffix)
@@ -248,10 +301,7 @@ std::optional<ExportValues> DocumentExport::readRecord(const QString &number) co
                   QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_spec.table, m_spec.numberColumn), {number.trimmed()});
     if (!row)
         return std::nullopt;
-    ExportValues values;
-    for (int i = 0; i < row->count(); ++i)
-        values.insert(row->fieldName(i).toLower(), fieldText(*row, row->fieldName(i)));
-    return values;
+    return RecordExportValues(*row);
 }
 
 QString DocumentExport::suggestedName(const ExportValues &record, const QString &personName, const QString &extension) const
@@ -265,12 +315,17 @@ QString DocumentExport::suggestedName(const ExportValues &record, const QString 
 
 QString DocumentExport::findTemplate(const ExportValues &record) const
 {
-    const PrintLayout &layout = Session().PrintLayout;
+    return findTemplate(record, Session().PrintLayout);
+}
+
+QString DocumentExport::findTemplate(const ExportValues &record, const PrintLayout &layout) const
+{
     ExportValues values = record;
-    AddSessionExportValues(values);
+    AddSessionExportValues(values, layout);
     const QString category = TrimBlanks(values.value(m_spec.categoryColumn.toLower()));
     const QString suffix = ExportTemplateSuffix(layout.thnr_gs, layout.dwmc1);
-    return m_spec.programTemplates ? FindProgramExportTemplate(category, suffix) : FindExportTemplate(category, suffix);
+    return m_spec.programTemplates ? FindProgramExportTemplate(category, suffix)
+                                   : FindExportTemplate(category, suffix, m_spec.fallbackTemplate);
 }
 
 ExportFlavour DocumentExport::chooseFlavour(const QString &setting, bool libreOfficeInstalled) const
@@ -279,7 +334,8 @@ ExportFlavour DocumentExport::chooseFlavour(const QString &setting, bool libreOf
     if (!m_spec.keepsWps)
         return flavour;
     QStringList &kept = Session().WpsExports;
-    const QString unit = (readsRecord() ? m_spec.table : m_spec.fixedName) + (m_edition == EditionKind::Network ? QStringLiteral("/network") : QStringLiteral("/standalone"));
+    const QString owner = !m_spec.wpsUnit.isEmpty() ? m_spec.wpsUnit : readsRecord() ? m_spec.table : m_spec.fixedName;
+    const QString unit = owner + (m_edition == EditionKind::Network ? QStringLiteral("/network") : QStringLiteral("/standalone"));
     // Only the automatic choice (the one that depends on LibreOffice) follows what an
     // earlier export took; a setting decides alone.
     const bool automatic = ChooseExportFlavour(setting, !libreOfficeInstalled) != flavour;
@@ -293,13 +349,19 @@ ExportFlavour DocumentExport::chooseFlavour(const QString &setting, bool libreOf
 ExportOutcome DocumentExport::write(const QString &templatePath, ExportValues record, const QString &target,
                                     ExportFlavour flavour, office::LibreOffice &office) const
 {
+    return write(templatePath, std::move(record), target, flavour, office, Session().PrintLayout);
+}
+
+ExportOutcome DocumentExport::write(const QString &templatePath, ExportValues record, const QString &target,
+                                    ExportFlavour flavour, office::LibreOffice &office, const PrintLayout &layout) const
+{
     using Status = ExportOutcome::Status;
     if (office::NeedsLibreOffice(templatePath, target) && !office.available())
         return {Status::NoOffice, QString(), 298};
-    AddSessionExportValues(record);
+    AddSessionExportValues(record, layout);
     office::FillPlan plan;
     try {
-        plan = BuildExportPlan(m_spec, record, SessionExportSettings(), flavour);
+        plan = BuildExportPlan(m_spec, record, SessionExportSettings(layout), flavour);
     } catch (const ExportValueError &e) {
         return {Status::Failed, e.message(), 3};
     }

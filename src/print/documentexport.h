@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "platform/db/dialect.h"
 #include "platform/office/documentfill.h"
+#include "services/session.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -11,6 +12,8 @@
 #include <QStringList>
 
 #include <optional>
+
+class QSqlRecord;
 
 // The export of a stored record into a Word document made from a template: which
 // placeholders a record kind fills and how each value is made are data (a
@@ -75,6 +78,10 @@ struct DocumentExportSpec
     bool keepsWps = false;
     // The standalone edition's own description, where it differs.
     const DocumentExportSpec *standalone = nullptr;
+    // Whose choice that is: the kind's exports of one window class (empty: the table's).
+    QString wpsUnit;
+    // A template without the category, tried last in local/导出模板 with the layout's suffix.
+    QString fallbackTemplate;
 };
 
 // The values an export fills from, as text (dates "yyyy-MM-dd", moments "yyyy-MM-dd
@@ -104,6 +111,20 @@ public:
 // and the setting values of ExportValues.
 ExportSettings SessionExportSettings();
 void AddSessionExportValues(ExportValues &values);
+// The same with another layout in place of the session's.
+ExportSettings SessionExportSettings(const PrintLayout &layout);
+void AddSessionExportValues(ExportValues &values, const PrintLayout &layout);
+
+// A stored row as ExportValues.
+ExportValues RecordExportValues(const QSqlRecord &row);
+
+// The layout an export from a record list uses, made for that export alone: the session's
+// layout with the keys of the user's print settings file read over it, the category's own
+// file when the user keeps layouts per category (print_ys "1") and has one, else the
+// general one. Keys the file lacks become empty, margins 0, also a margin that is no
+// number; lb becomes the category (per-category layouts), and an empty blmc takes lb when
+// the general file was read. The session's layout is never changed.
+PrintLayout LoadExportLayout(const QString &category);
 
 // The template's ruling suffix, one rule for every document export: "带虚线" "_x", "带实线"
 // "_s", "空白" and "不带线" "_w", else none; then "_2z" when the second unit line is set.
@@ -113,6 +134,8 @@ QString ExportTemplateSuffix(const QString &ruling, const QString &secondUnitLin
 // folder 导出模板, then in local/导出模板. Empty when there is none, or when the name is no
 // plain file name (a category holding a separator or "..").
 QString FindExportTemplate(const QString &category, const QString &suffix);
+// The same, then `fallback` + suffix in local/导出模板 when nothing was found.
+QString FindExportTemplate(const QString &category, const QString &suffix, const QString &fallback);
 // The same in the program's folder 导出模板 alone.
 QString FindProgramExportTemplate(const QString &category, const QString &suffix);
 
@@ -169,6 +192,8 @@ public:
 
     // The template for the record's category under the user's layout; empty when none.
     QString findTemplate(const ExportValues &record) const;
+    // The same under another layout.
+    QString findTemplate(const ExportValues &record, const PrintLayout &layout) const;
 
     // The flavour of this export (ChooseExportFlavour, and the WPS flavour kept where the
     // kind keeps it); remembered in the session for the rest of the run.
@@ -178,6 +203,9 @@ public:
     // writes the target; a failure leaves no target file.
     ExportOutcome write(const QString &templatePath, ExportValues record, const QString &target, ExportFlavour flavour,
                         office::LibreOffice &office) const;
+    // The same under another layout.
+    ExportOutcome write(const QString &templatePath, ExportValues record, const QString &target, ExportFlavour flavour,
+                        office::LibreOffice &office, const PrintLayout &layout) const;
 
 private:
     const DocumentExportSpec &m_spec;
@@ -188,6 +216,11 @@ private:
 const DocumentExportSpec &InquiryDocumentExport();
 // The statement-and-defence record (陈述申辩笔录): the inquiry's placeholders on its own table.
 const DocumentExportSpec &StatementDocumentExport();
+
+// The record lists' exports of the inquiry (the network list fills an older table) and of
+// the statement-and-defence record; each list keeps the WPS flavour for the run once taken.
+const DocumentExportSpec &InquiryListDocumentExport(EditionKind edition);
+const DocumentExportSpec &StatementListDocumentExport();
 // A blank sheet (空白笔录): every record placeholder a run of blanks, the unit and layout
 // texts filled, no record and no body.
 const DocumentExportSpec &BlankDocumentExport();

@@ -2,6 +2,8 @@
 
 #include "print/documentexport.h"
 
+#include <algorithm>
+
 namespace bilu {
 namespace {
 
@@ -47,6 +49,14 @@ const DocumentExportSpec &StatementDocumentExport()
         s.labels.insert(QStringLiteral("thkssj"), QStringLiteral("陈述开始时间"));
         s.labels.insert(QStringLiteral("thjssj"), QStringLiteral("陈述结束时间"));
         s.keepsWps = true;
+        // The statement's document number, before the unit's full name.
+        PlaceholderRule number;
+        number.placeholder = QStringLiteral("#CSWH");
+        number.keys = {QStringLiteral("cswh")};
+        number.blanks = 7;
+        const auto badw = std::find_if(s.placeholders.begin(), s.placeholders.end(),
+                                       [](const PlaceholderRule &r) { return r.placeholder == QLatin1String("#BADW"); });
+        s.placeholders.insert(badw, number);
         return s;
     }();
     return spec;

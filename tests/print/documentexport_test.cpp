@@ -55,10 +55,11 @@ struct Kind
     const DocumentExportSpec &(*spec)();
     QString category;
     QString timeWord;   // what a message calls the talk's times
+    int placeholders;   // the statement's also fills its document number
 };
 const Kind Kinds[] = {
-    {"inquiry", &InquiryDocumentExport, QStringLiteral("调查询问笔录"), QStringLiteral("询问")},
-    {"statement", &StatementDocumentExport, QStringLiteral("陈述申辩笔录"), QStringLiteral("陈述")},
+    {"inquiry", &InquiryDocumentExport, QStringLiteral("调查询问笔录"), QStringLiteral("询问"), 57},
+    {"statement", &StatementDocumentExport, QStringLiteral("陈述申辩笔录"), QStringLiteral("陈述"), 58},
 };
 
 // A stored record of the kind: the inquiry's values under the kind's category.
@@ -66,6 +67,8 @@ ExportValues stored(const Kind &kind)
 {
     ExportValues values = storedInquiry();
     values.insert(QStringLiteral("bllb"), kind.category);
+    if (kind.placeholders == 58)
+        values.insert(QStringLiteral("cswh"), QStringLiteral("陈字5号"));
     return values;
 }
 
@@ -129,9 +132,9 @@ TEST(DocumentExport, EveryPlaceholderOfEachKindIsFilled)
     };
     for (const Kind &kind : Kinds) {
         SCOPED_TRACE(kind.name);
-        EXPECT_EQ(kind.spec().placeholders.size(), 57);
+        EXPECT_EQ(kind.spec().placeholders.size(), kind.placeholders);
         const office::FillPlan p = plan(kind, stored(kind), longTimes());
-        EXPECT_EQ(p.replacements.size(), 57);
+        EXPECT_EQ(p.replacements.size(), kind.placeholders);
         for (const auto &row : rows)
             EXPECT_EQ(filled(p, row.placeholder), row.value) << row.placeholder;
 
@@ -435,7 +438,7 @@ TEST_F(ExportWrite, ShippedTemplatesFilledAndRendered)
          QStringLiteral("被询问人签名：")},
         {Kinds[1],
          QStringLiteral("\tXX市应急管理局\n\t执法支队\n\t陈述申辩笔录\n\t（第1次陈述申辩）\n"
-                        "陈述申辩时间：2024年1月2日8时5分至1月2日9时30分\n"),
+                        "文书编号：陈字5号\n陈述申辩时间：2024年1月2日8时5分至1月2日9时30分\n"),
          QStringLiteral("承办人：王强、李丽　执法证号：32010001、32010002"),
          {QStringLiteral("陈述申辩人：张伟"), QStringLiteral("陈述申辩地点：XX市应急管理局第三询问室")},
          QStringLiteral("陈述申辩人签名：")},

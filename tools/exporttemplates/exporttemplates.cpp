@@ -263,6 +263,7 @@ RecordForm statementForm()
     form.category = QStringLiteral("陈述申辩笔录");
     form.countLine = {QStringLiteral("（第"), QStringLiteral("#THCS"), QStringLiteral("次陈述申辩）")};
     form.lines = {
+        {QStringLiteral("文书编号："), QStringLiteral("#CSWH")},
         {QStringLiteral("陈述申辩时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"), QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"), QStringLiteral("分至"),
          QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"), QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
         {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},

@@ -3,6 +3,7 @@
 
 #include "records/editors/contentviewer.h"
 
+#include "print/documentexport.h"
 #include "print/previewprofile.h"
 #include "recording/recordingkind.h"
 
@@ -87,6 +88,9 @@ KindSpec makeInquiry()
     list.handover = {true, false};
     list.clickedRowGuard = {true, false};
     list.exportsCheckEditor = {false, true};
+    list.documentExport = {&InquiryListDocumentExport(EditionKind::Network),
+                           &InquiryListDocumentExport(EditionKind::Standalone)};
+    list.exportLoadsLayout = {false, true};
     for (ListExport &e : list.exports) {
         if (e.id == QLatin1String("bl"))
             e.doneText.network.clear(); // its exchange-file export reports nothing

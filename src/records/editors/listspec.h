@@ -10,6 +10,8 @@
 
 namespace bilu {
 
+struct DocumentExportSpec;
+
 // The record list of a kind, as data: what the one list engine (src/records/lists) shows
 // and which commands it offers. A kind's description fills it beside its editor's fields;
 // the engine reads nothing else of the kind but its table, its editor and its viewer.
@@ -77,6 +79,10 @@ struct RecordListSpec
     PerEdition<bool> clickedRowGuard;
     // The exports and the import refuse while the kind's editor shows.
     PerEdition<bool> exportsCheckEditor;
+    // 导出WORD文件: what it fills, and whether it reads the category's print settings for the
+    // export (else it takes the session's layout as it stands).
+    PerEdition<const DocumentExportSpec *> documentExport;
+    PerEdition<bool> exportLoadsLayout = true;
     QList<ListExport> exports;
 };
 

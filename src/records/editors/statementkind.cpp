@@ -1,6 +1,7 @@
 #include "records/editors/kindparts.h"
 #include "records/editors/kindspec.h"
 
+#include "print/documentexport.h"
 #include "print/previewprofile.h"
 #include "recording/recordingkind.h"
 
@@ -63,6 +64,7 @@ KindSpec makeStatement()
     k.list.caption = QStringLiteral("当事人陈述申辩笔录查询");
     k.list.filters[1].label = QStringLiteral("申辩陈述对象：");
     k.list.dateLabel = QStringLiteral("日期(起)：");
+    k.list.documentExport = &StatementListDocumentExport();
     return k;
 }
 

@@ -8,6 +8,7 @@ namespace {
 struct Plugged
 {
     QHash<QString, RecordWriter> writers;
+    QHash<QString, std::function<QString()>> extensions;
     RecordImporter importer;
     bool pauses = true;
 };
@@ -20,14 +21,22 @@ Plugged &plugged()
 
 } // namespace
 
-void RegisterRecordWriter(const QString &exportId, RecordWriter writer)
+void RegisterRecordWriter(const QString &exportId, RecordWriter writer, std::function<QString()> extension)
 {
     plugged().writers.insert(exportId, std::move(writer));
+    plugged().extensions.insert(exportId, std::move(extension));
 }
 
 void UnregisterRecordWriter(const QString &exportId)
 {
     plugged().writers.remove(exportId);
+    plugged().extensions.remove(exportId);
+}
+
+QString RecordWriterExtension(const QString &exportId, const QString &fallback)
+{
+    const std::function<QString()> extension = plugged().extensions.value(exportId);
+    return extension ? extension() : fallback;
 }
 
 bool IsRecordWriterRegistered(const QString &exportId)

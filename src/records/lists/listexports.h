@@ -44,11 +44,15 @@ enum class WriteResult {
 // Writes the file. Raising Error counts as Failed, with message 26 showing its text.
 using RecordWriter = std::function<WriteResult(const ExportJob &)>;
 
-void RegisterRecordWriter(const QString &exportId, RecordWriter writer);
+// `extension`, when given, says the extension to propose at each export (in place of the
+// export's own).
+void RegisterRecordWriter(const QString &exportId, RecordWriter writer, std::function<QString()> extension = {});
 void UnregisterRecordWriter(const QString &exportId);
 bool IsRecordWriterRegistered(const QString &exportId);
 // The writer of an export; an empty function when none is registered.
 RecordWriter RecordWriterFor(const QString &exportId);
+// The extension an export proposes now: the writer's choice, else `fallback`.
+QString RecordWriterExtension(const QString &exportId, const QString &fallback);
 
 // 导入笔录文件: after the list's refusal (the kind's editor showing) and the open dialog in
 // the export folder, the importer reads the chosen file into the kind's table and reports

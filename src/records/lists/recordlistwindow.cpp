@@ -520,9 +520,10 @@ void RecordListWindow::exportClick(const QString &exportId)
 
     FileDialogRequest request;
     request.folder = UserFolderPath(ExportFolder);
-    request.fileName = ProposedExportName(*record, spec->nameTemplate, currentDateTime(), spec->extension);
+    const QString extension = RecordWriterExtension(exportId, spec->extension);
+    request.fileName = ProposedExportName(*record, spec->nameTemplate, currentDateTime(), extension);
     request.filter = ExportFilter(spec->filterLabel, spec->patterns);
-    request.defaultSuffix = spec->extension;
+    request.defaultSuffix = extension;
     request.parent = this;
     const QString path = fileDialogs().saveFileName(request);
     if (path.isEmpty())

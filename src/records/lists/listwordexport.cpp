@@ -1,0 +1,58 @@
+#include "records/lists/listwordexport.h"
+
+#include "records/editors/kindspec.h"
+#include "records/lists/listexports.h"
+
+#include "platform/office/libreoffice.h"
+#include "print/documentexport.h"
+#include "services/messages.h"
+#include "services/session.h"
+#include "services/showmsg.h"
+#include "services/systeminfo.h"
+#include "widgets/desktop.h"
+
+namespace bilu {
+namespace {
+
+WriteResult writeWordDocument(const ExportJob &job)
+{
+    const RecordListSpec &list = job.kind.list;
+    const DocumentExportSpec *spec = list.documentExport[job.edition];
+    if (!spec)
+        return WriteResult::Failed;
+    const DocumentExport exporter(*spec, job.edition);
+    const ExportValues record = RecordExportValues(job.record);
+    // A layout of this export's own: the session's layout is never changed by it.
+    const PrintLayout layout = list.exportLoadsLayout[job.edition]
+                                   ? LoadExportLayout(record.value(spec->categoryColumn.toLower()))
+                                   : Session().PrintLayout;
+    const QString templatePath = exporter.findTemplate(record, layout);
+    if (templatePath.isEmpty()) {
+        showMessage({QStringLiteral("提示"), QStringLiteral("文件不存在，程序退出！"), MsgButtons::Ok, MsgIcon::Stop, job.list});
+        return WriteResult::Failed;
+    }
+    office::LibreOffice office;
+    const ExportFlavour flavour = exporter.chooseFlavour(SystemInfo().OfficeFlavour, office.available());
+    const ExportOutcome outcome = exporter.write(templatePath, record, job.path, flavour, office, layout);
+    if (outcome.status != ExportOutcome::Status::Written) {
+        ShowMsg(26, ExportFailureText(outcome, flavour), 26, job.list);
+        return WriteResult::CloseList;
+    }
+    desktopOpener().openFile(job.path);
+    return WriteResult::Written;
+}
+
+// Without LibreOffice only a .docx can be written, so that is what is proposed.
+QString proposedExtension()
+{
+    return office::LibreOffice().available() ? QStringLiteral("doc") : QStringLiteral("docx");
+}
+
+} // namespace
+
+void RegisterListWordExport()
+{
+    RegisterRecordWriter(QStringLiteral("word"), writeWordDocument, proposedExtension);
+}
+
+} // namespace bilu
