@@ -19,6 +19,7 @@
 #include "records/editors/kindspec.h"
 #include "records/editors/recordeditorwindow.h"
 #include "records/lists/listwordexport.h"
+#include "records/lists/recordfiles.h"
 #include "records/lists/recordlistwindow.h"
 #include "records/sharing/grantwindows.h"
 #include "tools/backupwindow.h"
@@ -61,6 +62,8 @@ void RegisterProgramScreens()
         });
     }
     RegisterListWordExport();
+    // Their exchange file, XML and JSON exports.
+    RegisterRecordFileWriters();
     // Print settings, opened modally by the previews' style buttons.
     RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
     // Blank-record printing, opened by the record lists' 新建空白笔录.

@@ -91,6 +91,11 @@ KindSpec makeInquiry()
     list.documentExport = {&InquiryListDocumentExport(EditionKind::Network),
                            &InquiryListDocumentExport(EditionKind::Standalone)};
     list.exportLoadsLayout = {false, true};
+    // The network documents leave out the identity document type and the postcode; its
+    // JSON has the five columns only its table has, and no other persons present.
+    const QString cswh = QStringLiteral("CSWH"), type = QStringLiteral("THDX_ZJLX"), post = QStringLiteral("THDX_YB");
+    list.xmlFields.network = interviewXmlFields({cswh, type, post});
+    list.jsonFields.network = interviewJsonFields({cswh, QStringLiteral("QTCYRY"), type, post});
     for (ListExport &e : list.exports) {
         if (e.id == QLatin1String("bl"))
             e.doneText.network.clear(); // its exchange-file export reports nothing

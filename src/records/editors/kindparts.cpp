@@ -352,6 +352,52 @@ TemplateRules caseInterviewTemplates(const QStringList &caseFields, const QStrin
     return rules;
 }
 
+namespace {
+
+QList<RecordField> sameNamedFields(const char *names, const QStringList &leftOut)
+{
+    const QStringList dateTimes = {QStringLiteral("THKSSJ"), QStringLiteral("THJSSJ")};
+    const QStringList dates = {QStringLiteral("THDX_CSRQ"), QStringLiteral("THDX_RDSJ"), QStringLiteral("THDX_GZSJ")};
+    QList<RecordField> fields;
+    for (const QString &name : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
+        if (leftOut.contains(name))
+            continue;
+        RecordField f{name, name};
+        if (dateTimes.contains(name))
+            f.form = RecordField::Form::DateTime;
+        else if (dates.contains(name))
+            f.form = RecordField::Form::Date;
+        fields << f;
+    }
+    return fields;
+}
+
+} // namespace
+
+const QStringList NetworkJsonOnly = {QStringLiteral("THDX_ZJ"), QStringLiteral("THDX_RDSJ"),
+                                     QStringLiteral("THDX_GZSJ"), QStringLiteral("THDX_GZLL"),
+                                     QStringLiteral("THDX_RDDB")};
+
+QList<RecordField> interviewXmlFields(const QStringList &leftOut)
+{
+    return sameNamedFields("AJMC BLBH BLMC CSWH BLLB RYLX THCS THKSSJ THJSSJ THDD "
+                           "THR THR_ZJHM THR_DW THR_ZW THR1 THR1_ZJHM THR1_DW THR1_ZW JLR JLR_ZJHM JLR_DW JLR_ZW "
+                           "QTCYRY THDX_XM THDX_CYM THDX_XB THDX_XL THDX_CSRQ THDX_NL THDX_MZ THDX_ZZMM THDX_JG "
+                           "THDX_GJ THDX_HYZK THDX_JKZK THDX_SFZM THDX_ZJLX THDX_ZW THDX_DW THDX_JTZZ THDX_HJDZ "
+                           "THDX_LXFS THDX_YB THNR",
+                           leftOut);
+}
+
+QList<RecordField> interviewJsonFields(const QStringList &leftOut)
+{
+    return sameNamedFields("AJMC BLBH BLMC CSWH BLLB RYLX THCS THKSSJ THJSSJ THDD "
+                           "THR THR1 THR_ZJHM THR1_ZJHM THR_DW THR_ZW THR1_ZW THR1_DW JLR JLR_ZJHM JLR_DW JLR_ZW "
+                           "QTCYRY THDX_XM THDX_CYM THDX_XB THDX_XL THDX_CSRQ THDX_NL THDX_MZ THDX_ZZMM THDX_JG "
+                           "THDX_SFZM THDX_ZJLX THDX_ZW THDX_DW THDX_ZJ THDX_RDSJ THDX_GZSJ THDX_GZLL THDX_JTZZ "
+                           "THDX_LXFS THDX_RDDB THDX_YB THNR",
+                           leftOut);
+}
+
 RecordListSpec interviewList(const InterviewListTitles &titles)
 {
     RecordListSpec l;
@@ -405,6 +451,9 @@ RecordListSpec interviewList(const InterviewListTitles &titles)
                                  {QStringLiteral("*.json")}, noRecord);
     json.shown = false;
     l.exports = {word, exchange, xml, json};
+    const QString cswh = QStringLiteral("CSWH");
+    l.xmlFields = interviewXmlFields({cswh});
+    l.jsonFields = interviewJsonFields(QStringList{cswh} + NetworkJsonOnly);
     return l;
 }
 

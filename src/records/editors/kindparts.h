@@ -84,4 +84,13 @@ struct InterviewListTitles
 };
 RecordListSpec interviewList(const InterviewListTitles &titles);
 
+// The exchange document's elements and the JSON export's members of these kinds, in their
+// orders, less those left out (by name). Each takes its own column; the start and end
+// times are date-times, the birth date and the JSON's two further dates dates. The lists
+// of interviewList() leave out CSWH in both and the network edition's five further JSON
+// members (THDX_ZJ, THDX_RDSJ, THDX_GZSJ, THDX_GZLL, THDX_RDDB).
+QList<RecordField> interviewXmlFields(const QStringList &leftOut = {});
+QList<RecordField> interviewJsonFields(const QStringList &leftOut = {});
+extern const QStringList NetworkJsonOnly;
+
 } // namespace bilu::kindparts

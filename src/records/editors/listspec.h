@@ -47,6 +47,20 @@ struct ListExport
     PerEdition<QString> doneText;  // shown (message 24) after a successful export; empty: none
 };
 
+// A value of a record written into an exchange document or a JSON export: the element or
+// member name and the column it comes from, and the form of its text.
+struct RecordField
+{
+    enum class Form {
+        Text,     // as stored (untrimmed); empty when blank up to the space
+        DateTime, // "yyyy-MM-dd hh:mm:ss"; empty when NULL
+        Date,     // "yyyy-MM-dd"; empty when NULL
+    };
+    QString name;
+    QString column;
+    Form form = Form::Text;
+};
+
 struct RecordListSpec
 {
     bool built = false;          // the list exists: registered as a screen of the main windows
@@ -84,6 +98,10 @@ struct RecordListSpec
     PerEdition<const DocumentExportSpec *> documentExport;
     PerEdition<bool> exportLoadsLayout = true;
     QList<ListExport> exports;
+    // The record XML document's elements in order (exchange file and XML export), and the
+    // JSON export's members.
+    PerEdition<QList<RecordField>> xmlFields;
+    PerEdition<QList<RecordField>> jsonFields;
 };
 
 } // namespace bilu

@@ -65,6 +65,9 @@ KindSpec makeStatement()
     k.list.filters[1].label = QStringLiteral("申辩陈述对象：");
     k.list.dateLabel = QStringLiteral("日期(起)：");
     k.list.documentExport = &StatementListDocumentExport();
+    // Its documents carry the document number too.
+    k.list.xmlFields = interviewXmlFields();
+    k.list.jsonFields = interviewJsonFields(NetworkJsonOnly);
     return k;
 }
 

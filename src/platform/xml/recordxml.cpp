@@ -1,0 +1,147 @@
+#include "platform/xml/recordxml.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+
+#include <memory>
+
+namespace bilu {
+namespace {
+
+struct DocFree
+{
+    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocFree>;
+
+const xmlChar *xml(const QByteArray &utf8)
+{
+    return reinterpret_cast<const xmlChar *>(utf8.constData());
+}
+
+QString text(const xmlChar *utf8)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
+}
+
+QString lastErrorText(const char *fallback)
+{
+    const xmlError *error = xmlGetLastError();
+    if (error && error->message)
+        return QString::fromUtf8(error->message).trimmed();
+    return QString::fromLatin1(fallback);
+}
+
+// Keeps the first message libxml2 reports through a structured error handler.
+void keepFirstError(void *context, xmlErrorPtr error)
+{
+    auto *first = static_cast<QString *>(context);
+    if (first->isEmpty() && error && error->message)
+        *first = QString::fromUtf8(error->message).trimmed();
+}
+
+Doc parseUntrusted(const QByteArray &bytes)
+{
+    xmlResetLastError();
+    // No XML_PARSE_NOENT and no XML_PARSE_DTDLOAD: entities stay unexpanded, nothing is
+    // loaded from elsewhere.
+    Doc doc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "GB18030",
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!doc)
+        throw XmlRefused(lastErrorText("The file is not an XML document"));
+    if (doc->intSubset || doc->extSubset)
+        throw XmlRefused(QStringLiteral("A document type declaration (DOCTYPE) is not allowed"));
+    if (!xmlDocGetRootElement(doc.get()))
+        throw XmlRefused(QStringLiteral("The XML document has no element"));
+    return doc;
+}
+
+XmlElements elementsOf(const xmlDoc *doc)
+{
+    XmlElements out;
+    const xmlNode *root = xmlDocGetRootElement(const_cast<xmlDoc *>(doc));
+    for (const xmlNode *child = root->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        xmlChar *content = xmlNodeGetContent(child);
+        out.append({text(child->name), content ? text(content) : QString()});
+        xmlFree(content);
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray RecordXmlBytes(const XmlElements &elements)
+{
+    xmlResetLastError();
+    Doc doc(xmlNewDoc(BAD_CAST "1.0"));
+    if (!doc)
+        throw XmlError(lastErrorText("Cannot create the XML document"));
+    xmlNode *record = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "Record", nullptr);
+    xmlDocSetRootElement(doc.get(), record);
+    for (const auto &[name, value] : elements) {
+        const QByteArray tag = name.toUtf8();
+        if (xmlValidateName(xml(tag), 0) != 0)
+            throw XmlError(QStringLiteral("Invalid element name: %1").arg(name));
+        xmlNode *child = xmlNewDocNode(doc.get(), nullptr, xml(tag), nullptr);
+        xmlAddChild(record, child);
+        if (!value.isEmpty()) {
+            // Added as text: markup characters are escaped when the document is written.
+            const QByteArray utf8 = value.toUtf8();
+            xmlNodeAddContentLen(child, xml(utf8), int(utf8.size()));
+        }
+    }
+    xmlChar *memory = nullptr;
+    int size = 0;
+    xmlDocDumpMemoryEnc(doc.get(), &memory, &size, "GB2312");
+    if (!memory)
+        throw XmlError(lastErrorText("Cannot write the XML document"));
+    QByteArray bytes(reinterpret_cast<const char *>(memory), size);
+    xmlFree(memory);
+    return bytes;
+}
+
+XmlElements ReadRecordXml(const QByteArray &bytes)
+{
+    const Doc doc = parseUntrusted(bytes);
+    return elementsOf(doc.get());
+}
+
+XmlElements ReadCheckedRecordXml(const QByteArray &bytes, const QByteArray &schema)
+{
+    const Doc doc = parseUntrusted(bytes);
+
+    // The schema is the program's own file; it is read without error output, like the
+    // document.
+    Doc schemaDoc(xmlReadMemory(schema.constData(), int(schema.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!schemaDoc)
+        throw XmlError(QStringLiteral("Cannot read the XML schema: ") + lastErrorText("not an XML document"));
+    QString problem;
+    std::unique_ptr<xmlSchemaParserCtxt, void (*)(xmlSchemaParserCtxtPtr)> parser(
+        xmlSchemaNewDocParserCtxt(schemaDoc.get()), xmlSchemaFreeParserCtxt);
+    if (!parser)
+        throw XmlError(QStringLiteral("Cannot read the XML schema"));
+    xmlSchemaSetParserStructuredErrors(parser.get(), keepFirstError, &problem);
+    std::unique_ptr<xmlSchema, void (*)(xmlSchemaPtr)> parsed(xmlSchemaParse(parser.get()), xmlSchemaFree);
+    if (!parsed)
+        throw XmlError(problem.isEmpty() ? QStringLiteral("Cannot read the XML schema") : problem);
+
+    std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> validator(xmlSchemaNewValidCtxt(parsed.get()),
+                                                                                   xmlSchemaFreeValidCtxt);
+    if (!validator)
+        throw XmlError(QStringLiteral("Cannot use the XML schema"));
+    QString reason;
+    xmlSchemaSetValidStructuredErrors(validator.get(), keepFirstError, &reason);
+    const int result = xmlSchemaValidateDoc(validator.get(), doc.get());
+    if (result > 0)
+        throw XmlRefused(reason.isEmpty() ? QStringLiteral("The document does not match its schema") : reason);
+    if (result < 0)
+        throw XmlError(reason.isEmpty() ? QStringLiteral("The XML schema validation failed") : reason);
+    return elementsOf(doc.get());
+}
+
+} // namespace bilu

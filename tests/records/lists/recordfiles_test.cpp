@@ -1,0 +1,269 @@
+// The record files of the lists with their real writers: the record XML document, the
+// exchange file, the XML and JSON exports, against golden files and from each list.
+#include "list_fixture.h"
+
+#include "records/editors/recordstore.h"
+#include "records/lists/recordfiles.h"
+
+#include "core/aescipher.h"
+#include "core/gbk.h"
+#include "platform/xml/recordxml.h"
+#include "services/systeminfo.h"
+
+#include "support/scripted_file_dialogs.h"
+
+#include "core/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlField>
+#include <QtEndian>
+
+#include <set>
+
+using namespace bilu;
+using test::ListSession;
+using test::Row;
+
+namespace {
+
+class RecordFiles : public ::testing::TestWithParam<test::KindEdition>
+{
+protected:
+    const KindSpec &kind() const { return GetParam().kind(); }
+    EditionKind edition() const { return GetParam().edition; }
+    bool networkInquiry() const { return test::isNetworkInquiry(GetParam()); }
+    QList<RecordField> xmlFields() const { return kind().list.xmlFields[edition()]; }
+    QList<RecordField> jsonFields() const { return kind().list.jsonFields[edition()]; }
+
+    // Stores the fixture record: every column the list writes holds its own name in lower
+    // case, except the values that test the forms. Its id.
+    QString addFixture(const ListSession &s) const
+    {
+        const QHash<QString, QVariant> special = {
+            {QStringLiteral("AJMC"), QStringLiteral("a<b & \"c\" \\d")},
+            {QStringLiteral("BLBH"), QStringLiteral("X3201202405060001")},
+            {QStringLiteral("BLMC"), QStringLiteral("  询问笔录")},
+            {QStringLiteral("THDD"), QStringLiteral(" \t ")},
+            {QStringLiteral("THCS"), QStringLiteral("1")},
+            {QStringLiteral("THDX_XM"), QStringLiteral("张镕")},
+            {QStringLiteral("THDX_JTZZ"), QStringLiteral("路\U00020000号 ")},
+            {QStringLiteral("THNR"), QStringLiteral("问：你好？\r\n答：好。")},
+            {QStringLiteral("THKSSJ"), QVariant()},
+            {QStringLiteral("THJSSJ"), QVariant()},
+            {QStringLiteral("THDX_CSRQ"), QVariant()},
+            {QStringLiteral("THDX_RDSJ"), QVariant()},
+            {QStringLiteral("THDX_GZSJ"), QVariant()}};
+        std::set<QString> columns;
+        for (const RecordField &f : xmlFields() + jsonFields())
+            columns.insert(f.column);
+        QStringList names{QStringLiteral("YHBH")};
+        QVariantList values{QStringLiteral("admin")};
+        for (const QString &c : columns) {
+            names << c;
+            values << (special.contains(c) ? special.value(c) : QVariant(c.toLower()));
+        }
+        execSql(s.db(),
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(kind().table, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
+                values);
+        return s.idOf(QStringLiteral("  询问笔录"));
+    }
+
+    QSqlRecord fetch(const ListSession &s, const QString &id) const
+    {
+        const std::optional<QSqlRecord> record = RecordStore(kind(), s.db(), edition()).fetch(id);
+        EXPECT_TRUE(record.has_value());
+        return record.value_or(QSqlRecord());
+    }
+
+    // Compares with a reviewed file of tests/records/lists/golden; BILU_UPDATE_GOLDEN=1
+    // writes it.
+    void expectGolden(const QByteArray &bytes, const QString &extension) const
+    {
+        const QString path = QStringLiteral(BILU_LISTS_GOLDEN_DIR "/") + kind().key + u'_'
+                             + test::editionName(edition()) + u'.' + extension;
+        QFile file(path);
+        if (qEnvironmentVariableIsSet("BILU_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            return;
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "missing " << path.toStdString()
+                                                    << "; run with BILU_UPDATE_GOLDEN=1 and review it";
+        EXPECT_EQ(bytes, file.readAll()) << path.toStdString();
+    }
+};
+BILU_EDITOR_KINDS(RecordFiles);
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST_P(RecordFiles, DocumentJsonAndExchangeFileOfTheFixtureRecord)
+{
+    ListSession s(kind(), edition());
+    const QSqlRecord record = fetch(s, addFixture(s));
+
+    const QByteArray xml = RecordXmlDocument(kind(), edition(), record);
+    expectGolden(xml, QStringLiteral("xml"));
+    // libxml2 reads every value back as the forms made it: blank-only empty, the rest
+    // untrimmed.
+    const XmlElements read = ReadRecordXml(xml);
+    ASSERT_EQ(read.size(), xmlFields().size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].first, xmlFields()[i].name);
+        EXPECT_EQ(read[i].second, RecordFieldText(record, xmlFields()[i])) << read[i].first.toStdString();
+    }
+    EXPECT_EQ(read.first().second, QStringLiteral("a<b & \"c\" \\d"));
+    EXPECT_EQ(read[2].second, QStringLiteral("  询问笔录"));
+
+    const QByteArray json = RecordJsonBytes(kind(), edition(), record);
+    expectGolden(json, QStringLiteral("json"));
+    EXPECT_TRUE(json.endsWith("}\r\n"));
+    EXPECT_EQ(json.count('\n'), 1);
+    const QJsonObject members = QJsonDocument::fromJson(Gbk::decode(json).toUtf8()).object().value(QStringLiteral("record")).toObject();
+    ASSERT_EQ(members.size(), jsonFields().size());
+    for (const RecordField &f : jsonFields())
+        EXPECT_EQ(members.value(f.name).toString(), RecordFieldText(record, f)) << f.name.toStdString();
+
+    // The exchange file: the length, then the document in whole enciphered blocks.
+    const QByteArray exchange = RecordExchangeBytes(kind(), edition(), record);
+    EXPECT_EQ(exchange.size(), 8 + (xml.size() + 15) / 16 * 16);
+    EXPECT_EQ(qFromLittleEndian<qint64>(exchange.constData()), xml.size());
+    EXPECT_EQ(DecryptBytesAES(exchange, QStringLiteral("tovkal"), 0), xml);
+    SystemInfo().ExchangePassword = QStringLiteral("qwerty");
+    EXPECT_EQ(DecryptBytesAES(RecordExchangeBytes(kind(), edition(), record), QStringLiteral("qwerty"), 0), xml);
+}
+
+TEST(RecordFieldText, FormsOfDatesTextsAndMissingColumns)
+{
+    QSqlRecord record;
+    const auto add = [&](const char *name, const QVariant &value) {
+        QSqlField field(QLatin1String(name), value.metaType());
+        field.setValue(value);
+        record.append(field);
+    };
+    add("T1", QDateTime(QDate(2024, 3, 5), QTime(8, 7, 9)));
+    add("T2", QStringLiteral("2024-03-05 08:07:09")); // as SQLite returns it
+    add("T3", QVariant(QMetaType(QMetaType::QDateTime)));
+    add("D1", QDate(1980, 7, 1));
+    add("D2", QStringLiteral("1980-07-01"));
+    add("D3", QStringLiteral("不是日期"));
+    add("N", 7);
+    add("S", QStringLiteral("\r\n "));
+    using F = RecordField::Form;
+    const struct
+    {
+        const char *column;
+        F form;
+        const char *text;
+    } cases[] = {{"T1", F::DateTime, "2024-03-05 08:07:09"}, {"T2", F::DateTime, "2024-03-05 08:07:09"},
+                 {"T3", F::DateTime, ""},                    {"D1", F::Date, "1980-07-01"},
+                 {"D2", F::Date, "1980-07-01"},              {"N", F::Text, "7"},
+                 {"S", F::Text, ""}};
+    for (const auto &c : cases) {
+        const QString column = QLatin1String(c.column);
+        EXPECT_EQ(RecordFieldText(record, {column, column, c.form}), QString::fromUtf8(c.text)) << c.column;
+    }
+    EXPECT_THROW(RecordFieldText(record, {QStringLiteral("D3"), QStringLiteral("D3"), F::Date}), Error);
+    EXPECT_THROW(RecordFieldText(record, {QStringLiteral("X"), QStringLiteral("X"), F::Text}), Error);
+}
+
+TEST_P(RecordFiles, ExportsFromTheList)
+{
+    ListSession s(kind(), edition());
+    test::ScriptedFileDialogs dialogs;
+    RegisterRecordFileWriters();
+    const QString temp = s.state.root.file(QStringLiteral("tmp"));
+    QDir().mkpath(temp);
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.toLocal8Bit());
+
+    // No row: each export's own refusal.
+    RecordListWindow *list = s.open();
+    const QString noRecord = networkInquiry() ? QStringLiteral("请选择谈话记录！") : QStringLiteral("请选择笔录记录！");
+    for (const auto &[button, text] : {std::pair{"btnEXPBL", QStringLiteral("请选择笔录！")}, std::pair{"btnExpXML", noRecord},
+                                       std::pair{"btnExpJSON", noRecord}}) {
+        s.state.messages.clear();
+        ASSERT_TRUE(list->button(QLatin1String(button))->isEnabled());
+        s.click(button);
+        EXPECT_EQ(s.state.messages.texts(), QStringList{text}) << button;
+    }
+    EXPECT_TRUE(dialogs.requests().isEmpty());
+
+    s.add(Row{QStringLiteral("询问笔录"), QStringLiteral("张三"), QStringLiteral("2024-03-05 08:07:09")});
+    execSql(s.db(), QStringLiteral("UPDATE %1 SET THDX_CSRQ = ?").arg(kind().table), {QStringLiteral("1980-07-01")});
+    s.search();
+    s.clickRow(0);
+    const QSqlRecord record = fetch(s, s.idOf(QStringLiteral("询问笔录")));
+    const QString out = s.state.root.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    // The exchange file, over an existing file; "导出成功" except on the network inquiry list.
+    const QString bl = out + QStringLiteral("/a.BL");
+    WriteWholeFile(bl, "old");
+    s.state.messages.clear();
+    dialogs.choose(bl);
+    s.click("btnEXPBL");
+    EXPECT_EQ(dialogs.requests().last().fileName, QStringLiteral("询问笔录-张三20240506093015.BL"));
+    const QByteArray exchange = ReadFileBytes(bl).value_or(QByteArray());
+    EXPECT_EQ(exchange, RecordExchangeBytes(kind(), edition(), record));
+    const XmlElements document = ReadRecordXml(DecryptBytesAES(exchange, QStringLiteral("tovkal")));
+    const auto value = [&](const char *name) {
+        for (const auto &[element, text] : document) {
+            if (element == QLatin1String(name))
+                return text;
+        }
+        return QStringLiteral("<none>");
+    };
+    EXPECT_EQ(value("THKSSJ"), QStringLiteral("2024-03-05 08:07:09"));
+    EXPECT_EQ(value("THJSSJ"), QString());
+    EXPECT_EQ(value("THDX_CSRQ"), QStringLiteral("1980-07-01"));
+    EXPECT_EQ(value("THNR"), QStringLiteral("问：你好？\r\n答：好。"));
+    EXPECT_EQ(s.state.messages.texts(), networkInquiry() ? QStringList() : QStringList{QStringLiteral("导出成功")});
+
+    // The hidden XML export: the same bytes under its name; the JSON export; no message.
+    s.state.messages.clear();
+    const QString xml = out + QStringLiteral("/a.xml");
+    dialogs.choose(xml);
+    s.click("btnExpXML");
+    EXPECT_EQ(dialogs.requests().last().fileName, QStringLiteral("询问笔录-张三20240506093015.xml"));
+    EXPECT_EQ(dialogs.requests().last().filter, QStringLiteral("文件(*.xml *.XML)"));
+    EXPECT_EQ(ReadFileBytes(xml), exchange);
+    const QString json = out + QStringLiteral("/a.json");
+    dialogs.choose(json);
+    s.click("btnExpJSON");
+    EXPECT_EQ(dialogs.requests().last().fileName, QStringLiteral("询问笔录-张三20240506093015.json"));
+    EXPECT_EQ(dialogs.requests().last().filter, QStringLiteral("文件(*.json)"));
+    const QByteArray jsonBytes = ReadFileBytes(json).value_or(QByteArray());
+    EXPECT_EQ(jsonBytes, RecordJsonBytes(kind(), edition(), record));
+    EXPECT_TRUE(jsonBytes.contains("\"THKSSJ\":\"2024-03-05 08:07:09\",\"THJSSJ\":\"\""));
+    EXPECT_TRUE(s.state.messages.shown().isEmpty());
+
+    // A target that cannot be made: message 26, no file, no success message.
+    const QString blocked = out + QStringLiteral("/a.BL/b");
+    for (const char *button : {"btnEXPBL", "btnExpXML", "btnExpJSON"}) {
+        s.state.messages.clear();
+        dialogs.choose(blocked + QLatin1String(button));
+        s.click(button);
+        ASSERT_EQ(s.state.messages.texts().size(), 1) << button;
+        EXPECT_TRUE(s.state.messages.lastText().startsWith(QStringLiteral("连接服务器失败，错误原因："))) << button;
+    }
+    EXPECT_EQ(filesIn(out), (QStringList{"a.BL", "a.json", "a.xml"}));
+    EXPECT_TRUE(filesIn(UserFolderPath(QStringLiteral("导出文件"))).isEmpty());
+    EXPECT_TRUE(filesIn(temp).isEmpty());
+
+    if (hadTemp)
+        qputenv("TMPDIR", oldTemp);
+    else
+        qunsetenv("TMPDIR");
+    for (const char *id : {"bl", "xml", "json"})
+        UnregisterRecordWriter(QLatin1String(id));
+}
