@@ -62,8 +62,8 @@ void RegisterProgramScreens()
         });
     }
     RegisterListWordExport();
-    // Their exchange file, XML and JSON exports.
-    RegisterRecordFileWriters();
+    // Their exchange file, XML and JSON exports and the exchange file import.
+    RegisterRecordFileCommands();
     // Print settings, opened modally by the previews' style buttons.
     RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
     // Blank-record printing, opened by the record lists' 新建空白笔录.

@@ -454,6 +454,7 @@ RecordListSpec interviewList(const InterviewListTitles &titles)
     const QString cswh = QStringLiteral("CSWH");
     l.xmlFields = interviewXmlFields({cswh});
     l.jsonFields = interviewJsonFields(QStringList{cswh} + NetworkJsonOnly);
+    l.importSchema = QStringLiteral("record.xsd");
     return l;
 }
 

@@ -59,6 +59,8 @@ struct RecordField
     QString name;
     QString column;
     Form form = Form::Text;
+
+    bool operator==(const RecordField &) const = default;
 };
 
 struct RecordListSpec
@@ -102,6 +104,13 @@ struct RecordListSpec
     // JSON export's members.
     PerEdition<QList<RecordField>> xmlFields;
     PerEdition<QList<RecordField>> jsonFields;
+    // The import (导入笔录文件): the schema of the kind's documents in the program's "sys"
+    // folder; a text that replaces the document's THCS (empty: the document's); whether
+    // imports number in a series of their own, without the kind letters, instead of the
+    // editor's.
+    QString importSchema;
+    PerEdition<QString> importCount;
+    PerEdition<bool> importOwnSeries;
 };
 
 } // namespace bilu

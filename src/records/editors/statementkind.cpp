@@ -68,6 +68,9 @@ KindSpec makeStatement()
     // Its documents carry the document number too.
     k.list.xmlFields = interviewXmlFields();
     k.list.jsonFields = interviewJsonFields(NetworkJsonOnly);
+    k.list.importSchema = QStringLiteral("record陈述申辩笔录.xsd");
+    // Standalone imports keep a daily series of their own, without the kind letter.
+    k.list.importOwnSeries = {false, true};
     return k;
 }
 

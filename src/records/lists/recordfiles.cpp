@@ -1,6 +1,7 @@
 #include "records/lists/recordfiles.h"
 
 #include "records/lists/listexports.h"
+#include "records/lists/recordimport.h"
 
 #include "core/aescipher.h"
 #include "core/gbk.h"
@@ -83,7 +84,7 @@ QByteArray RecordJsonBytes(const KindSpec &kind, EditionKind edition, const QSql
     return gbkJson(QStringLiteral("{\"record\":") + members.ToString() + QStringLiteral("}\r\n"));
 }
 
-void RegisterRecordFileWriters()
+void RegisterRecordFileCommands()
 {
     // The XML export writes the exchange file's bytes under an XML name.
     RegisterRecordWriter(QStringLiteral("bl"), writeExchangeFile);
@@ -92,6 +93,7 @@ void RegisterRecordFileWriters()
         WriteWholeFile(job.path, RecordJsonBytes(job.kind, job.edition, job.record));
         return WriteResult::Written;
     });
+    RegisterRecordImporter(ImportRecordFile);
 }
 
 } // namespace bilu

@@ -29,9 +29,10 @@ QByteArray RecordExchangeBytes(const KindSpec &kind, EditionKind edition, const 
 // hold is written as a \u escape.
 QByteArray RecordJsonBytes(const KindSpec &kind, EditionKind edition, const QSqlRecord &record);
 
-// Registers the lists' writers "bl" and "xml" (both the exchange file's bytes) and "json".
-// Each writes its file as a whole, replacing one of that name; a failure raises and leaves
-// no file (or the old one).
-void RegisterRecordFileWriters();
+// Registers the lists' writers "bl" and "xml" (both the exchange file's bytes) and "json",
+// and the import of exchange files (records/lists/recordimport.h). Each writer writes its
+// file as a whole, replacing one of that name; a failure raises and leaves no file (or the
+// old one).
+void RegisterRecordFileCommands();
 
 } // namespace bilu

@@ -179,7 +179,7 @@ TEST_P(RecordFiles, ExportsFromTheList)
 {
     ListSession s(kind(), edition());
     test::ScriptedFileDialogs dialogs;
-    RegisterRecordFileWriters();
+    RegisterRecordFileCommands();
     const QString temp = s.state.root.file(QStringLiteral("tmp"));
     QDir().mkpath(temp);
     const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
@@ -266,4 +266,5 @@ TEST_P(RecordFiles, ExportsFromTheList)
         qunsetenv("TMPDIR");
     for (const char *id : {"bl", "xml", "json"})
         UnregisterRecordWriter(QLatin1String(id));
+    RegisterRecordImporter({});
 }
