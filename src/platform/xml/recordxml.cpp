@@ -72,6 +72,26 @@ XmlElements elementsOf(const xmlDoc *doc)
     return out;
 }
 
+// XML 1.0 cannot carry control characters other than tab, line feed and carriage return
+// (not even as references), nor U+FFFE, U+FFFF or a lone surrogate.
+bool xmlCanCarry(const QString &value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+        if (c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c) && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(c))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray RecordXmlBytes(const XmlElements &elements)
@@ -88,6 +108,8 @@ QByteArray RecordXmlBytes(const XmlElements &elements)
             throw XmlError(QStringLiteral("Invalid element name: %1").arg(name));
         xmlNode *child = xmlNewDocNode(doc.get(), nullptr, xml(tag), nullptr);
         xmlAddChild(record, child);
+        if (!xmlCanCarry(value))
+            throw XmlError(QStringLiteral("%1含有XML文件不能保存的控制字符").arg(name));
         if (!value.isEmpty()) {
             // Added as text: markup characters are escaped when the document is written.
             const QByteArray utf8 = value.toUtf8();

@@ -33,7 +33,8 @@ using XmlElements = QList<std::pair<QString, QString>>; // element name, text
 // encoding="GB2312"` and a line feed, then `Record` with the elements in order, nothing
 // between them, an empty one as <X/>, and a final line feed. A character GB2312 cannot
 // hold is written as a character reference, and so is a carriage return, so that CR LF
-// inside a value survives a reading. Raises XmlError.
+// inside a value survives a reading. Raises XmlError, also for a value holding a character
+// XML cannot carry (a control character other than tab, LF and CR), naming its element.
 QByteArray RecordXmlBytes(const XmlElements &elements);
 
 // The children of the document element of such bytes, in order, with their text as it

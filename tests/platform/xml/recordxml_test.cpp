@@ -21,6 +21,9 @@ TEST(RecordXml, BytesAsPeersReadThemAndBackUnchanged)
                                 + "</C><D>&#38229;&#131072;&#8364;</D><E>   </E></Record>\n";
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(ReadRecordXml(bytes), elements);
+
+    // A character no XML file can hold is refused, not written into a file no reader takes.
+    EXPECT_THROW(RecordXmlBytes({{QStringLiteral("A"), QStringLiteral("a\x01b")}}), XmlError);
 }
 
 TEST(RecordXml, ReadsGbkBytesUnderTheGb2312LabelAndRefusesWhatIsNoDocument)
