@@ -15,6 +15,7 @@
 #include "parties/personregisterform.h"
 #include "print/ui/blankrecordform.h"
 #include "print/ui/printsettingsform.h"
+#include "recording/recordingslist.h"
 #include "records/editors/editorregistry.h"
 #include "records/editors/kindspec.h"
 #include "records/editors/recordeditorwindow.h"
@@ -64,6 +65,16 @@ void RegisterProgramScreens()
     RegisterListWordExport();
     // Their exchange file, XML and JSON exports and the exchange file import.
     RegisterRecordFileCommands();
+    // Recordings lists, opened by a record list's 浏览录音录像文件 for its current row's record.
+    // The recordings list keeps its one window per kind and edition itself.
+    for (const KindSpec *kind : RecordKinds()) {
+        if (!kind->recording)
+            continue;
+        RegisterScreenTwins(kind->recordingsScreen(EditionKind::Network), [kind](const Edition &edition) -> QWidget * {
+            return ShowRecordingsList(*kind->recording, edition.kind(),
+                                      EditorRegistry::shared(*kind, edition.kind()).SelectedBLBH);
+        });
+    }
     // Print settings, opened modally by the previews' style buttons.
     RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
     // Blank-record printing, opened by the record lists' 新建空白笔录.

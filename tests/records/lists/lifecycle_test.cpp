@@ -4,6 +4,7 @@
 
 #include "app/screens.h"
 #include "records/editors/contentviewer.h"
+#include "recording/recordingslist.h"
 #include "shell/mainwindow.h"
 #include "widgets/screenregistry.h"
 
@@ -89,6 +90,29 @@ TEST_P(ListLifecycle, AFailedStatementClosesTheListAndTheMainWindowMakesANewOne)
     UnregisterRecordWriter(QStringLiteral("bl"));
     renameTable(s.db(), QStringLiteral("moved_away"), kind.table);
     main.reset();
+}
+
+// With the program's screens, 浏览录音录像文件 opens the recordings list of the current row's record.
+TEST_P(ListLifecycle, TheRecordingsButtonOpensTheCurrentRecordsRecordingsList)
+{
+    const KindSpec &kind = GetParam().kind();
+    ListSession s(kind, GetParam().edition);
+    s.addNumbered(1);
+    RegisterProgramScreens();
+    RecordListWindow *list = s.open();
+    QPushButton *button = list->button(QStringLiteral("FlatButton5"));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isEnabled());
+    s.clickRow(0);
+    button->click();
+    const QString screen = kind.recordingsScreen(GetParam().edition);
+    auto *recordings = qobject_cast<RecordingsList *>(ListOpenedScreen(screen).data());
+    ASSERT_TRUE(recordings) << screen.toStdString();
+    EXPECT_EQ(recordings->windowClassName(), screen);
+    EXPECT_EQ(recordings->recordNumber(), QStringLiteral("N记录01"));
+    EXPECT_TRUE(recordings->isVisible());
+    EXPECT_TRUE(s.state.messages.shown().isEmpty()) << s.state.messages.texts().join(u'\n').toStdString();
+    delete recordings;
 }
 
 // A kind the engine was never written for: another table, another second filter, no
