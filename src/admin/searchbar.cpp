@@ -11,7 +11,7 @@
 
 namespace bilu {
 
-AdminSearchBar::AdminSearchBar(const Options &options, QWidget *parent) : QWidget(parent)
+AdminSearchBar::AdminSearchBar(const Options &options, QWidget *parent) : QWidget(parent), m_emptyLimit(options.emptyLimit)
 {
     setObjectName(QStringLiteral("searchBar"));
     auto *layout = new QHBoxLayout(this);
@@ -22,7 +22,8 @@ AdminSearchBar::AdminSearchBar(const Options &options, QWidget *parent) : QWidge
         cmbZDLB1->setObjectName(QStringLiteral("cmbZDLB1"));
         cmbZDLB1->setMinimumWidth(140);
         layout->addWidget(cmbZDLB1);
-        connect(cmbZDLB1, &QComboBox::currentIndexChanged, this, &AdminSearchBar::searchRequested);
+        if (options.searchOnCategory)
+            connect(cmbZDLB1, &QComboBox::currentIndexChanged, this, &AdminSearchBar::searchRequested);
     }
     if (!options.nameLabel.isEmpty()) {
         layout->addWidget(new QLabel(options.nameLabel, this));
@@ -61,8 +62,8 @@ int AdminSearchBar::rowLimit()
     if (!edttk)
         return 0;
     if (edttk->text().trimmed().isEmpty())
-        edttk->setText(QStringLiteral("30"));
-    return parseRowLimit(edttk->text(), 30);
+        edttk->setText(QString::number(m_emptyLimit));
+    return parseRowLimit(edttk->text(), m_emptyLimit);
 }
 
 QString AdminSearchBar::namePart() const

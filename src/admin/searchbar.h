@@ -25,11 +25,13 @@ public:
         int nameMaxBytes = 0;
         QString limitLabel;    // "显示前：" ...; empty: no row limit and no count
         QString initialLimit;
+        int emptyLimit = 30;   // what an emptied row limit becomes
+        bool searchOnCategory = true; // a new choice of the list filter searches
     };
     AdminSearchBar(const Options &options, QWidget *parent);
 
-    // The row limit; an empty box becomes "30". Raises Error when the text is not a
-    // whole number.
+    // The row limit; an empty box becomes the options' emptyLimit. Raises Error when the
+    // text is not a whole number.
     int rowLimit();
     QString namePart() const;
     // "N条匹配记录", or " 0 条匹配记录" when nothing was found.
@@ -40,6 +42,9 @@ public:
     QLineEdit *edttk = nullptr;
     QPushButton *btnLogin = nullptr;
     QLabel *lblResult = nullptr;
+
+private:
+    int m_emptyLimit = 30;
 
 signals:
     // 查询, Enter in a field, or a new choice of the list filter.

@@ -8,6 +8,7 @@
 #include "records/editors/readaloud.h"
 #include "records/editors/recordform.h"
 #include "records/editors/recordstore.h"
+#include "records/editors/templatepanel.h"
 
 #include "admin/userpicker.h"
 #include "core/clock.h"
@@ -40,14 +41,12 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStringListModel>
 #include <QTextBlock>
 #include <QTimeEdit>
 #include <QTimer>
@@ -415,46 +414,8 @@ QWidget *RecordEditorWindow::buildTemplatePanel()
     connect(m_templateStrip, &QPushButton::clicked, this, &RecordEditorWindow::Panel9Click);
     layout->addWidget(m_templateStrip);
 
-    m_templateContent = new QWidget(m_templatePanel);
-    m_templateContent->setObjectName(QStringLiteral("Panel7"));
-    auto *content = new QVBoxLayout(m_templateContent);
-    content->setContentsMargins(2, 2, 2, 2);
-    auto *buttons = new QHBoxLayout;
-    // The question templates arrive with their own feature.
-    QPushButton *choose = barButton(QStringLiteral("btnXZMB"), QStringLiteral("选择模版"), m_templateContent, false);
-    choose->setToolTip(QStringLiteral("选择其他的提问模板"));
-    QPushButton *apply = barButton(QStringLiteral("btnTYMB"), QStringLiteral("套用当前模版"), m_templateContent, false);
-    QPushButton *keep = barButton(QStringLiteral("btnBCMB"), QStringLiteral("保存模版"), m_templateContent, false);
-    keep->setToolTip(QStringLiteral("将当前谈话问题保存为模板"));
-    buttons->addWidget(choose);
-    buttons->addWidget(apply);
-    buttons->addWidget(keep);
-    content->addLayout(buttons);
-
-    const auto grid = [this](const QString &name, const QString &title) {
-        auto *view = new QListView(m_templateContent);
-        view->setObjectName(name);
-        view->setWordWrap(true);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setToolTip(title.trimmed());
-        return view;
-    };
-    content->addWidget(new QLabel(QStringLiteral("提问模板内容,双击自动加入"), m_templateContent));
-    m_questions = grid(QStringLiteral("dbgrid"), QStringLiteral("提问模板内容,双击自动加入        "));
-    m_questions->setModel(new QStringListModel(m_questions));
-    content->addWidget(m_questions, 1);
-    content->addWidget(new QLabel(QStringLiteral("常见提问回答内容,双击自动加入"), m_templateContent));
-    m_answers = grid(QStringLiteral("dbgridans"), QStringLiteral("常见提问回答内容,双击自动加入   "));
-    m_answerModel = new QStringListModel(m_answers);
-    m_answers->setModel(m_answerModel);
-    m_answers->setFixedHeight(180);
-    content->addWidget(m_answers);
-    connect(m_answers, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
-        CloseAnswerPopup();
-        if (index.isValid())
-            m_editor->insertAtCaret(index.data().toString());
-        m_editor->setFocus();
-    });
+    m_templates = new TemplatePanel(m_kind, m_edition, m_editor, m_form, m_templatePanel);
+    m_templateContent = m_templates;
     layout->addWidget(m_templateContent, 1);
     return m_templatePanel;
 }
@@ -507,8 +468,6 @@ void RecordEditorWindow::FormCreate()
     m_form->setAllMoments(currentDateTime());
     m_infoPanel->setVisible(true);
     m_templateContent->setVisible(true);
-    static_cast<QStringListModel *>(m_questions->model())->setStringList({});
-    m_answerModel->setStringList({});
 
     fillLists();
     for (const FieldSpec *f : m_kind.fields()) {
@@ -529,7 +488,8 @@ void RecordEditorWindow::FormCreate()
         LoadRecord();
     else
         startNewRecord();
-    LoadCommonAnswers();
+    m_templates->LoadDefaultTemplate();
+    m_templates->LoadCommonAnswers();
 
     chkXHXClick(true);
     chkYSClick(true);
@@ -576,24 +536,6 @@ void RecordEditorWindow::fillLists()
         return;
     }
     m_form->preselect();
-}
-
-void RecordEditorWindow::LoadCommonAnswers()
-{
-    QStringList answers;
-    if (m_edition == EditionKind::Network) {
-        try {
-            for (const DictItem &item : UserDictionaryItems(Edition(m_edition).connection(),
-                                                            QStringLiteral("FB CJHD-2020"), Session().CurrentUserNo))
-                answers << item.text;
-        } catch (const Error &) {
-            return; // the list stays as it was
-        }
-    } else {
-        answers = IniListItems(Edition(m_edition).listFile(), QStringLiteral("笔录问题常见回答"));
-    }
-    if (!answers.isEmpty() || m_edition == EditionKind::Standalone)
-        m_answerModel->setStringList(answers);
 }
 
 // ----- Loading ---------------------------------------------------------------------------

@@ -15,9 +15,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListView;
 class QPushButton;
-class QStringListModel;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -30,6 +28,7 @@ class PersonRegister;
 class ConversationEdit;
 class RecordForm;
 class ReadAloud;
+class TemplatePanel;
 
 // The record editor of every record kind: a kind's description (KindSpec) makes its
 // information panel, and the engine gives it the conversation entry, the display
@@ -48,6 +47,7 @@ public:
     EditorShared &shared() const;
 
     RecordForm *form() const { return m_form; }
+    TemplatePanel *templates() const { return m_templates; }
     ConversationEdit *conversation() const { return m_editor; }
     // A widget of the window by its name (controls of the panel, buttons, switches).
     QWidget *widget(const QString &objectName) const;
@@ -107,7 +107,6 @@ private:
     QWidget *buildButtonBar();
     QWidget *buildTemplatePanel();
     void fillLists();
-    void LoadCommonAnswers();
     void LoadRecord();
     void loadPerson(const std::function<std::optional<QSqlRecord>(const PersonRegister &)> &find);
     void startNewRecord();
@@ -147,9 +146,7 @@ private:
     int m_hours = 0;
     int m_minutes = 0;
     int m_seconds = 0;
-    QListView *m_questions = nullptr;    // dbgrid
-    QListView *m_answers = nullptr;      // dbgridans
-    QStringListModel *m_answerModel = nullptr;
+    TemplatePanel *m_templates = nullptr; // Panel7
     QPushButton *m_stateButton = nullptr; // btnjm: "加密" or "解密"
     QPushButton *m_encipherButton = nullptr; // FlatButton7
     QPushButton *m_playButton = nullptr;     // btn_play

@@ -1,0 +1,356 @@
+#include "templates/templatemaintenance.h"
+
+#include "templates/questiontemplate.h"
+
+#include "admin/adminui.h"
+#include "admin/searchbar.h"
+#include "core/error.h"
+#include "services/connections.h"
+#include "services/messages.h"
+#include "services/session.h"
+#include "services/showmsg.h"
+#include "widgets/combohelpers.h"
+#include "widgets/controllook.h"
+#include "widgets/enterfocus.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace bilu {
+namespace {
+
+QStandardItem *cell(const QString &text, bool centred = false)
+{
+    auto *item = new QStandardItem(text);
+    if (centred)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+} // namespace
+
+TfrmTHMB_GL::TfrmTHMB_GL(const Edition &edition, QWidget *parent)
+    : ListEditForm(edition.isNetwork() ? Variant::Standard : Variant::Standalone, parent)
+{
+    if (edition.isNetwork()) {
+        setObjectName(QStringLiteral("frmTHMB_GL"));
+        setWindowTitle(QStringLiteral("笔录提问模板管理"));
+        m_table.emplace(GetServerConnection(), Session().CurrentUserNo);
+        buildServerForm();
+    } else {
+        setObjectName(QStringLiteral("frmTHMB_GL_bd"));
+        setWindowTitle(QStringLiteral("谈话模板管理"));
+        m_folder.emplace(QuestionTemplateFolder());
+        Panel3->hide(); // the folder is listed whole
+        buildFolderForm();
+    }
+    setDataModel(&m_model);
+    connect(TbtnCancel, &QToolButton::clicked, this, &TfrmTHMB_GL::btnSearchClick);
+    if (server())
+        loadCategories();
+    else
+        btnSearchClick();
+}
+
+void TfrmTHMB_GL::buildServerForm()
+{
+    auto *bar = new QHBoxLayout(Panel3);
+    bar->setContentsMargins(0, 0, 4, 0);
+    searchBar = new AdminSearchBar({QStringLiteral("笔录类别："), QStringLiteral("名称："), 0, QStringLiteral("只显示前："),
+                                    QStringLiteral("30"), 30, true},
+                                   Panel3);
+    searchBar->cmbZDLB1->setObjectName(QStringLiteral("cmbLB1"));
+    bar->addWidget(searchBar, 1);
+    connect(searchBar, &AdminSearchBar::searchRequested, this, &TfrmTHMB_GL::btnSearchClick);
+
+    auto *layout = new QVBoxLayout(editArea);
+    layout->setContentsMargins(6, 4, 6, 4);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    number = new QLineEdit(editArea);
+    number->setObjectName(QStringLiteral("edtMBBH"));
+    name = new QLineEdit(editArea);
+    name->setObjectName(QStringLiteral("edtMBMC"));
+    owner = new QLineEdit(editArea);
+    owner->setObjectName(QStringLiteral("edtYHBH"));
+    cmbLB = new QComboBox(editArea);
+    cmbLB->setObjectName(QStringLiteral("cmbLB"));
+    chkSFYX = new QCheckBox(QStringLiteral("有效"), editArea);
+    chkSFYX->setObjectName(QStringLiteral("chkSFYX"));
+    chkSFGK = new QCheckBox(QStringLiteral("公开"), editArea);
+    chkSFGK->setObjectName(QStringLiteral("chkSFGK"));
+    chkMRBJ = new QCheckBox(QStringLiteral("默认使用模板"), editArea);
+    chkMRBJ->setObjectName(QStringLiteral("chkMRBJ"));
+    chkMRBJ->setToolTip(QStringLiteral("当设置默认使用模板时，在制作笔录时，可以直接在笔录类型中直接选择该模板。"));
+    form->addRow(QStringLiteral("编号："), number);
+    form->addRow(QStringLiteral("名称："), name);
+    form->addRow(QStringLiteral("所属用户："), owner);
+    form->addRow(QStringLiteral("所属类别："), cmbLB);
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(chkSFYX);
+    flags->addWidget(chkSFGK);
+    flags->addWidget(chkMRBJ);
+    form->addRow(flags);
+    auto *frame = new QGroupBox(QStringLiteral("模板内容"), editArea);
+    auto *frameLayout = new QVBoxLayout(frame);
+    text = new QPlainTextEdit(frame);
+    text->setObjectName(QStringLiteral("mMBNR"));
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    frameLayout->addWidget(text);
+    layout->addWidget(frame, 1);
+    // The number is made at saving and the owner never changes here.
+    DisableEditControl(number);
+    DisableEditControl(owner);
+    for (QWidget *field : std::initializer_list<QWidget *>{name, text, chkSFYX, chkMRBJ, chkSFGK, cmbLB})
+        addEditField(field);
+    for (QWidget *field : std::initializer_list<QWidget *>{number, name, owner, cmbLB, chkSFYX, chkSFGK, chkMRBJ})
+        MoveFocusOnEnter(field);
+    MoveFocusOnEnter(text, true);
+    m_model.setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("类别"),
+                                       QStringLiteral("所属用户"), QStringLiteral("有效"), QStringLiteral("默认使用")});
+}
+
+void TfrmTHMB_GL::buildFolderForm()
+{
+    auto *layout = new QVBoxLayout(editArea);
+    layout->setContentsMargins(6, 4, 6, 4);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    number = new QLineEdit(editArea);
+    number->setObjectName(QStringLiteral("edtLBBH"));
+    // Numbers are digits and points, however they arrive.
+    number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), number));
+    name = new QLineEdit(editArea);
+    name->setObjectName(QStringLiteral("edtLBMC"));
+    form->addRow(QStringLiteral("编号："), number);
+    form->addRow(QStringLiteral("名称："), name);
+    layout->addWidget(new QLabel(QStringLiteral("注：编号格式为数字.请按照编号规则编号。"), editArea));
+    text = new QPlainTextEdit(editArea);
+    text->setObjectName(QStringLiteral("Memo1"));
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(text, 1);
+    addEditField(number);
+    addEditField(name);
+    EnableEditControl(text); // the text is always editable
+    MoveFocusOnEnter(number);
+    MoveFocusOnEnter(name);
+    MoveFocusOnEnter(text, true);
+    m_model.setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("模板名称")});
+}
+
+void TfrmTHMB_GL::loadCategories()
+{
+    QComboBox *filter = searchBar->cmbZDLB1;
+    try {
+        // Filling the filter is no request to search.
+        const QSignalBlocker quiet(filter);
+        filter->addItem(QStringLiteral("全部"), QVariant::fromValue(TUserInfo{QString(), QStringLiteral("全部")}));
+        for (const TemplateCategory &c : m_table->categories()) {
+            const QVariant info = QVariant::fromValue(TUserInfo{c.code, c.name});
+            cmbLB->addItem(c.name, info);
+            filter->addItem(c.name, info);
+        }
+        SelectComboByText(filter, QStringLiteral("全部"));
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return;
+    }
+    btnSearchClick();
+}
+
+void TfrmTHMB_GL::btnSearchClick()
+{
+    reloadData();
+    showCurrentRow();
+}
+
+void TfrmTHMB_GL::reloadData()
+{
+    m_model.removeRows(0, m_model.rowCount());
+    m_templates.clear();
+    if (!server()) {
+        for (const IndexEntry &e : m_folder->entries())
+            m_model.appendRow({cell(e.key), cell(e.value)});
+        return;
+    }
+    try {
+        TemplateFilter filter;
+        QComboBox *categories = searchBar->cmbZDLB1;
+        if (categories->currentText().trimmed() != QLatin1String("全部"))
+            filter.category = ComboCodeAt(categories, categories->currentIndex());
+        filter.name = searchBar->namePart();
+        filter.rowLimit = searchBar->rowLimit();
+        m_templates = m_table->list(filter);
+    } catch (const Error &e) {
+        ShowErrorAndClose(this, e);
+        return;
+    }
+    for (const QuestionTemplate &t : std::as_const(m_templates))
+        m_model.appendRow({cell(t.number), cell(t.name), cell(t.categoryName, true), cell(t.owner, true),
+                           cell(yesNo(t.valid), true), cell(yesNo(t.isDefault), true)});
+    searchBar->showCount(int(m_templates.size()));
+    if (m_templates.isEmpty()) {
+        number->clear();
+        name->clear();
+        owner->clear();
+    }
+}
+
+void TfrmTHMB_GL::editStateChanged()
+{
+    if (EditState == EditEdit || (EditState == EditInsert && server()))
+        name->setFocus();
+    else if (EditState == EditInsert)
+        number->setFocus();
+}
+
+bool TfrmTHMB_GL::mayEditRecord(const QModelIndex &row)
+{
+    // Another user's template stays as it is, without a word; the folder is the user's own.
+    return !server() || (row.row() < m_templates.size() && m_table->mayChange(m_templates[row.row()].owner));
+}
+
+void TfrmTHMB_GL::fillFields(const QModelIndex &row)
+{
+    if (server()) {
+        if (row.row() >= m_templates.size())
+            return;
+        const QuestionTemplate &t = m_templates[row.row()];
+        number->setText(t.number);
+        name->setText(t.name);
+        owner->setText(t.owner);
+        text->setPlainText(TemplateTextLines(t.text).join(QLatin1Char('\n')));
+        SelectComboByCode(cmbLB, t.category);
+        chkSFYX->setChecked(t.valid);
+        chkMRBJ->setChecked(t.isDefault);
+        chkSFGK->setChecked(t.isPublic);
+        return;
+    }
+    number->setText(m_model.item(row.row(), 0)->text());
+    name->setText(m_model.item(row.row(), 1)->text());
+    text->setPlainText(m_folder->readText(name->text()).value_or(QString()));
+}
+
+void TfrmTHMB_GL::clearFields()
+{
+    number->clear();
+    name->clear();
+    text->clear();
+    if (!server() || EditState != EditInsert)
+        return;
+    // A new template keeps the category and the public flag of the row shown before.
+    owner->setText(m_table->user());
+    chkSFYX->setChecked(true);
+    chkMRBJ->setChecked(false);
+}
+
+bool TfrmTHMB_GL::saveRecord(bool inserting)
+{
+    return server() ? saveServer(inserting) : saveFolder(inserting);
+}
+
+bool TfrmTHMB_GL::saveServer(bool inserting)
+{
+    if (!RequireText(name, QStringLiteral("名称")))
+        return false;
+    QuestionTemplate t;
+    t.number = number->text().trimmed();
+    t.name = name->text().trimmed();
+    t.owner = owner->text().trimmed();
+    t.category = ComboCodeAt(cmbLB, cmbLB->currentIndex());
+    t.text = TemplateTextOf(TemplateTextLines(text->toPlainText()));
+    t.valid = chkSFYX->isChecked();
+    t.isPublic = chkSFGK->isChecked();
+    t.isDefault = chkMRBJ->isChecked();
+    // The name becomes a file name in the template folders of the clients.
+    if (QuestionTemplateFolder().filePath(t.name).isEmpty()) {
+        ShowMsg(12, QStringLiteral("名称"));
+        name->setFocus();
+        return false;
+    }
+    // A template without a category would be listed nowhere.
+    if (t.category.isEmpty()) {
+        ShowMsg(1, QStringLiteral("所属类别"));
+        cmbLB->setFocus();
+        return false;
+    }
+    if (!inserting && !m_table->mayChange(t.owner))
+        return false;
+    try {
+        if (inserting) {
+            m_table->insert(t);
+        } else if (!m_table->update(t)) {
+            ShowMsg(23, QStringLiteral("模板"));
+            return false;
+        }
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return false;
+    }
+    return true;
+}
+
+bool TfrmTHMB_GL::saveFolder(bool inserting)
+{
+    const QString key = number->text().trimmed();
+    const QString entryName = name->text().trimmed();
+    if (!RequireText(number, QStringLiteral("编号")) || !RequireText(name, QStringLiteral("名称")))
+        return false;
+    if (inserting && !m_folder->FindIniEntry(key, entryName).isEmpty()) {
+        ShowRefusal(QStringLiteral("编号或名称重复，请确认！"));
+        number->setFocus();
+        return false;
+    }
+    if (m_folder->filePath(entryName).isEmpty()) {
+        ShowMsg(12, QStringLiteral("名称"));
+        name->setFocus();
+        return false;
+    }
+    try {
+        m_folder->save(key, entryName, text->toPlainText());
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return false;
+    }
+    return true;
+}
+
+bool TfrmTHMB_GL::deleteRecord(const QModelIndex &row)
+{
+    const QString key = number->text().trimmed();
+    if (key.isEmpty())
+        return false;
+    if (server() && (row.row() >= m_templates.size() || !m_table->mayChange(m_templates[row.row()].owner)))
+        return false;
+    if (!ConfirmOkCancel(QStringLiteral("真的要删除吗？"), this))
+        return false;
+    try {
+        if (server())
+            m_table->remove(key);
+        else
+            m_folder->remove(key, name->text().trimmed());
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace bilu
