@@ -23,6 +23,10 @@
 #include "records/lists/recordfiles.h"
 #include "records/lists/recordlistwindow.h"
 #include "records/sharing/grantwindows.h"
+#include "templates/documenttemplateforms.h"
+#include "templates/templatemaintenance.h"
+#include "templates/templatesettings.h"
+#include "templates/templatesharing.h"
 #include "tools/backupwindow.h"
 #include "tools/connectionwindows.h"
 #include "tools/passwordwindows.h"
@@ -95,6 +99,13 @@ void RegisterProgramScreens()
     RegisterScreenTwins(QStringLiteral("TfrmFLCXVS"), [](const Edition &edition) { return new TfrmFLCXVS(edition); });
     RegisterScreen(QStringLiteral("TfrmLACXV"), [] { return new TfrmLACXV; });
     RegisterScreenTwins(QStringLiteral("TfrmFLFG_GL"), [](const Edition &edition) { return new TfrmFLFG_GL(edition); });
+
+    // Templates: the settings pages, question templates and their shares, document templates.
+    RegisterScreenTwins(QStringLiteral("TfrmMBGL"), [](const Edition &edition) { return new TfrmMBGL(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmTHMB_GL"), [](const Edition &edition) { return new TfrmTHMB_GL(edition); });
+    RegisterScreen(QStringLiteral("TfrmTHMB_FX"), [] { return new TfrmTHMB_FX; });
+    RegisterScreen(QStringLiteral("TfrmDCMB_GL"), [] { return new TfrmDCMB_GL; });
+    RegisterScreenTwins(QStringLiteral("TfrmCQMB_GL"), [](const Edition &edition) { return new TfrmCQMB_GL(edition); });
 
     // System tools: the login window's labels, the icon buttons and the system menus.
     RegisterScreen(QStringLiteral("TfrmSJLJSZ"), [] { return new TfrmSJLJSZ; });

@@ -245,7 +245,7 @@ void TfrmTHMB_GL::fillFields(const QModelIndex &row)
     }
     number->setText(m_model.item(row.row(), 0)->text());
     name->setText(m_model.item(row.row(), 1)->text());
-    text->setPlainText(m_folder->readText(name->text()).value_or(QString()));
+    text->setPlainText(TemplateTextLines(m_folder->readText(name->text()).value_or(QString())).join(QLatin1Char('\n')));
 }
 
 void TfrmTHMB_GL::clearFields()
