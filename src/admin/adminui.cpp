@@ -1,13 +1,16 @@
 #include "admin/adminui.h"
 
 #include "core/error.h"
+#include "core/indexedfolder.h"
 #include "platform/db/sql.h"
 #include "services/messages.h"
 #include "services/showmsg.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTreeWidget>
@@ -89,6 +92,83 @@ int FindRow(const QList<QSqlRecord> &rows, const QString &field, const QString &
             return i;
     }
     return -1;
+}
+
+QStandardItem *GridCell(const QString &text, bool centred)
+{
+    auto *item = new QStandardItem(text);
+    if (centred)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString YesNo(bool value)
+{
+    return value ? QStringLiteral("是") : QStringLiteral("否");
+}
+
+bool SaveOwnedRow(bool inserting, bool mayChange, const QString &what, const std::function<void()> &insert,
+                  const std::function<bool()> &update)
+{
+    if (!inserting && !mayChange)
+        return false;
+    try {
+        if (inserting) {
+            insert();
+        } else if (!update()) {
+            ShowMsg(23, what);
+            return false;
+        }
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return false;
+    }
+    return true;
+}
+
+bool DeleteAfterAsking(QWidget *form, const QString &key, bool mayChange, const std::function<void()> &remove)
+{
+    if (key.isEmpty() || !mayChange)
+        return false;
+    if (!ConfirmOkCancel(QStringLiteral("真的要删除吗？"), form))
+        return false;
+    try {
+        remove();
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return false;
+    }
+    return true;
+}
+
+bool SaveFolderEntry(const IndexedFolder &folder, bool inserting, QLineEdit *number, QLineEdit *name,
+                     QPlainTextEdit *text)
+{
+    const QString key = number->text().trimmed();
+    const QString entryName = name->text().trimmed();
+    if (!RequireText(number, QStringLiteral("编号")) || !RequireText(name, QStringLiteral("名称")))
+        return false;
+    if (inserting && !folder.FindIniEntry(key, entryName).isEmpty()) {
+        ShowRefusal(QStringLiteral("编号或名称重复，请确认！"));
+        number->setFocus();
+        return false;
+    }
+    const QString path = folder.filePath(entryName);
+    if (path.isEmpty()) {
+        ShowMsg(12, QStringLiteral("名称"));
+        name->setFocus();
+        return false;
+    }
+    std::optional<QString> body;
+    if (text->document()->isModified() || !QFileInfo::exists(path))
+        body = text->toPlainText();
+    try {
+        folder.save(key, entryName, body);
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return false;
+    }
+    return true;
 }
 
 } // namespace bilu

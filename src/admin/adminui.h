@@ -6,8 +6,12 @@
 #include <QSqlRecord>
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QStandardItem;
 class QStandardItemModel;
 class QTreeWidget;
 class QWidget;
@@ -15,6 +19,7 @@ class QWidget;
 namespace bilu {
 
 class Error;
+class IndexedFolder;
 
 // Small pieces the administration screens share.
 
@@ -33,6 +38,27 @@ bool RequireText(QLineEdit *field, const QString &word);
 // so a screen can call it while it is being made).
 void ShowErrorAndClose(QWidget *window, const Error &error);
 
+// The saves and deletes of the maintenance forms of owned server rows and of indexed
+// folders (templates, laws, cases).
+
+// A server row saved: for a change, nothing unless the user may change the row; a change
+// that reached no row gives message 23 with `what`, a refused statement message 26.
+// Whether it was stored.
+bool SaveOwnedRow(bool inserting, bool mayChange, const QString &what, const std::function<void()> &insert,
+                  const std::function<bool()> &update);
+
+// A delete: nothing without a key or the right to change; "真的要删除吗？" asked first;
+// message 26 when it fails. Whether the entry went.
+bool DeleteAfterAsking(QWidget *form, const QString &key, bool mayChange, const std::function<void()> &remove);
+
+// A folder entry saved: number and name required; a new entry whose number or name the
+// index holds already is refused with "编号或名称重复，请确认！"; a name that cannot name a
+// file gives message 12. An unchanged text is not written again: the file may belong to
+// another entry of the same name, and an edited text is never dropped. Whether it was
+// stored.
+bool SaveFolderEntry(const IndexedFolder &folder, bool inserting, QLineEdit *number, QLineEdit *name,
+                     QPlainTextEdit *text);
+
 // The body of the pickers: the group "部门机构列表" filled by a tree without header,
 // and 确定(&D) and 退出(&Q) under it. Returns the tree; the buttons go to ok and cancel.
 QTreeWidget *BuildPickerBody(QWidget *picker, QPushButton *&ok, QPushButton *&cancel);
@@ -44,6 +70,10 @@ struct GridColumn
     QString field;
     bool centred = false;
 };
+
+// A cell of the lists' grids, and the text of a flag there.
+QStandardItem *GridCell(const QString &text, bool centred = false);
+QString YesNo(bool value);
 
 // Replaces the model's rows by the records' fields (trimmed), under the column titles.
 void FillGridModel(QStandardItemModel *model, const QList<GridColumn> &columns, const QList<QSqlRecord> &rows);

@@ -32,23 +32,6 @@
 #include <QVBoxLayout>
 
 namespace bilu {
-namespace {
-
-QStandardItem *cell(const QString &text, bool centred = false)
-{
-    auto *item = new QStandardItem(text);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
-QString yesNo(bool value)
-{
-    return value ? QStringLiteral("是") : QStringLiteral("否");
-}
-
-} // namespace
-
 LawMaintenanceForm::LawMaintenanceForm(Store store, QWidget *parent)
     : ListEditForm(store == Store::ServerLaws ? Variant::Standard : Variant::Standalone, parent), m_store(store)
 {
@@ -211,7 +194,7 @@ void LawMaintenanceForm::reloadData()
     m_laws.clear();
     if (!server()) {
         for (const LibraryEntry &e : m_folder->entries())
-            m_model.appendRow({cell(e.key), cell(e.value)});
+            m_model.appendRow({GridCell(e.key), GridCell(e.value)});
         return;
     }
     try {
@@ -226,8 +209,8 @@ void LawMaintenanceForm::reloadData()
         return;
     }
     for (const LawRecord &law : std::as_const(m_laws))
-        m_model.appendRow({cell(law.number), cell(law.name), cell(law.categoryName, true), cell(law.owner, true),
-                           cell(yesNo(law.valid), true), cell(yesNo(law.isPublic), true)});
+        m_model.appendRow({GridCell(law.number), GridCell(law.name), GridCell(law.categoryName, true), GridCell(law.owner, true),
+                           GridCell(YesNo(law.valid), true), GridCell(YesNo(law.isPublic), true)});
     searchBar->showCount(int(m_laws.size()));
     if (m_laws.isEmpty()) {
         number->clear();
@@ -315,72 +298,26 @@ bool LawMaintenanceForm::saveServer(bool inserting)
         cmbfgLB->setFocus();
         return false;
     }
-    if (!inserting && !m_table->mayChange(law.owner))
-        return false;
-    try {
-        if (inserting) {
-            m_table->insert(law);
-        } else if (!m_table->update(law)) {
-            ShowMsg(23, QStringLiteral("法规"));
-            return false;
-        }
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-        return false;
-    }
-    return true;
+    return SaveOwnedRow(
+        inserting, m_table->mayChange(law.owner), QStringLiteral("法规"), [&] { m_table->insert(law); },
+        [&] { return m_table->update(law); });
 }
 
 bool LawMaintenanceForm::saveFolder(bool inserting)
 {
-    const QString key = number->text().trimmed();
-    const QString entryName = name->text().trimmed();
-    if (!RequireText(number, QStringLiteral("编号")) || !RequireText(name, QStringLiteral("名称")))
-        return false;
-    if (inserting && !m_folder->FindIniEntry(key, entryName).isEmpty()) {
-        ShowRefusal(QStringLiteral("编号或名称重复，请确认！"));
-        number->setFocus();
-        return false;
-    }
-    const QString path = LibraryTextPath(m_folder->library(), entryName);
-    if (path.isEmpty()) {
-        ShowMsg(12, QStringLiteral("名称"));
-        name->setFocus();
-        return false;
-    }
-    // An unchanged text is not written again: the file may belong to another entry of the
-    // same name, and a text that was edited is never dropped.
-    std::optional<QString> body;
-    if (text->document()->isModified() || !QFileInfo::exists(path))
-        body = text->toPlainText();
-    try {
-        m_folder->save(key, entryName, body);
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-        return false;
-    }
-    return true;
+    return SaveFolderEntry(m_folder->library().index(), inserting, number, name, text);
 }
 
 bool LawMaintenanceForm::deleteRecord(const QModelIndex &row)
 {
     const QString key = number->text().trimmed();
-    if (key.isEmpty())
-        return false;
-    if (server() && (row.row() >= m_laws.size() || !m_table->mayChange(m_laws[row.row()].owner)))
-        return false;
-    if (!ConfirmOkCancel(QStringLiteral("真的要删除吗？"), this))
-        return false;
-    try {
+    const bool mayChange = !server() || (row.row() < m_laws.size() && m_table->mayChange(m_laws[row.row()].owner));
+    return DeleteAfterAsking(this, key, mayChange, [&] {
         if (server())
             m_table->remove(key);
         else
             m_folder->remove(key, name->text().trimmed());
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-        return false;
-    }
-    return true;
+    });
 }
 
 void LawMaintenanceForm::Button1Click()

@@ -32,19 +32,6 @@
 namespace bilu {
 namespace {
 
-QStandardItem *cell(const QString &text, bool centred = false)
-{
-    auto *item = new QStandardItem(text);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
-QString yesNo(bool value)
-{
-    return value ? QStringLiteral("是") : QStringLiteral("否");
-}
-
 QString fileNameOf(const QString &path)
 {
     return QFileInfo(path).fileName();
@@ -179,7 +166,7 @@ void DocumentTemplateForm::reloadData()
     m_templates.clear();
     if (!server()) {
         for (const IndexEntry &e : m_folder->entries())
-            m_model.appendRow({cell(e.key), cell(e.value)});
+            m_model.appendRow({GridCell(e.key), GridCell(e.value)});
         return;
     }
     try {
@@ -189,8 +176,8 @@ void DocumentTemplateForm::reloadData()
         return;
     }
     for (const DocumentTemplate &t : std::as_const(m_templates))
-        m_model.appendRow({cell(t.number), cell(t.name), cell(t.fileName), cell(t.owner, true), cell(yesNo(t.valid), true),
-                           cell(yesNo(t.isPublic), true)});
+        m_model.appendRow({GridCell(t.number), GridCell(t.name), GridCell(t.fileName), GridCell(t.owner, true), GridCell(YesNo(t.valid), true),
+                           GridCell(YesNo(t.isPublic), true)});
     searchBar->showCount(int(m_templates.size()));
     if (m_templates.isEmpty()) {
         for (QLineEdit *field : {number, name, fileName, owner})
@@ -321,8 +308,6 @@ bool DocumentTemplateForm::saveServer(bool inserting)
     t.owner = owner->text().trimmed();
     t.valid = chkSFYX->isChecked();
     t.isPublic = chkSFGK->isChecked();
-    if (!inserting && !m_table->mayChange(t.owner))
-        return false;
     std::optional<QByteArray> document;
     if (!m_chosenFile.isEmpty()) {
         document = ReadFileBytes(m_chosenFile);
@@ -331,18 +316,9 @@ bool DocumentTemplateForm::saveServer(bool inserting)
             return false;
         }
     }
-    try {
-        if (inserting) {
-            m_table->insert(t, Session().CurrentDeptNo, document);
-        } else if (!m_table->update(t, document)) {
-            ShowMsg(23, QStringLiteral("模板"));
-            return false;
-        }
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-        return false;
-    }
-    return true;
+    return SaveOwnedRow(
+        inserting, m_table->mayChange(t.owner), QStringLiteral("模板"),
+        [&] { m_table->insert(t, Session().CurrentDeptNo, document); }, [&] { return m_table->update(t, document); });
 }
 
 bool DocumentTemplateForm::saveFolder(bool inserting)
@@ -391,22 +367,12 @@ bool DocumentTemplateForm::saveFolder(bool inserting)
 bool DocumentTemplateForm::deleteRecord(const QModelIndex &row)
 {
     const QString key = number->text().trimmed();
-    if (key.isEmpty())
-        return false;
-    if (server() && (row.row() >= m_templates.size() || !m_table->mayChange(m_templates[row.row()].owner)))
-        return false;
-    if (!ConfirmOkCancel(QStringLiteral("真的要删除吗？"), this))
-        return false;
-    try {
+    return DeleteAfterAsking(this, key, mayEditRecord(row), [&] {
         if (server())
             m_table->remove(key);
         else
             m_folder->remove(key, fileName->text().trimmed());
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-        return false;
-    }
-    return true;
+    });
 }
 
 TfrmDCMB_GL::TfrmDCMB_GL(QWidget *parent) : DocumentTemplateForm(Store::ServerExport, parent) {}

@@ -29,23 +29,6 @@
 #include <QVBoxLayout>
 
 namespace bilu {
-namespace {
-
-QStandardItem *cell(const QString &text, bool centred = false)
-{
-    auto *item = new QStandardItem(text);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
-QString yesNo(bool value)
-{
-    return value ? QStringLiteral("是") : QStringLiteral("否");
-}
-
-} // namespace
-
 TfrmTHMB_GL::TfrmTHMB_GL(const Edition &edition, QWidget *parent)
     : ListEditForm(edition.isNetwork() ? Variant::Standard : Variant::Standalone, parent)
 {
@@ -187,7 +170,7 @@ void TfrmTHMB_GL::reloadData()
     m_templates.clear();
     if (!server()) {
         for (const IndexEntry &e : m_folder->entries())
-            m_model.appendRow({cell(e.key), cell(e.value)});
+            m_model.appendRow({GridCell(e.key), GridCell(e.value)});
         return;
     }
     try {
@@ -203,8 +186,8 @@ void TfrmTHMB_GL::reloadData()
         return;
     }
     for (const QuestionTemplate &t : std::as_const(m_templates))
-        m_model.appendRow({cell(t.number), cell(t.name), cell(t.categoryName, true), cell(t.owner, true),
-                           cell(yesNo(t.valid), true), cell(yesNo(t.isDefault), true)});
+        m_model.appendRow({GridCell(t.number), GridCell(t.name), GridCell(t.categoryName, true), GridCell(t.owner, true),
+                           GridCell(YesNo(t.valid), true), GridCell(YesNo(t.isDefault), true)});
     searchBar->showCount(int(m_templates.size()));
     if (m_templates.isEmpty()) {
         number->clear();
@@ -246,6 +229,7 @@ void TfrmTHMB_GL::fillFields(const QModelIndex &row)
     number->setText(m_model.item(row.row(), 0)->text());
     name->setText(m_model.item(row.row(), 1)->text());
     text->setPlainText(TemplateTextLines(m_folder->readText(name->text()).value_or(QString())).join(QLatin1Char('\n')));
+    text->document()->setModified(false);
 }
 
 void TfrmTHMB_GL::clearFields()
@@ -291,66 +275,25 @@ bool TfrmTHMB_GL::saveServer(bool inserting)
         cmbLB->setFocus();
         return false;
     }
-    if (!inserting && !m_table->mayChange(t.owner))
-        return false;
-    try {
-        if (inserting) {
-            m_table->insert(t);
-        } else if (!m_table->update(t)) {
-            ShowMsg(23, QStringLiteral("模板"));
-            return false;
-        }
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-        return false;
-    }
-    return true;
+    return SaveOwnedRow(
+        inserting, m_table->mayChange(t.owner), QStringLiteral("模板"), [&] { m_table->insert(t); },
+        [&] { return m_table->update(t); });
 }
 
 bool TfrmTHMB_GL::saveFolder(bool inserting)
 {
-    const QString key = number->text().trimmed();
-    const QString entryName = name->text().trimmed();
-    if (!RequireText(number, QStringLiteral("编号")) || !RequireText(name, QStringLiteral("名称")))
-        return false;
-    if (inserting && !m_folder->FindIniEntry(key, entryName).isEmpty()) {
-        ShowRefusal(QStringLiteral("编号或名称重复，请确认！"));
-        number->setFocus();
-        return false;
-    }
-    if (m_folder->filePath(entryName).isEmpty()) {
-        ShowMsg(12, QStringLiteral("名称"));
-        name->setFocus();
-        return false;
-    }
-    try {
-        m_folder->save(key, entryName, text->toPlainText());
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-        return false;
-    }
-    return true;
+    return SaveFolderEntry(*m_folder, inserting, number, name, text);
 }
 
 bool TfrmTHMB_GL::deleteRecord(const QModelIndex &row)
 {
     const QString key = number->text().trimmed();
-    if (key.isEmpty())
-        return false;
-    if (server() && (row.row() >= m_templates.size() || !m_table->mayChange(m_templates[row.row()].owner)))
-        return false;
-    if (!ConfirmOkCancel(QStringLiteral("真的要删除吗？"), this))
-        return false;
-    try {
+    return DeleteAfterAsking(this, key, mayEditRecord(row), [&] {
         if (server())
             m_table->remove(key);
         else
             m_folder->remove(key, name->text().trimmed());
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-        return false;
-    }
-    return true;
+    });
 }
 
 } // namespace bilu

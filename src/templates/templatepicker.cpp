@@ -40,12 +40,6 @@ QPointer<TemplateTextViewer> &pickerViewer()
     return viewer;
 }
 
-QStandardItem *cell(const QString &text)
-{
-    auto *item = new QStandardItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
 
 } // namespace
 
@@ -185,7 +179,8 @@ void TfrmTHMB_CX::btnSearchClick()
     }
     m_model.removeRows(0, m_model.rowCount());
     for (const QuestionTemplate &t : std::as_const(m_rows))
-        m_model.appendRow({cell(t.name), cell(t.categoryName), cell(t.owner), cell(t.sharedAt), cell(t.sharedUntil)});
+        m_model.appendRow({GridCell(t.name, true), GridCell(t.categoryName, true), GridCell(t.owner, true),
+                           GridCell(t.sharedAt, true), GridCell(t.sharedUntil, true)});
     if (!m_rows.isEmpty())
         DBGrid->setCurrentIndex(m_model.index(0, 0));
     searchBar->showCount(int(m_rows.size()));

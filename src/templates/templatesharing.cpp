@@ -46,12 +46,6 @@ QDateEdit *dateEdit(const QString &name, const QDate &date, QWidget *parent)
     return edit;
 }
 
-QStandardItem *cell(const QString &text)
-{
-    auto *item = new QStandardItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
 
 void skin(TSkinFormmin *form)
 {
@@ -303,9 +297,10 @@ void TfrmTHMB_FX::btnSearchClick()
     }
     m_model.removeRows(0, m_model.rowCount());
     for (const TemplateShare &s : std::as_const(m_rows))
-        m_model.appendRow({cell(s.name), cell(s.categoryName), cell(s.sharer), cell(s.sharedAt), cell(s.scope),
-                           cell(s.from.toString(DateFormat)), cell(s.to.toString(DateFormat)),
-                           cell(s.valid ? QStringLiteral("是") : QStringLiteral("否"))});
+        m_model.appendRow({GridCell(s.name, true), GridCell(s.categoryName, true), GridCell(s.sharer, true),
+                           GridCell(s.sharedAt, true), GridCell(s.scope, true),
+                           GridCell(s.from.toString(DateFormat), true), GridCell(s.to.toString(DateFormat), true),
+                           GridCell(YesNo(s.valid), true)});
     if (!m_rows.isEmpty())
         DBGrid->setCurrentIndex(m_model.index(0, 0));
     searchBar->showCount(int(m_rows.size()));
