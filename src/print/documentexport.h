@@ -21,7 +21,7 @@ class QSqlRecord;
 // Nothing here shows a window: the caller shows the outcome.
 namespace bilu {
 
-// The two ways the Word export runs, as the spec's two word processors did: the same fill
+// The two ways the Word export runs, one per word processor it targets (Word, WPS): the same fill
 // with its own body label rule and its own error messages.
 enum class ExportFlavour { Word, Wps };
 
