@@ -230,6 +230,13 @@ QList<Table> build()
                 text("SFYX", 10), text("BZ", 250)},
                {plain({"QYBH"})}};
 
+    // Stored document reports (report editor). XH is the report number; the document WJNR
+    // comes last: the report lists never read it. CJSJ is written by the insert's clock.
+    t << Table{QStringLiteral("WSBG"),
+               {id(), text("XH", 40), text("QYBH", 40), text("WJM", 200), text("WH", 100), text("BZ", 250),
+                text("YHBH", 20), dateTime("CJSJ"), blob("WJNR")},
+               {unique({"XH"}), plain({"QYBH"})}};
+
     // Number series of the record, person and enterprise numbers: the last serial drawn in
     // each. Its row is the lock that orders workstations numbering at once.
     t << Table{QStringLiteral("BHXL"), {id(), text("XLMC", 100), integer("DQXH", "0")}, {unique({"XLMC"})}};
