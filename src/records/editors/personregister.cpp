@@ -11,6 +11,8 @@ namespace bilu {
 
 namespace {
 const QString Table = QStringLiteral("RYXX");
+// The register's duplicate check runs on this column under the lock "<table>.<column>".
+const QString IdColumn = QStringLiteral("thdx_sfzm");
 }
 
 PersonRegister::PersonRegister(SqlStatements &sql, EditionKind edition)
@@ -24,7 +26,7 @@ std::optional<QSqlRecord> PersonRegister::findByIdNumber(const QString &idNumber
     const QString id = idNumber.trimmed();
     if (id.isEmpty())
         return std::nullopt;
-    return m_sql.selectRow(QStringLiteral("SELECT * FROM RYXX WHERE %1 ORDER BY id").arg(m_dialect.equalsNoCase(QStringLiteral("thdx_sfzm"))),
+    return m_sql.selectRow(QStringLiteral("SELECT * FROM RYXX WHERE %1 ORDER BY id").arg(m_dialect.equalsNoCase(IdColumn)),
                      {id});
 }
 
@@ -49,6 +51,13 @@ QString PersonRegister::personOf(const PersonBlockSpec &spec, const RecordSnapsh
             return fieldText(*row, QStringLiteral("RYBH")).trimmed();
     }
     return bound;
+}
+
+void PersonRegister::lockIdCheck(const PersonBlockSpec &spec, const RecordSnapshot &record) const
+{
+    const RecordSnapshot::Field *id = record.field(spec.idObjectName);
+    if (id && !id->stored.toString().trimmed().isEmpty())
+        LockNumberSeries(m_sql, Table + QLatin1Char('.') + IdColumn);
 }
 
 QString PersonRegister::write(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &person,

@@ -30,6 +30,13 @@ public:
     // the bound one (set by a look-up or an earlier save); empty for a new person.
     QString personOf(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &bound) const;
 
+    // Takes, for a record with an ID number, the lock the person register's additions take
+    // before their duplicate check, until the caller's transaction ends: two stations saving
+    // a new person with one ID number then make one row, not two. Call it first in the
+    // transaction, before any number is drawn, so every writer takes the locks in one order.
+    // Raises NumberSeriesMissing at the lock's first use (RunDrawingNumbers makes it).
+    void lockIdCheck(const PersonBlockSpec &spec, const RecordSnapshot &record) const;
+
     // Writes the person fields of a record into that person's row, setting its change
     // time; for none (or when the row is gone) a new person is inserted under the next
     // number of the series, owned by `owner` (and drewNumber, when given, is set). Runs

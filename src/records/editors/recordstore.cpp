@@ -63,6 +63,8 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
     const QString today = DatabaseToday(m_sql, m_dialect);
     Transaction transaction(m_db);
     const PersonRegister people(m_sql, m_edition);
+    if (m_kind.hasPerson)
+        people.lockIdCheck(m_kind.person, record);
     const QString person = m_kind.hasPerson ? people.personOf(m_kind.person, record, record.personNumber) : QString();
 
     QStringList columns;

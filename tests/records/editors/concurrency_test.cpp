@@ -29,3 +29,38 @@ TEST(ConcurrentSaves, EightOfficersSavingAtOnceNeverShareANumber)
     // The day's serials run from 1 without a gap.
     EXPECT_EQ(selectValue(db, QStringLiteral("SELECT MAX(CAST(SUBSTR(BLBH, 13) AS SIGNED)) FROM BLXX")).toInt(), 1600);
 }
+
+TEST(ConcurrentSaves, OnePersonRowWhenStationsSaveTheSameNewPersonAtOnce)
+{
+    test::TestDatabase server;
+    PrepareDatabase(server.connection(), EditionKind::Network);
+
+    // Every station saves records of the same ten new interviewees, in its own order.
+    constexpr int Stations = 8;
+    constexpr int People = 10;
+    std::atomic<int> saved{0};
+    const test::StationsRun run = test::RunStations(
+        {server.socket(), server.name(), test::TestDatabase::user(), QString()}, Stations,
+        [&](int s, const QSqlDatabase &db) -> test::StationWork {
+            auto store = std::make_shared<RecordStore>(InquiryKind(), db, EditionKind::Network);
+            return [&saved, store, s](const test::StationReport &report) {
+                for (int i = 0; i < People; ++i) {
+                    const QString id = QStringLiteral("11010519800101%1").arg((i + s) % People, 4, 10, QLatin1Char('0'));
+                    try {
+                        store->save(test::InquirySnapshot(QStringLiteral("李四"), id, QStringLiteral("问：在吗？\n答：在。")),
+                                    SaveContext{QStringLiteral("admin"), QStringLiteral("3201"), QString()});
+                        ++saved;
+                    } catch (const Error &e) {
+                        report(e.message());
+                    }
+                }
+            };
+        });
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(saved, Stations * People);
+
+    const QSqlDatabase db = server.connection();
+    EXPECT_EQ(selectValue(db, QStringLiteral("SELECT COUNT(*) FROM BLXX")).toInt(), Stations * People);
+    EXPECT_EQ(selectValue(db, QStringLiteral("SELECT COUNT(*) FROM RYXX")).toInt(), People);
+    EXPECT_EQ(selectValue(db, QStringLiteral("SELECT COUNT(DISTINCT THDX_SFZM) FROM RYXX")).toInt(), People);
+}
