@@ -13,6 +13,7 @@ class QTableView;
 
 namespace bilu {
 
+class EnterpriseFinder;
 class EnterpriseSearchBox;
 
 // The enterprise list of the standalone main window (docked, page "企业管理"): searches the
@@ -27,13 +28,14 @@ public:
 
     // The enterprise last clicked; emptied by every search.
     const QString &ChosenQYBH() const { return m_chosen; }
-    QueryTableModel *result() { return &m_result; }
+    QueryTableModel *result();
     LicenceModel *licences() { return &m_licences; }
 
     // 查询(&R): an emptied row count becomes "20"; a failing search shows message 26 and
     // closes the list.
     void btnSearchClick();
 
+    EnterpriseFinder *finder = nullptr;
     EnterpriseSearchBox *searchBox = nullptr;
     QPushButton *btnSearch = nullptr;
     QPushButton *btncpbmb = nullptr; // 管理企业
@@ -47,7 +49,6 @@ private:
     void doubleClicked();
 
     Edition m_edition;
-    QueryTableModel m_result;
     LicenceModel m_licences;
     QString m_chosen;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPushButton>
 
 namespace bilu {
 
@@ -24,6 +25,16 @@ QLineEdit *NewRowCountEdit(QWidget *parent)
     edit->setMaximumWidth(60);
     AcceptDigitsOnly(edit);
     return edit;
+}
+
+QPushButton *NewFlatButton(const QString &text, const char *name, QWidget *parent, const QString &hint)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setFlat(true);
+    b->setAutoDefault(false);
+    return b;
 }
 
 void CloseWhenIdle(QWidget *window)

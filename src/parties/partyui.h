@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace bilu {
@@ -13,6 +14,9 @@ QLabel *FieldLabel(const QString &text, QWidget *parent, bool important = false)
 
 // The search boxes' row count "edttk": digits only, initially "10", right-aligned.
 QLineEdit *NewRowCountEdit(QWidget *parent);
+
+// A flat tool button of the docked screens (no default-button role), with its hint.
+QPushButton *NewFlatButton(const QString &text, const char *name, QWidget *parent, const QString &hint = QString());
 
 // Closes the window once control is back in its event loop: a screen whose query failed
 // during its creation or a click closes without pulling itself from under the caller.
