@@ -69,8 +69,9 @@ bool UpdateUserParams(const QList<std::pair<QString, QString>> &assignments)
     QStringList sets;
     QVariantList values;
     for (const auto &[column, value] : assignments) {
+        const QString name = column.trimmed();
         const auto known = std::find_if(writable.cbegin(), writable.cend(), [&](const QString &w) {
-            return w.compare(column.trimmed(), Qt::CaseInsensitive) == 0;
+            return w.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (known == writable.cend())
             return false;

@@ -100,17 +100,33 @@ QString InsertImportedRecord(const KindSpec &kind, EditionKind edition, const QS
                                   [&](const QString &number) { sql.execCount(insert, bound + QVariantList{number}); });
 }
 
+QHash<QString, QString> ImportedRecordValues(const RecordListSpec &list, EditionKind edition,
+                                             const QByteArray &fileBytes, const QByteArray &schema)
+{
+    const QByteArray plain = DecryptBytesAES(fileBytes, SystemInfo().ExchangePassword, 0);
+    const XmlElements elements = ReadCheckedRecordXml(plain, schema);
+    // Only the list's own elements count, by exact name; the later of two wins.
+    QHash<QString, QString> values;
+    for (const RecordField &f : list.xmlFields[edition])
+        values.insert(f.name, QString());
+    for (const auto &[name, text] : elements) {
+        if (values.contains(name))
+            values.insert(name, text);
+    }
+    return values;
+}
+
 bool ImportRecordFile(const ImportJob &job)
 {
     const RecordListSpec &list = job.kind.list;
-    XmlElements elements;
+    QHash<QString, QString> values;
     try {
-        const QByteArray plain = DecryptBytesAES(readExchangeFile(job.path), SystemInfo().ExchangePassword, 0);
+        const QByteArray bytes = readExchangeFile(job.path);
         const QString schemaPath = ProgramFolder() + QStringLiteral("sys/") + list.importSchema;
         const std::optional<QByteArray> schema = ReadFileBytes(schemaPath);
         if (!schema)
             throw FileOpenError(schemaPath, QStringLiteral("No such file or directory"));
-        elements = ReadCheckedRecordXml(plain, *schema);
+        values = ImportedRecordValues(list, job.edition, bytes, *schema);
     } catch (const XmlRefused &refused) {
         showPlainMessage(refused.message(), job.list);
         return false;
@@ -119,14 +135,6 @@ bool ImportRecordFile(const ImportJob &job)
         return false;
     }
 
-    // Only the list's own elements count, by exact name; the later of two wins.
-    QHash<QString, QString> values;
-    for (const RecordField &f : list.xmlFields[job.edition])
-        values.insert(f.name, QString());
-    for (const auto &[name, text] : elements) {
-        if (values.contains(name))
-            values.insert(name, text);
-    }
     try {
         const SessionState &session = Session();
         InsertImportedRecord(job.kind, job.edition, Edition(job.edition).connection(), values, session.CurrentUserNo,

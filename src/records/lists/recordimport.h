@@ -23,6 +23,14 @@ constexpr qint64 MaxImportBytes = 64 * 1024 * 1024;
 // that the list searches again.
 bool ImportRecordFile(const ImportJob &job);
 
+// The values an exchange file's bytes give, by element name: the file deciphered under the
+// exchange password and checked against the schema (the bytes of the kind's schema file).
+// Every element of the list's set is present, empty when the document lacks it; other
+// elements are ignored, and of two with one name the later wins. Raises XmlRefused for a
+// document the schema refuses, Error (EAESError, XmlError) for other bad bytes.
+QHash<QString, QString> ImportedRecordValues(const RecordListSpec &list, EditionKind edition,
+                                             const QByteArray &fileBytes, const QByteArray &schema);
+
 // What the import writes: the values of the document by element name (those of the
 // list's element set), inserted as a new record of userNo in deptNo in one transaction.
 // Empty dates are NULL; a date that is none, or a text longer than its column, is

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// What every fuzz target shares: a private folder for everything it writes, and a way to
+// cut one input into several.
+namespace bilu::fuzz {
+
+// Points the data root, home, XDG folders and TMPDIR into a fresh private folder (removed
+// at exit) and makes the application object, so that no target reaches the user's data.
+void setUp();
+// The private folder.
+QString privateFolder();
+
+// The input cut at each "\n--\n" into at most `parts` pieces (the last keeps the rest);
+// missing pieces are empty.
+QList<QByteArray> split(const uint8_t *data, size_t size, int parts);
+
+// Says why an input was refused when BILU_FUZZ_VERBOSE is set (for looking at a corpus).
+void note(const QString &text);
+
+// Reports a broken property of a reader and aborts, so that the fuzzer keeps the input.
+[[noreturn]] void fail(const char *check, const QString &detail);
+
+} // namespace bilu::fuzz
+
+#define FUZZ_CHECK(condition, detail)                                                                                 \
+    do {                                                                                                              \
+        if (!(condition))                                                                                             \
+            ::bilu::fuzz::fail(#condition, (detail));                                                                 \
+    } while (false)

@@ -1,0 +1,90 @@
+// The print layout files on any bytes: the layout, its fixed-content items and its
+// signature lines read as a preview reads them, the item syntax parsed as the previews and
+// the print settings form parse it, and a record page composed from them.
+#include "fuzz_support.h"
+
+#include "core/error.h"
+#include "core/gbk.h"
+#include "platform/report/measurer.h"
+#include "print/composition.h"
+#include "print/items.h"
+#include "print/previewprofile.h"
+#include "print/printsettings.h"
+#include "services/printlayoutfiles.h"
+#include "services/session.h"
+#include "services/usersettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace bilu;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    // core/textfile.h is not included: its GbkText() would hide the print engine's class.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fuzz::fail("write", path);
+}
+
+void parseItem(const QString &item)
+{
+    for (const ItemLetters letters : {ItemLetters::Preview, ItemLetters::SettingsForm}) {
+        ItemCaption(item, letters);
+        ItemSuffix(item, letters);
+    }
+    ItemBracedText(item);
+    ItemVarNames(item);
+    ItemWidth(item);
+    ItemFlag(item);
+    ItemAlignment(item);
+    ItemBoxCaption(item);
+    const bool ticked = ItemBoxTicked(item);
+    for (const LayoutScope scope : {LayoutScope::Uniform, LayoutScope::PerCategory}) {
+        // What a save writes is read back as the same item.
+        const QString saved = SavedItemValue(item, ticked, scope);
+        FUZZ_CHECK(ItemBoxTicked(saved) == ticked, saved);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::setUp();
+    LoadLocalSettings(QString());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QList<QByteArray> parts = fuzz::split(data, size, 4);
+    parseItem(Gbk::decode(parts[0]));
+
+    writeFile(LayoutFilePath(QString()), parts[1]);
+    writeFile(ItemFilePath(QString()), parts[2]);
+    writeFile(SignatureFilePath(QString()), parts[3]);
+    LoadLocalSettings(QString());
+    for (const QString &item : ReadItemLines(QString()))
+        parseItem(item);
+    ReadSignatureLines(QString());
+
+    const report::FixedWidthMeasurer measurer;
+    PrintLayout layout = Session().PrintLayout;
+    PreviewState state;
+    ReportComposer composer(InquiryPreviewProfile(), measurer, layout, Session().UserParams, state);
+    CompositionSources sources;
+    sources.paragraphs = {QStringLiteral("问：你好？"), QStringLiteral("答：好。")};
+    sources.values = [](const QString &) { return std::optional<QString>(QStringLiteral("值")); };
+    try {
+        const report::PageModel model = composer.Compose(sources);
+        fuzz::note(QStringLiteral("composed, %1 body lines").arg(model.body.lines.size()));
+    } catch (const Error &e) {
+        fuzz::note(QStringLiteral("refused: ") + e.message());
+    }
+    return 0;
+}

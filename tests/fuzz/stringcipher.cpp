@@ -1,0 +1,40 @@
+// The string cipher on any cipher text and key, and its round trip on any text.
+#include "fuzz_support.h"
+
+#include "core/gbk.h"
+#include "core/stringcipher.h"
+
+using namespace bilu;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzz::setUp();
+    setCipherSeedSource([] { return 0x5A; });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QList<QByteArray> parts = fuzz::split(data, size, 2);
+    const QString text = QString::fromUtf8(parts[0]);
+    const QString key = QString::fromUtf8(parts[1]);
+
+    // Deciphering: a text or a clear refusal.
+    try {
+        DecryptString(text, key);
+    } catch (const CipherFormatError &) {
+    }
+    try {
+        DecryptText(text, key);
+    } catch (const CipherFormatError &) {
+    }
+
+    // Enciphering and back.
+    const QString cipher = EncryptString(text, key);
+    FUZZ_CHECK(cipher.size() >= 2 && cipher.size() % 2 == 0, cipher);
+    const QString plain = DecryptString(cipher, key);
+    if (!text.contains(QChar(0)) && Gbk::decode(Gbk::encode(text)) == text)
+        FUZZ_CHECK(plain == text, cipher);
+    DecryptString(cipher.toLower(), key);
+    return 0;
+}
