@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Enciphering and back.
     const QString cipher = EncryptString(text, key);
-    FUZZ_CHECK(cipher.size() >= 2 && cipher.size() % 2 == 0, cipher);
+    FUZZ_CHECK(cipher.size() % 2 == 0 && (text.isEmpty() || cipher.size() >= 4), cipher);
     const QString plain = DecryptString(cipher, key);
     if (!text.contains(QChar(0)) && Gbk::decode(Gbk::encode(text)) == text)
         FUZZ_CHECK(plain == text, cipher);
