@@ -11,13 +11,12 @@
 
 using namespace bilu;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+int FuzzInitialize()
 {
-    fuzz::setUp();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+int FuzzOne(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> parts = fuzz::split(data, size, 2);
     const QByteArray &bytes = parts[0];

@@ -4,20 +4,54 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+
+#include <unistd.h>
 
 namespace bilu::fuzz {
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_folder;
+timer_t g_cpuTimer;
 std::unique_ptr<QCoreApplication> g_app;
 
 void point(const char *variable, const QString &folder)
 {
     QDir().mkpath(folder);
     qputenv(variable, QFile::encodeName(folder));
+}
+
+void overCpuLimit(int)
+{
+    static const char message[] = "fuzz: the input took over the CPU time limit (a hang)\n";
+    (void)!write(2, message, sizeof message - 1);
+    std::abort();
+}
+
+// A one-shot timer on the process's CPU time that aborts when it runs out.
+void makeCpuTimer()
+{
+    struct sigaction action = {};
+    action.sa_handler = overCpuLimit;
+    sigaction(SIGXCPU, &action, nullptr);
+    sigevent event = {};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGXCPU;
+    if (timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &g_cpuTimer) != 0) {
+        std::perror("fuzz: timer_create");
+        std::abort();
+    }
+}
+
+void armCpuTimer(int seconds)
+{
+    itimerspec spec = {};
+    spec.it_value.tv_sec = seconds;
+    timer_settime(g_cpuTimer, 0, &spec, nullptr);
 }
 
 } // namespace
@@ -46,6 +80,7 @@ void setUp()
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
     g_app = std::make_unique<QCoreApplication>(argc, argv);
+    makeCpuTimer();
     // Removes the folder on a normal exit; a crashing input leaves it for a look.
     std::atexit([] {
         g_app.reset();
@@ -90,3 +125,17 @@ void fail(const char *check, const QString &detail)
 }
 
 } // namespace bilu::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    bilu::fuzz::setUp();
+    return FuzzInitialize();
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    bilu::fuzz::armCpuTimer(bilu::fuzz::CpuSecondsPerInput);
+    const int result = FuzzOne(data, size);
+    bilu::fuzz::armCpuTimer(0);
+    return result;
+}

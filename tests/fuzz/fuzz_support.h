@@ -7,9 +7,20 @@
 #include <cstddef>
 #include <cstdint>
 
-// What every fuzz target shares: a private folder for everything it writes, and a way to
-// cut one input into several.
+// What every fuzz target shares: a private folder for everything it writes, a limit of
+// CPU time per input, and a way to cut one input into several.
+
+// Each target defines these two: the set-up after the private folder exists, and the
+// test of one input. fuzz_support.cpp makes them libFuzzer's entry points.
+int FuzzInitialize();
+int FuzzOne(const uint8_t *data, size_t size);
+
 namespace bilu::fuzz {
+
+// An input that takes more CPU time than this aborts as a hang. The limit is on CPU time,
+// not wall time, so that a loaded machine running the fuzzers at low priority does not
+// report a fast input as a hang; libFuzzer's own wall-clock timeout catches one that waits.
+constexpr int CpuSecondsPerInput = 1;
 
 // Points the data root, home, XDG folders and TMPDIR into a fresh private folder (removed
 // at exit) and makes the application object, so that no target reaches the user's data.

@@ -38,13 +38,12 @@ QString cut(const QString &value)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+int FuzzInitialize()
 {
-    fuzz::setUp();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+int FuzzOne(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> parts = fuzz::split(data, size, 4);
     const QByteArray &fileBytes = parts[0];

@@ -38,13 +38,12 @@ bool wellFormed(const QString &text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+int FuzzInitialize()
 {
-    fuzz::setUp();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+int FuzzOne(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> parts = fuzz::split(data, size, 2);
     // Any UTF-16 units, lone surrogates included.

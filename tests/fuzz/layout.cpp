@@ -53,14 +53,13 @@ void parseItem(const QString &item)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+int FuzzInitialize()
 {
-    fuzz::setUp();
     LoadLocalSettings(QString());
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+int FuzzOne(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> parts = fuzz::split(data, size, 4);
     parseItem(Gbk::decode(parts[0]));

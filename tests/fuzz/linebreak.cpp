@@ -33,13 +33,12 @@ void checkBreaks(const QString &paragraph, int w, const PrintMarks &marks)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+int FuzzInitialize()
 {
-    fuzz::setUp();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+int FuzzOne(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;

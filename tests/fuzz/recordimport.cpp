@@ -67,9 +67,8 @@ void import(const Kind &k, const QByteArray &fileBytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+int FuzzInitialize()
 {
-    fuzz::setUp();
     LoadSystemInfo();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fuzz"));
     db.setDatabaseName(QStringLiteral(":memory:"));
@@ -81,7 +80,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+int FuzzOne(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     // The file as it came, and the document as a peer enciphers it.

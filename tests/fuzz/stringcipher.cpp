@@ -6,14 +6,13 @@
 
 using namespace bilu;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+int FuzzInitialize()
 {
-    fuzz::setUp();
     setCipherSeedSource([] { return 0x5A; });
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+int FuzzOne(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> parts = fuzz::split(data, size, 2);
     const QString text = QString::fromUtf8(parts[0]);
