@@ -13,6 +13,7 @@
 #include "parties/enterpriseregisterform.h"
 #include "parties/personpicker.h"
 #include "parties/personregisterform.h"
+#include "parties/reports/reporteditor.h"
 #include "print/ui/blankrecordform.h"
 #include "print/ui/printsettingsform.h"
 #include "recording/recordingslist.h"
@@ -121,6 +122,10 @@ void RegisterProgramScreens()
     RegisterScreenTwins(QStringLiteral("TfrmQYGL"), [](const Edition &edition) { return new TfrmQYGL(edition); });
     RegisterScreenTwins(QStringLiteral("TfrmQYXZ"), [](const Edition &edition) { return new TfrmQYXZ(edition); });
     RegisterScreen(QStringLiteral("TfrmQYCX_bd"), [] { return new TfrmQYCX_bd(Edition::standalone()); });
+
+    // Document reports: the editor the launcher and the report query open (ShowReportEditor).
+    RegisterScreen(QStringLiteral("TfrmCQBG_OLE"), [] { return new TfrmCQBG_OLE(Edition::network()); });
+    RegisterScreen(QStringLiteral("TfrmCQBG_OLE_bd"), [] { return new TfrmCQBG_OLE_bd; });
 
     // Document registers, docked.
     RegisterScreenTwins(QStringLiteral("TfrmDASW_CX"), [](const Edition &edition) { return new TfrmDASW_CX(edition); });

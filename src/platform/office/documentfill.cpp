@@ -45,12 +45,24 @@ void Fill(DocxDocument &document, const FillPlan &plan)
 
 void WriteDocument(const DocxDocument &document, const QString &target, LibreOffice &office)
 {
-    QByteArray bytes = document.toBytes();
-    if (isWord97(target))
-        bytes = office.docOf(bytes);
+    WriteDocxBytes(document.toBytes(), target, office);
+}
+
+void WriteDocxBytes(const QByteArray &docx, const QString &target, LibreOffice &office)
+{
+    WriteFileReplacing(target, isWord97(target) ? office.docOf(docx) : docx);
+}
+
+void WriteFileReplacing(const QString &target, const QByteArray &bytes)
+{
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw FileCreateError(target, file.errorString());
+}
+
+bool IsWord97Name(const QString &path)
+{
+    return isWord97(path);
 }
 
 } // namespace bilu::office

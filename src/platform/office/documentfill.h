@@ -36,4 +36,13 @@ void Fill(DocxDocument &document, const FillPlan &plan);
 // OfficeUnavailable, OfficeError or FileError.
 void WriteDocument(const DocxDocument &document, const QString &target, LibreOffice &office);
 
+// Writes .docx bytes under the target's name as WriteDocument does.
+void WriteDocxBytes(const QByteArray &docx, const QString &target, LibreOffice &office);
+
+// Writes the bytes to a temporary file beside the target and renames it. Raises FileError.
+void WriteFileReplacing(const QString &target, const QByteArray &bytes);
+
+// True for the Word 97 names .doc and .wps.
+bool IsWord97Name(const QString &path);
+
 } // namespace bilu::office

@@ -107,6 +107,13 @@ void LibreOffice::prepareProfile(const QString &profile) const
     writeWhole(settings, QByteArray(ProfileSettings));
 }
 
+QString LibreOffice::editingProfile() const
+{
+    const QString profile = workFolder() + QStringLiteral("/edit-profile");
+    prepareProfile(profile);
+    return profile;
+}
+
 QByteArray LibreOffice::convert(const QByteArray &source, const QString &suffix, const QString &format)
 {
     const QString soffice = program();

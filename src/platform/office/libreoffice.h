@@ -44,6 +44,11 @@ public:
     // exists and is not a folder that only the user can enter.
     QString workFolder() const;
 
+    // The private profile an editing LibreOffice runs with (macros disabled), apart from
+    // the converters' so that a conversion never waits for an open document. Raises
+    // OfficeError.
+    QString editingProfile() const;
+
 private:
     void prepareProfile(const QString &profile) const;
 
