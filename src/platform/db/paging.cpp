@@ -90,7 +90,12 @@ BoundStatement PageStatement(const PagedQuery &query, const Dialect &dialect, in
     // page's rows follow by key.
     const bool narrow = !query.narrowIndex.isEmpty() && matchCount <= query.narrowRows;
     const QString from = query.table + (narrow ? dialect.indexHint(query.narrowIndex) : QString());
-    const QString head = QStringLiteral("SELECT ") + (narrow ? query.key : query.columns) + QStringLiteral(" FROM ") + from;
+    // A page between the ends is found by keys alone too: its statement compares every key
+    // of the condition's index with the boundary, and a select list beyond the key would
+    // make the engine read each of those rows in full to do so.
+    const bool between = before <= after ? before > 0 : after > 0;
+    const bool keysFirst = narrow || between;
+    const QString head = QStringLiteral("SELECT ") + (keysFirst ? query.key : query.columns) + QStringLiteral(" FROM ") + from;
 
     // Keys between the nearer end and the page, read from the index alone; the page is the
     // next rows beyond them.
@@ -112,7 +117,7 @@ BoundStatement PageStatement(const PagedQuery &query, const Dialect &dialect, in
     } else {
         statement = {beyond(oldest, "MAX", " > ", after), query.values + query.values, true};
     }
-    if (!narrow)
+    if (!keysFirst)
         return statement;
     return {QStringLiteral("SELECT ") + query.columns + QStringLiteral(" FROM ") + query.table + QStringLiteral(" WHERE ")
                 + query.key + QStringLiteral(" IN (SELECT ") + query.key + QStringLiteral(" FROM (") + statement.sql

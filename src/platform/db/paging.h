@@ -63,8 +63,8 @@ BoundStatement CountStatement(const PagedQuery &query);
 // With fewer than two pages every matching row, without a limit. Otherwise the page is
 // found by key, never by skipping rows with an offset: from the nearer end of the list,
 // the keys of the rows between that end and the page come from the condition's index,
-// and the page is the next rows beyond the last of them. So the first, next and last
-// pages read only a page of keys. A page beyond the last holds no row.
+// and the page is the next rows beyond the last of them, read by their keys. So the
+// first, next and last pages read only a page of keys. A page beyond the last holds no row.
 BoundStatement PageStatement(const PagedQuery &query, const Dialect &dialect, int page, int pageSize, int matchCount);
 
 // The state of one paged list, with the rules of its footer buttons.

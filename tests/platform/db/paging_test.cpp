@@ -116,10 +116,14 @@ TEST_P(PagingOnTable, FirstNextAndLastPagesReadOnlyAPageOfKeys)
     EXPECT_TRUE(s.oldestFirst);
     EXPECT_TRUE(s.sql.endsWith(QStringLiteral("ASC LIMIT 5"))) << s.sql.toStdString();
     EXPECT_EQ(names(s), (QStringList{"5", "4", "3", "2", "1"}));
+    // A middle page finds its keys by the index alone and reads only its own rows by them.
     s = statement(2);
     EXPECT_TRUE(s.sql.contains(QStringLiteral("DESC LIMIT 10) AS t"))) << s.sql.toStdString();
+    EXPECT_TRUE(s.sql.contains(QStringLiteral("WHERE id IN (SELECT id FROM (SELECT id FROM "))) << s.sql.toStdString();
+    EXPECT_EQ(names(s), (QStringList{"25", "24", "23", "22", "21", "20", "19", "18", "17", "16"}));
     s = statement(3);
     EXPECT_TRUE(s.sql.contains(QStringLiteral("ASC LIMIT 5) AS t"))) << s.sql.toStdString();
+    EXPECT_TRUE(s.sql.contains(QStringLiteral("WHERE id IN (SELECT id FROM (SELECT id FROM "))) << s.sql.toStdString();
     EXPECT_EQ(names(s).first(), QStringLiteral("15"));
 }
 
