@@ -39,6 +39,7 @@ EnterpriseFinder::EnterpriseFinder(const Edition &edition, const QString &search
     DBGrid = new QTableView(listGroup);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     ApplyListGridLook(DBGrid);
+    m_result.setMidnightTime(MidnightTime::Shown);
     DBGrid->setModel(&m_result);
     listLayout->addWidget(DBGrid);
 

@@ -5,7 +5,7 @@
 
 #include "services/edition.h"
 #include "widgets/gridlook.h"
-#include "widgets/querytable.h"
+#include "widgets/recordtable.h"
 
 #include <QObject>
 #include <QString>
@@ -39,7 +39,7 @@ public:
     QString numberAt(int row) const;
     // The number of the grid's current row; empty when there is none.
     QString currentNumber() const;
-    QueryTableModel *result() { return &m_result; }
+    RecordTableModel *result() { return &m_result; }
 
     QGroupBox *searchGroup = nullptr;
     EnterpriseSearchBox *searchBox = nullptr;
@@ -52,7 +52,7 @@ private:
     QWidget *m_screen;
     Edition m_edition;
     QList<QueryColumn> m_columns;
-    QueryTableModel m_result;
+    RecordTableModel m_result;
 };
 
 // The lists of the report screens: the dictionary in the network edition, the user's

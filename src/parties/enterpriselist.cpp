@@ -63,7 +63,7 @@ TfrmQYCX_bd::TfrmQYCX_bd(const Edition &edition, QWidget *parent)
     btnSearchClick();
 }
 
-QueryTableModel *TfrmQYCX_bd::result()
+RecordTableModel *TfrmQYCX_bd::result()
 {
     return finder->result();
 }
@@ -72,7 +72,7 @@ void TfrmQYCX_bd::btnSearchClick()
 {
     m_chosen.clear();
     if (finder->search() && !finder->hasRows())
-        m_licences.clearRows();
+        m_licences.clear();
 }
 
 void TfrmQYCX_bd::rowClicked(const QModelIndex &index)

@@ -3,7 +3,7 @@
 #include "parties/licencegrid.h"
 
 #include "services/edition.h"
-#include "widgets/querytable.h"
+#include "widgets/recordtable.h"
 
 #include <QWidget>
 
@@ -28,7 +28,7 @@ public:
 
     // The enterprise last clicked; emptied by every search.
     const QString &ChosenQYBH() const { return m_chosen; }
-    QueryTableModel *result();
+    RecordTableModel *result();
     LicenceModel *licences() { return &m_licences; }
 
     // 查询(&R): an emptied row count becomes "20"; a failing search shows message 26 and

@@ -201,7 +201,7 @@ void TfrmQYGL::setLicenceOwner(const QString &number)
     // Another enterprise's licences: a row being edited is dropped.
     setLicenceEditing(false);
     if (TrimBlanks(number).isEmpty())
-        m_licences.clearRows();
+        m_licences.clear();
     else
         LoadLicences();
 }

@@ -30,6 +30,11 @@ int maxBytes(const QString &column)
 
 } // namespace
 
+LicenceModel::LicenceModel(QObject *parent) : RecordTableModel(parent)
+{
+    setMidnightTime(MidnightTime::Shown);
+}
+
 const QStringList &LicenceModel::EditedColumns()
 {
     static const QStringList columns = {QStringLiteral("ZZBH"), QStringLiteral("ZZMC"), QStringLiteral("QFRQ"),
@@ -63,7 +68,7 @@ RowValues LicenceModel::editedValues() const
 {
     RowValues values;
     for (const QString &column : EditedColumns()) {
-        const QVariant value = data(index(m_editingRow, m_fields.indexOf(column)), Qt::EditRole);
+        const QVariant value = data(index(m_editingRow, fields().indexOf(column)), Qt::EditRole);
         // A null goes back as NULL, not as empty text.
         values.append({column, value.isNull() ? QVariant() : value});
     }
@@ -72,20 +77,21 @@ RowValues LicenceModel::editedValues() const
 
 Qt::ItemFlags LicenceModel::flags(const QModelIndex &index) const
 {
-    Qt::ItemFlags f = QueryTableModel::flags(index);
-    if (index.isValid() && index.row() == m_editingRow && EditedColumns().contains(m_fields.fieldName(index.column())))
+    Qt::ItemFlags f = RecordTableModel::flags(index);
+    if (index.isValid() && index.row() == m_editingRow && EditedColumns().contains(fields().fieldName(index.column())))
         f |= Qt::ItemIsEditable;
     return f;
 }
 
 QVariant LicenceModel::data(const QModelIndex &index, int role) const
 {
-    if (index.isValid() && index.row() == m_editingRow && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+    if (index.isValid() && index.row() == m_editingRow
+        && (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)) {
         const auto typed = m_edits.constFind(index.column());
         if (typed != m_edits.cend())
-            return role == Qt::DisplayRole ? QVariant(displayText(*typed)) : *typed;
+            return role == Qt::EditRole ? *typed : QVariant(cellText(*typed));
     }
-    return QueryTableModel::data(index, role);
+    return RecordTableModel::data(index, role);
 }
 
 bool LicenceModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -2,7 +2,7 @@
 
 #include "parties/registertable.h"
 
-#include "widgets/querytable.h"
+#include "widgets/recordtable.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -11,12 +11,12 @@ namespace bilu {
 
 // The licences of one enterprise as the licence grids show them. One row at a time can be
 // edited in its cells; what is typed stays in the model until the row is written.
-class LicenceModel : public QueryTableModel
+class LicenceModel : public RecordTableModel
 {
     Q_OBJECT
 
 public:
-    using QueryTableModel::QueryTableModel;
+    explicit LicenceModel(QObject *parent = nullptr);
 
     // The licence columns the cells edit, in grid order.
     static const QStringList &EditedColumns();

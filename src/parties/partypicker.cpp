@@ -50,6 +50,7 @@ PartyPicker::PartyPicker(const Edition &edition, const QString &registerCaption,
     DBGrid = new QTableView(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     ApplyListGridLook(DBGrid);
+    m_result.setMidnightTime(MidnightTime::Shown);
     DBGrid->setModel(&m_result);
 
     connect(FlatButton3, &QPushButton::clicked, this, &PartyPicker::search);

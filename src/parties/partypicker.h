@@ -4,7 +4,7 @@
 
 #include "services/edition.h"
 #include "widgets/gridlook.h"
-#include "widgets/querytable.h"
+#include "widgets/recordtable.h"
 #include "widgets/skinwindow.h"
 
 class QGroupBox;
@@ -28,7 +28,7 @@ public:
     const Edition &edition() const { return m_edition; }
     const QString &selected() const { return m_selected; }
     void setSelected(const QString &number) { m_selected = number; }
-    QueryTableModel *result() { return &m_result; }
+    RecordTableModel *result() { return &m_result; }
 
     // Searches with the inputs (查询): an emptied row count becomes "20"; no row shows
     // " 0 条匹配记录". A failing search (or a row count that is not a number) shows message
@@ -60,7 +60,7 @@ private:
     void choose();
 
     Edition m_edition;
-    QueryTableModel m_result;
+    RecordTableModel m_result;
     QString m_selected;
     QString m_registerCaption;
 };

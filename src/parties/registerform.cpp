@@ -32,6 +32,7 @@ void RegisterForm::finishSetup(QLineEdit *numberEdit, const QList<QPair<QLineEdi
         addEditField(input);
         MoveFocusOnEnter(input);
     }
+    m_model.setMidnightTime(MidnightTime::Shown);
     setDataModel(&m_model);
 }
 

@@ -6,7 +6,7 @@
 #include "services/edition.h"
 #include "widgets/gridlook.h"
 #include "widgets/listeditform.h"
-#include "widgets/querytable.h"
+#include "widgets/recordtable.h"
 
 #include <QList>
 #include <QPair>
@@ -27,7 +27,7 @@ class RegisterForm : public ListEditForm
 
 public:
     const Edition &edition() const { return m_edition; }
-    QueryTableModel *list() { return &m_model; }
+    RecordTableModel *list() { return &m_model; }
 
 protected:
     struct Setup
@@ -62,7 +62,7 @@ private:
 
     Edition m_edition;
     Setup m_setup;
-    QueryTableModel m_model;
+    RecordTableModel m_model;
     QLineEdit *m_number = nullptr;
     QList<QPair<QLineEdit *, QString>> m_required;
     QLineEdit *m_uniqueInput = nullptr;

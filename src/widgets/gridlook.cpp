@@ -1,6 +1,6 @@
 #include "widgets/gridlook.h"
 
-#include "widgets/querytable.h"
+#include "widgets/recordtable.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -38,7 +38,7 @@ void ApplyListGridLook(QTableView *grid)
 
 void ShowGridColumns(QTableView *grid, const QList<QueryColumn> &columns, bool fitToWidth)
 {
-    auto *model = qobject_cast<QueryTableModel *>(grid->model());
+    auto *model = qobject_cast<RecordTableModel *>(grid->model());
     if (!model)
         return;
     QHeaderView *titles = grid->horizontalHeader();

@@ -20,7 +20,7 @@ struct QueryColumn
     int width = 0; // 0: kept in the model but hidden
 };
 
-// Shows the listed fields of the grid's model (a QueryTableModel), in that order,
+// Shows the listed fields of the grid's model (a RecordTableModel), in that order,
 // under their titles; every other field of the query is hidden. fitToWidth: the columns
 // share the grid's width; otherwise each has its width and the grid scrolls sideways.
 // Run it again after the model's fields change.

@@ -19,20 +19,32 @@ void RecordTableModel::setColumns(const QList<TableColumn> &columns)
 {
     beginResetModel();
     m_columns = columns;
+    m_allFields = false;
+    m_titles.clear();
     endResetModel();
 }
 
 void RecordTableModel::load(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    setRows(sql.isEmpty() ? QList<QSqlRecord>() : selectRows(db, sql, values));
+    load(db, BoundStatement{sql, values});
 }
 
 void RecordTableModel::load(const QSqlDatabase &db, const BoundStatement &statement)
 {
-    QList<QSqlRecord> rows = statement.sql.isEmpty() ? QList<QSqlRecord>() : selectRows(db, statement.sql, statement.values);
+    if (statement.sql.isEmpty()) {
+        clear();
+        return;
+    }
+    QSqlQuery query = execSql(db, statement.sql, statement.values);
+    QList<QSqlRecord> rows;
+    while (query.next())
+        rows.append(query.record());
     if (statement.oldestFirst)
         std::reverse(rows.begin(), rows.end());
-    setRows(std::move(rows));
+    beginResetModel();
+    m_fields = query.record();
+    m_rows = std::move(rows);
+    endResetModel();
 }
 
 void RecordTableModel::setRows(QList<QSqlRecord> rows)
@@ -42,11 +54,24 @@ void RecordTableModel::setRows(QList<QSqlRecord> rows)
     endResetModel();
 }
 
+QSqlRecord RecordTableModel::record(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QSqlRecord();
+}
+
+QVariant RecordTableModel::value(int row, const QString &field) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).value(field) : QVariant();
+}
+
 QString RecordTableModel::text(int row, const QString &field) const
 {
-    if (row < 0 || row >= m_rows.size())
-        return {};
-    return CellText(m_rows.at(row).value(field));
+    return cellText(value(row, field));
+}
+
+QString RecordTableModel::cellText(const QVariant &value) const
+{
+    return CellText(value, m_midnight);
 }
 
 int RecordTableModel::rowCount(const QModelIndex &parent) const
@@ -56,20 +81,31 @@ int RecordTableModel::rowCount(const QModelIndex &parent) const
 
 int RecordTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_columns.size());
+    if (parent.isValid())
+        return 0;
+    return m_allFields ? m_fields.count() : int(m_columns.size());
+}
+
+QVariant RecordTableModel::storedValue(int row, int column) const
+{
+    // Over a query's fields a column is a field's place: a query may name a field twice.
+    const QSqlRecord &record = m_rows.at(row);
+    return m_allFields ? record.value(column) : record.value(m_columns.at(column).field);
 }
 
 QVariant RecordTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= columnCount())
         return {};
-    const TableColumn &column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: // a cut cell shows its whole text
-        return CellText(m_rows.at(index.row()).value(column.field));
+    case Qt::ToolTipRole:
+        return cellText(storedValue(index.row(), index.column()));
+    case Qt::EditRole:
+        return storedValue(index.row(), index.column());
     case Qt::TextAlignmentRole:
-        return int(Qt::AlignVCenter | (column.centred ? Qt::AlignHCenter : Qt::AlignLeft));
+        return int(Qt::AlignVCenter
+                   | (!m_allFields && m_columns.at(index.column()).centred ? Qt::AlignHCenter : Qt::AlignLeft));
     default:
         return {};
     }
@@ -77,16 +113,28 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
-    if (role == Qt::DisplayRole)
-        return m_columns.at(section).title;
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    return {};
+    if (role != Qt::DisplayRole)
+        return {};
+    const auto title = m_titles.constFind(section);
+    if (title != m_titles.cend())
+        return *title;
+    return m_allFields ? m_fields.fieldName(section) : m_columns.at(section).title;
 }
 
-QString CellText(const QVariant &value)
+bool RecordTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_titles.insert(section, value.toString());
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+QString CellText(const QVariant &value, MidnightTime midnight)
 {
     if (value.isNull())
         return {};
@@ -104,7 +152,7 @@ QString CellText(const QVariant &value)
         if (!moment.isValid())
             return text;
     }
-    if (moment.time() == QTime(0, 0))
+    if (midnight == MidnightTime::Dropped && moment.time() == QTime(0, 0))
         return moment.date().toString(QStringLiteral("yyyy-MM-dd"));
     return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }

@@ -32,11 +32,12 @@ namespace {
 
 const QString CopyHint = QStringLiteral("可以将该文书复制到要下达文书的企业");
 
-QTableView *reportGrid(QueryTableModel *model, const char *name, QWidget *parent)
+QTableView *reportGrid(RecordTableModel *model, const char *name, QWidget *parent)
 {
     auto *grid = new QTableView(parent);
     grid->setObjectName(QLatin1String(name));
     ApplyListGridLook(grid);
+    model->setMidnightTime(MidnightTime::Shown);
     grid->setModel(model);
     return grid;
 }
@@ -264,7 +265,7 @@ void TfrmCQBG_WSCX::enterpriseClicked(const QModelIndex &index)
     listReports();
 }
 
-void TfrmCQBG_WSCX::reportClicked(const QueryTableModel &list, const QModelIndex &index)
+void TfrmCQBG_WSCX::reportClicked(const RecordTableModel &list, const QModelIndex &index)
 {
     m_chosenXH.clear();
     if (list.rowCount() == 0 || !index.isValid())
@@ -280,7 +281,7 @@ void TfrmCQBG_WSCX::doubleClicked()
         m_chosenQYBH = current;
 }
 
-void TfrmCQBG_WSCX::open(const QueryTableModel &list, const QString &mode)
+void TfrmCQBG_WSCX::open(const RecordTableModel &list, const QString &mode)
 {
     // Only a report clicked in this opening: never one remembered from an earlier one.
     if (list.rowCount() == 0 || m_chosenXH.isEmpty()) {
@@ -324,7 +325,7 @@ void TfrmCQBG_WSCX::FlatButton4Click()
     remove(DBGridEh2, m_found, false);
 }
 
-void TfrmCQBG_WSCX::remove(QTableView *grid, QueryTableModel &list, bool relist)
+void TfrmCQBG_WSCX::remove(QTableView *grid, RecordTableModel &list, bool relist)
 {
     const int row = grid->currentIndex().row();
     if (list.rowCount() == 0 || row < 0 || row >= list.rowCount()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "services/edition.h"
-#include "widgets/querytable.h"
+#include "widgets/recordtable.h"
 
 #include <QWidget>
 
@@ -33,8 +33,8 @@ public:
     const QString &ChosenQYBH() const { return m_chosenQYBH; }
     // The report last clicked in this opening; empty until one is.
     const QString &ChosenXH() const { return m_chosenXH; }
-    QueryTableModel *reports() { return &m_reports; }
-    QueryTableModel *found() { return &m_found; }
+    RecordTableModel *reports() { return &m_reports; }
+    RecordTableModel *found() { return &m_found; }
 
     // 查询(&R) of either tab.
     void btnSearchClick();
@@ -73,17 +73,17 @@ private:
     QWidget *buildReportTab();
     void listReports();
     void enterpriseClicked(const QModelIndex &index);
-    void reportClicked(const QueryTableModel &list, const QModelIndex &index);
+    void reportClicked(const RecordTableModel &list, const QModelIndex &index);
     void doubleClicked();
-    void open(const QueryTableModel &list, const QString &mode);
-    void remove(QTableView *grid, QueryTableModel &list, bool relist);
+    void open(const RecordTableModel &list, const QString &mode);
+    void remove(QTableView *grid, RecordTableModel &list, bool relist);
     void fail(const QString &message);
 
     Edition m_edition;
     QString m_chosenQYBH;
     QString m_chosenXH;
-    QueryTableModel m_reports;
-    QueryTableModel m_found;
+    RecordTableModel m_reports;
+    RecordTableModel m_found;
 };
 
 class TfrmCQBG_WSCX_bd : public TfrmCQBG_WSCX

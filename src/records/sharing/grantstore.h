@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dialect.h"
+#include "widgets/recordtable.h"
 
 #include <QDate>
 #include <QList>
@@ -44,14 +45,8 @@ struct GrantKind
     QString scopeEditName;        // edtFXFW, edtYJFW
     QString cancelCaption;        // "取消分享(&C)", "取消移交(&C)"
     QString invertedRange;        // the refusal of a time range that ends before it starts
-    struct Column
-    {
-        QString title;
-        QString field;
-        int width = 100;
-    };
-    QList<Column> listColumns;
-    QList<Column> pickerColumns;
+    QList<TableColumn> listColumns;
+    QList<TableColumn> pickerColumns;
 };
 
 const GrantKind &ShareGrant();

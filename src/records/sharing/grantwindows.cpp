@@ -19,12 +19,10 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardItemModel>
 #include <QTableView>
 
 namespace bilu {
@@ -74,17 +72,6 @@ bool isReceived(const QSqlRecord &row)
     return row.contains(QStringLiteral("jsbh")) && !row.value(QStringLiteral("jsbh")).isNull();
 }
 
-QString cellText(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (value.metaType().id() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    return value.toString();
-}
-
 } // namespace
 
 // ----- The search part -------------------------------------------------------------------
@@ -95,7 +82,7 @@ GrantSearchForm::GrantSearchForm(const GrantKind &kind, const QString &caption, 
 }
 
 void GrantSearchForm::buildSearch(const QString &categoryLabel, const QString &nameLabel, bool allLast,
-                                  const QList<QWidget *> &extra, const QList<GrantKind::Column> &columns)
+                                  const QList<QWidget *> &extra, const QList<TableColumn> &columns)
 {
     auto *filters = new QHBoxLayout;
     filters->addWidget(new QLabel(categoryLabel, this));
@@ -126,28 +113,20 @@ void GrantSearchForm::buildSearch(const QString &categoryLabel, const QString &n
     filters->addWidget(lblResult);
     grid()->addLayout(filters, 0, 0, 1, 2);
 
-    m_columns = columns;
-    m_model = new QStandardItemModel(0, int(columns.size()), this);
-    for (int c = 0; c < columns.size(); ++c)
-        m_model->setHorizontalHeaderItem(c, new QStandardItem(columns.at(c).title));
+    m_model = new RecordTableModel(this);
+    m_model->setColumns(columns);
+    m_model->setMidnightTime(MidnightTime::Shown);
     DBGrid = new QTableView(this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
     DBGrid->setModel(m_model);
     ApplyListGridLook(DBGrid);
-    // The columns share the grid's width in proportion to their widths.
-    DBGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid->horizontalHeader()->setStretchLastSection(true);
-    int total = 0;
-    for (const GrantKind::Column &c : columns)
-        total += c.width;
-    for (int c = 0; c < columns.size() && total > 0; ++c)
-        DBGrid->setColumnWidth(c, columns.at(c).width * (size().width() - 40) / total);
+    FitColumnsToWidth(DBGrid, columns);
     grid()->addWidget(DBGrid, 1, 0, 1, 2);
     grid()->setRowStretch(1, 1);
 
     connect(FlatButton2, &QPushButton::clicked, this, [this] { btnSearchClick(); });
     // 取消 shows the current result again: nothing visible changes.
-    connect(FlatButton4, &QPushButton::clicked, this, [this] { showRows(m_rows); });
+    connect(FlatButton4, &QPushButton::clicked, this, [this] { showRows(m_model->rows()); });
 
     // The user's categories; a failure is reported and the form stays open.
     try {
@@ -181,29 +160,19 @@ GrantFilter GrantSearchForm::filter()
     return f;
 }
 
-void GrantSearchForm::showRows(QList<QSqlRecord> rows)
+void GrantSearchForm::showRows(QList<QSqlRecord> result)
 {
-    m_rows = std::move(rows);
-    m_model->removeRows(0, m_model->rowCount());
-    for (const QSqlRecord &row : std::as_const(m_rows)) {
-        QList<QStandardItem *> cells;
-        for (const GrantKind::Column &c : std::as_const(m_columns)) {
-            auto *cell = new QStandardItem(cellText(row.value(c.field)));
-            cell->setEditable(false);
-            cells << cell;
-        }
-        m_model->appendRow(cells);
-    }
-    lblResult->setText(m_rows.isEmpty() ? QStringLiteral(" 0 条匹配记录")
-                                        : QString::number(m_rows.size()) + QStringLiteral("条匹配记录"));
-    if (!m_rows.isEmpty())
+    m_model->setRows(std::move(result));
+    lblResult->setText(rows().isEmpty() ? QStringLiteral(" 0 条匹配记录")
+                                        : QString::number(rows().size()) + QStringLiteral("条匹配记录"));
+    if (!rows().isEmpty())
         DBGrid->selectRow(0);
 }
 
 const QSqlRecord *GrantSearchForm::currentRecord() const
 {
     const int row = DBGrid->currentIndex().isValid() ? DBGrid->currentIndex().row() : -1;
-    return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
+    return row >= 0 && row < rows().size() ? &rows().at(row) : nullptr;
 }
 
 void GrantSearchForm::failAndClose(const QString &message)

@@ -12,7 +12,6 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
-class QStandardItemModel;
 class QTableView;
 
 namespace bilu {
@@ -33,7 +32,7 @@ public:
     QLabel *lblResult = nullptr;
     QTableView *DBGrid = nullptr;
 
-    const QList<QSqlRecord> &rows() const { return m_rows; }
+    const QList<QSqlRecord> &rows() const { return m_model->rows(); }
     // The highlighted row of the result; none before a search or in an empty result.
     const QSqlRecord *currentRecord() const;
 
@@ -46,12 +45,12 @@ protected:
     // the two buttons) in grid row 0 and the grid in row 1. allLast: "全部" ends the
     // category list instead of starting it.
     void buildSearch(const QString &categoryLabel, const QString &nameLabel, bool allLast,
-                     const QList<QWidget *> &extra, const QList<GrantKind::Column> &columns);
+                     const QList<QWidget *> &extra, const QList<TableColumn> &columns);
     // The filters as the search uses them; an emptied row limit becomes "100". Raises
     // Error for a limit that is no number.
     GrantFilter filter();
     // Shows a result (and its size in lblResult).
-    void showRows(QList<QSqlRecord> rows);
+    void showRows(QList<QSqlRecord> result);
     // A failed statement: message 26, and the form closes.
     void failAndClose(const QString &message);
     GrantStore store() const;
@@ -59,9 +58,7 @@ protected:
     const GrantKind &m_kind;
 
 private:
-    QStandardItemModel *m_model = nullptr;
-    QList<GrantKind::Column> m_columns;
-    QList<QSqlRecord> m_rows;
+    RecordTableModel *m_model = nullptr;
 };
 
 // Hands a record's stored content (cipher text when enciphered) to the shared-content

@@ -4,7 +4,7 @@
 
 #include "parties/reports/reportopening.h"
 
-#include "widgets/querytable.h"
+#include "widgets/recordtable.h"
 
 #include <QTableView>
 #include <QTest>
@@ -68,7 +68,7 @@ inline void clickRow(QTableView *grid, int row)
 inline QStringList column(QTableView *grid, const QString &field)
 {
     QStringList values;
-    auto *model = static_cast<QueryTableModel *>(grid->model());
+    auto *model = static_cast<RecordTableModel *>(grid->model());
     for (int r = 0; r < model->rowCount(); ++r)
         values << model->text(r, field);
     return values;
