@@ -14,6 +14,8 @@
 #include "parties/personpicker.h"
 #include "parties/personregisterform.h"
 #include "parties/reports/reporteditor.h"
+#include "parties/reports/reportlauncher.h"
+#include "parties/reports/reportqueryform.h"
 #include "print/ui/blankrecordform.h"
 #include "print/ui/printsettingsform.h"
 #include "recording/recordingslist.h"
@@ -126,6 +128,9 @@ void RegisterProgramScreens()
     // Document reports: the editor the launcher and the report query open (ShowReportEditor).
     RegisterScreen(QStringLiteral("TfrmCQBG_OLE"), [] { return new TfrmCQBG_OLE(Edition::network()); });
     RegisterScreen(QStringLiteral("TfrmCQBG_OLE_bd"), [] { return new TfrmCQBG_OLE_bd; });
+    // The launcher and the report query, docked.
+    RegisterScreenTwins(QStringLiteral("TfrmCQBG"), [](const Edition &edition) { return new TfrmCQBG(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmCQBG_WSCX"), [](const Edition &edition) { return new TfrmCQBG_WSCX(edition); });
 
     // Document registers, docked.
     RegisterScreenTwins(QStringLiteral("TfrmDASW_CX"), [](const Edition &edition) { return new TfrmDASW_CX(edition); });

@@ -4,7 +4,7 @@
 #include "parties/enterpriseregisterform.h"
 #include "parties/partyui.h"
 #include "parties/enterprisefinder.h"
-#include "parties/reports/reportopening.h"
+#include "parties/reports/reporteditor.h"
 
 #include "services/messages.h"
 #include "templates/documenttemplateforms.h"
@@ -208,11 +208,11 @@ void TfrmCQBG::openEditor(const QString &file)
 {
     lblts->show();
     lblts->repaint();
-    ReportOpening opening;
+    ReportRequest opening;
     opening.ReportFile = file;
     opening.ReportQYBH = m_chosen;
     const QPointer<TfrmCQBG> self = this;
-    OpenReportEditor(m_edition, opening, this);
+    ShowReportEditor(m_edition, opening, this);
     if (self) // the notice goes a little later; the screen stays usable meanwhile
         QTimer::singleShot(noticeHideMs, lblts, &QWidget::hide);
 }

@@ -3,7 +3,7 @@
 #include "parties/partyui.h"
 #include "parties/enterprisefinder.h"
 #include "parties/reports/reportlauncher.h"
-#include "parties/reports/reportopening.h"
+#include "parties/reports/reporteditor.h"
 #include "parties/reports/reportquery.h"
 #include "parties/reports/reportstore.h"
 
@@ -288,11 +288,11 @@ void TfrmCQBG_WSCX::open(const RecordTableModel &list, const QString &mode)
         ShowNotice(QStringLiteral("请选择记录！"), MsgIcon::Stop, this);
         return;
     }
-    ReportOpening opening;
+    ReportRequest opening;
     opening.ReportNo = m_chosenXH;
     opening.ReportMode = mode;
     opening.ReportQYBH = m_chosenQYBH;
-    OpenReportEditor(m_edition, opening, this);
+    ShowReportEditor(m_edition, opening, this);
 }
 
 void TfrmCQBG_WSCX::FlatButton2Click()

@@ -8,6 +8,7 @@
 #include "parties/reports/reportlauncher.h"
 
 #include "services/session.h"
+#include "shell/mainwindow.h"
 #include "templates/documenttemplateforms.h"
 #include "templates/questiontemplate.h"
 
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace bilu;
@@ -102,7 +105,7 @@ TEST_P(Launcher, StartsAReportOnlyForAClickedEnterpriseAndAChosenTemplate)
     f->setItemIndex(1);
     f->btnok->click();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened.back(), (ReportOpening{QStringLiteral("现场处理措施决定书.docx"), QStringLiteral("Q2"), {}, {}}));
+    EXPECT_EQ(opened.back(), (ReportRequest{QStringLiteral("现场处理措施决定书.docx"), QStringLiteral("Q2"), {}, {}}));
     EXPECT_TRUE(noticeWhileOpen);
     EXPECT_TRUE(f->lblts->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f->lblts->isVisible(); }));
@@ -142,7 +145,7 @@ TEST_P(Launcher, TakesOnlyWordAndWpsDocumentsFromDisk)
         f->FlatButton1->click();
         if (c.opens) {
             ASSERT_EQ(opened.size(), 1u);
-            EXPECT_EQ(opened.back(), (ReportOpening{c.path, QStringLiteral("Q1"), {}, {}}));
+            EXPECT_EQ(opened.back(), (ReportRequest{c.path, QStringLiteral("Q1"), {}, {}}));
         } else {
             EXPECT_TRUE(opened.empty());
         }
@@ -183,5 +186,28 @@ TEST_P(Launcher, ReadsTheIndexAgainAfterTemplateManagement)
 }
 
 BILU_PARTIES_BOTH_EDITIONS(Launcher);
+
+TEST(ReportMenus, TheMainWindowsDockTheLauncherAndTheQuery)
+{
+    for (const EditionKind edition : {EditionKind::Network, EditionKind::Standalone}) {
+        test::PartySession session(edition);
+        std::unique_ptr<MainWindow> main;
+        if (edition == EditionKind::Network)
+            main = std::make_unique<TfrmMainNew>();
+        else
+            main = std::make_unique<TfrmMainNew_bd>();
+        const QString suffix = edition == EditionKind::Network ? QString() : QStringLiteral("_bd");
+        for (const auto &[screen, page] : {std::pair{QStringLiteral("TfrmCQBG"), QStringLiteral("文书呈请")},
+                                           std::pair{QStringLiteral("TfrmCQBG_WSCX"), QStringLiteral("文书报告查询")}}) {
+            QPushButton *item = main->screenButton(screen + suffix);
+            ASSERT_TRUE(item) << screen.toStdString();
+            ASSERT_TRUE(item->isEnabled()) << screen.toStdString();
+            item->click();
+            ASSERT_TRUE(main->RzPanel7->currentWidget());
+            EXPECT_EQ(main->RzPanel7->currentWidget()->objectName(), screen + suffix);
+            EXPECT_EQ(main->RzPageControl1->tabText(0), page);
+        }
+    }
+}
 
 } // namespace

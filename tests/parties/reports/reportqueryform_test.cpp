@@ -65,7 +65,7 @@ TEST_P(Query, OpensOnlyAReportClickedInThisOpeningAndCopiesItToTheEnterpriseClic
     test::clickRow(f->DBGridEh1, 1);
     f->FlatButton2->click();
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened.back(), (ReportOpening{{}, QStringLiteral("Q1"), QStringLiteral("2"), QStringLiteral("WS1")}));
+    EXPECT_EQ(opened.back(), (ReportRequest{{}, QStringLiteral("Q1"), QStringLiteral("2"), QStringLiteral("WS1")}));
     // The query does not search again after the editor.
     EXPECT_EQ(f->ChosenXH(), QStringLiteral("WS1"));
 
@@ -74,7 +74,7 @@ TEST_P(Query, OpensOnlyAReportClickedInThisOpeningAndCopiesItToTheEnterpriseClic
     EXPECT_EQ(test::column(f->DBGridEh1, QStringLiteral("XH")), QStringList{QStringLiteral("WS3")});
     f->FlatButton6->click();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened.back(), (ReportOpening{{}, QStringLiteral("Q2"), QStringLiteral("9"), QStringLiteral("WS1")}));
+    EXPECT_EQ(opened.back(), (ReportRequest{{}, QStringLiteral("Q2"), QStringLiteral("9"), QStringLiteral("WS1")}));
 
     // To an enterprise without reports the copy is refused.
     test::clickRow(f->enterprises->DBGrid, 0);
@@ -161,8 +161,8 @@ TEST_P(Query, SecondTabViewsAndCopiesItsOwnChoice)
     f->FlatButton7->click();
     f->FlatButton5->click();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], (ReportOpening{{}, QStringLiteral("Q2"), QStringLiteral("9"), QStringLiteral("WS3")}));
-    EXPECT_EQ(opened[1], (ReportOpening{{}, QStringLiteral("Q2"), QStringLiteral("2"), QStringLiteral("WS3")}));
+    EXPECT_EQ(opened[0], (ReportRequest{{}, QStringLiteral("Q2"), QStringLiteral("9"), QStringLiteral("WS3")}));
+    EXPECT_EQ(opened[1], (ReportRequest{{}, QStringLiteral("Q2"), QStringLiteral("2"), QStringLiteral("WS3")}));
 }
 
 TEST_P(Query, DeletesTheCurrentRowAndRefreshesOnlyTheFirstTab)

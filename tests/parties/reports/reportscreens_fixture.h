@@ -2,7 +2,7 @@
 
 #include "../parties_fixture.h"
 
-#include "parties/reports/reportopening.h"
+#include "parties/reports/reporteditor.h"
 
 #include "widgets/recordtable.h"
 
@@ -35,20 +35,20 @@ protected:
                     QStringLiteral("INSERT INTO WSBG (XH, QYBH, WJM, WH, BZ, YHBH, CJSJ, WJNR) VALUES (?, ?, ?, ?, '', ?, ?, ?)"),
                     {QString::fromLatin1(r.xh), QString::fromLatin1(r.qybh), QString::fromUtf8(r.name), QString::fromUtf8(r.wh),
                      QString::fromLatin1(r.owner), QString::fromLatin1(r.created), QByteArray("BDOC")});
-        SetReportOpener([this](const Edition &edition, const ReportOpening &opening, QWidget *) {
+        ReportEditorOpener() = [this](const Edition &edition, const ReportRequest &opening, QWidget *) {
             EXPECT_EQ(edition.kind(), GetParam());
             opened.push_back(opening);
             if (whileOpen)
                 whileOpen();
-        });
+        };
     }
-    void TearDown() override { SetReportOpener({}); }
+    void TearDown() override { ReportEditorOpener() = {}; }
 
     QStringList messages() const { return session.state.messages.texts(); }
     int reportCount() const { return session.count(QStringLiteral("SELECT COUNT(*) FROM WSBG")); }
 
     PartySession session{GetParam()};
-    std::vector<ReportOpening> opened;
+    std::vector<ReportRequest> opened;
     std::function<void()> whileOpen; // what the officer does while the editor is open
 };
 
@@ -78,13 +78,13 @@ inline QStringList column(QTableView *grid, const QString &field)
 
 namespace bilu {
 
-inline bool operator==(const ReportOpening &a, const ReportOpening &b)
+inline bool operator==(const ReportRequest &a, const ReportRequest &b)
 {
     return a.ReportFile == b.ReportFile && a.ReportQYBH == b.ReportQYBH && a.ReportMode == b.ReportMode
            && a.ReportNo == b.ReportNo;
 }
 
-inline void PrintTo(const ReportOpening &o, std::ostream *os)
+inline void PrintTo(const ReportRequest &o, std::ostream *os)
 {
     *os << "{file " << o.ReportFile.toStdString() << ", QYBH " << o.ReportQYBH.toStdString() << ", mode "
         << o.ReportMode.toStdString() << ", XH " << o.ReportNo.toStdString() << "}";
