@@ -5,7 +5,9 @@
 #include "platform/db/sql.h"
 #include "services/messages.h"
 #include "services/showmsg.h"
+#include "widgets/combohelpers.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QFileInfo>
@@ -46,6 +48,23 @@ void ShowErrorAndClose(QWidget *window, const Error &error)
 {
     ShowMsg(26, error.message());
     QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+}
+
+void ShowFolderEntries(QStandardItemModel &model, const QList<IndexEntry> &entries)
+{
+    model.removeRows(0, model.rowCount());
+    for (const IndexEntry &e : entries)
+        model.appendRow({GridCell(e.key), GridCell(e.value)});
+}
+
+void AddCategoryItem(QComboBox *box, const QString &code, const QString &name)
+{
+    box->addItem(name, QVariant::fromValue(TUserInfo{code, name}));
+}
+
+void ChooseAllCategories(QComboBox *filter)
+{
+    SelectComboByText(filter, QStringLiteral("全部"));
 }
 
 QTreeWidget *BuildPickerBody(QWidget *picker, QPushButton *&ok, QPushButton *&cancel)

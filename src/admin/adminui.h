@@ -1,25 +1,28 @@
 #pragma once
 
+#include "admin/searchbar.h"
+
+#include "core/error.h"
+#include "core/indexedfolder.h"
 #include "services/messages.h"
+#include "services/showmsg.h"
 
 #include <QList>
+#include <QSignalBlocker>
 #include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QString>
 
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStandardItem;
-class QStandardItemModel;
 class QTreeWidget;
 class QWidget;
 
 namespace bilu {
-
-class Error;
-class IndexedFolder;
 
 // Small pieces the administration screens share.
 
@@ -58,6 +61,53 @@ bool DeleteAfterAsking(QWidget *form, const QString &key, bool mayChange, const 
 // stored.
 bool SaveFolderEntry(const IndexedFolder &folder, bool inserting, QLineEdit *number, QLineEdit *name,
                      QPlainTextEdit *text);
+
+// The lists of those forms. A folder's entries: number and name.
+void ShowFolderEntries(QStandardItemModel &model, const QList<IndexEntry> &entries);
+
+// The server rows `fetch` gives (building its filter may fail too), each shown as `cells`
+// makes it and counted in the search bar; they stay in `rows`. A failure shows message
+// 26 and closes the form. The number of rows, -1 after a failure.
+template <class Row, class Fetch, class Cells>
+int ShowServerRows(QWidget *form, QStandardItemModel &model, AdminSearchBar *bar, QList<Row> &rows, Fetch fetch,
+                   Cells cells)
+{
+    model.removeRows(0, model.rowCount());
+    rows.clear();
+    try {
+        rows = fetch();
+    } catch (const Error &e) {
+        ShowErrorAndClose(form, e);
+        return -1;
+    }
+    for (const Row &row : std::as_const(rows))
+        model.appendRow(cells(row));
+    bar->showCount(int(rows.size()));
+    return int(rows.size());
+}
+
+// The category filter ("全部" first, then the categories `read` gives; "全部" chosen) and
+// the edited category box, each category with its code and name. Filling the filter is no
+// request to search. False after message 26 when the categories cannot be read.
+void AddCategoryItem(QComboBox *box, const QString &code, const QString &name);
+void ChooseAllCategories(QComboBox *filter);
+template <class Read>
+bool FillCategoryBoxes(QComboBox *filter, QComboBox *field, Read read)
+{
+    try {
+        const QSignalBlocker quiet(filter);
+        AddCategoryItem(filter, QString(), QStringLiteral("全部"));
+        for (const auto &c : read()) {
+            AddCategoryItem(field, c.code, c.name);
+            AddCategoryItem(filter, c.code, c.name);
+        }
+        ChooseAllCategories(filter);
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+        return false;
+    }
+    return true;
+}
 
 // The body of the pickers: the group "部门机构列表" filled by a tree without header,
 // and 确定(&D) and 退出(&Q) under it. Returns the tree; the buttons go to ok and cancel.

@@ -165,21 +165,8 @@ void LawMaintenanceForm::buildFields()
 
 void LawMaintenanceForm::loadCategories()
 {
-    try {
-        // Filling the filter is no request to search.
-        const QSignalBlocker quiet(cmbfgLB1);
-        cmbfgLB1->addItem(QStringLiteral("全部"));
-        for (const LawCategory &c : m_table->categories()) {
-            const QVariant info = QVariant::fromValue(TUserInfo{c.code, c.name});
-            cmbfgLB->addItem(c.name, info);
-            cmbfgLB1->addItem(c.name, info);
-        }
-        SelectComboByText(cmbfgLB1, QStringLiteral("全部"));
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-        return;
-    }
-    btnSearchClick();
+    if (FillCategoryBoxes(cmbfgLB1, cmbfgLB, [this] { return m_table->categories(); }))
+        btnSearchClick();
 }
 
 void LawMaintenanceForm::btnSearchClick()
@@ -190,29 +177,23 @@ void LawMaintenanceForm::btnSearchClick()
 
 void LawMaintenanceForm::reloadData()
 {
-    m_model.removeRows(0, m_model.rowCount());
-    m_laws.clear();
     if (!server()) {
-        for (const LibraryEntry &e : m_folder->entries())
-            m_model.appendRow({GridCell(e.key), GridCell(e.value)});
+        ShowFolderEntries(m_model, m_folder->entries());
         return;
     }
-    try {
+    const auto fetch = [this] {
         LawFilter filter;
         if (cmbfgLB1->currentText().trimmed() != QLatin1String("全部"))
             filter.category = ComboCodeAt(cmbfgLB1, cmbfgLB1->currentIndex());
         filter.name = searchBar->namePart();
         filter.rowLimit = searchBar->rowLimit();
-        m_laws = m_table->list(filter);
-    } catch (const Error &e) {
-        ShowErrorAndClose(this, e);
-        return;
-    }
-    for (const LawRecord &law : std::as_const(m_laws))
-        m_model.appendRow({GridCell(law.number), GridCell(law.name), GridCell(law.categoryName, true), GridCell(law.owner, true),
-                           GridCell(YesNo(law.valid), true), GridCell(YesNo(law.isPublic), true)});
-    searchBar->showCount(int(m_laws.size()));
-    if (m_laws.isEmpty()) {
+        return m_table->list(filter);
+    };
+    const auto cells = [](const LawRecord &law) -> QList<QStandardItem *> {
+        return {GridCell(law.number), GridCell(law.name), GridCell(law.categoryName, true), GridCell(law.owner, true),
+                GridCell(YesNo(law.valid), true), GridCell(YesNo(law.isPublic), true)};
+    };
+    if (ShowServerRows(this, m_model, searchBar, m_laws, fetch, cells) == 0) {
         number->clear();
         name->clear();
         owner->clear();
@@ -311,8 +292,7 @@ bool LawMaintenanceForm::saveFolder(bool inserting)
 bool LawMaintenanceForm::deleteRecord(const QModelIndex &row)
 {
     const QString key = number->text().trimmed();
-    const bool mayChange = !server() || (row.row() < m_laws.size() && m_table->mayChange(m_laws[row.row()].owner));
-    return DeleteAfterAsking(this, key, mayChange, [&] {
+    return DeleteAfterAsking(this, key, mayEditRecord(row), [&] {
         if (server())
             m_table->remove(key);
         else

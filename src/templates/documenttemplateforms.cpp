@@ -162,24 +162,16 @@ void DocumentTemplateForm::btnSearchClick()
 
 void DocumentTemplateForm::reloadData()
 {
-    m_model.removeRows(0, m_model.rowCount());
-    m_templates.clear();
     if (!server()) {
-        for (const IndexEntry &e : m_folder->entries())
-            m_model.appendRow({GridCell(e.key), GridCell(e.value)});
+        ShowFolderEntries(m_model, m_folder->entries());
         return;
     }
-    try {
-        m_templates = m_table->list(searchBar->namePart(), searchBar->rowLimit());
-    } catch (const Error &e) {
-        ShowErrorAndClose(this, e);
-        return;
-    }
-    for (const DocumentTemplate &t : std::as_const(m_templates))
-        m_model.appendRow({GridCell(t.number), GridCell(t.name), GridCell(t.fileName), GridCell(t.owner, true), GridCell(YesNo(t.valid), true),
-                           GridCell(YesNo(t.isPublic), true)});
-    searchBar->showCount(int(m_templates.size()));
-    if (m_templates.isEmpty()) {
+    const auto fetch = [this] { return m_table->list(searchBar->namePart(), searchBar->rowLimit()); };
+    const auto cells = [](const DocumentTemplate &t) -> QList<QStandardItem *> {
+        return {GridCell(t.number), GridCell(t.name), GridCell(t.fileName), GridCell(t.owner, true),
+                GridCell(YesNo(t.valid), true), GridCell(YesNo(t.isPublic), true)};
+    };
+    if (ShowServerRows(this, m_model, searchBar, m_templates, fetch, cells) == 0) {
         for (QLineEdit *field : {number, name, fileName, owner})
             field->clear();
     }

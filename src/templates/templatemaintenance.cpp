@@ -140,22 +140,8 @@ void TfrmTHMB_GL::buildFolderForm()
 
 void TfrmTHMB_GL::loadCategories()
 {
-    QComboBox *filter = searchBar->cmbZDLB1;
-    try {
-        // Filling the filter is no request to search.
-        const QSignalBlocker quiet(filter);
-        filter->addItem(QStringLiteral("全部"), QVariant::fromValue(TUserInfo{QString(), QStringLiteral("全部")}));
-        for (const TemplateCategory &c : m_table->categories()) {
-            const QVariant info = QVariant::fromValue(TUserInfo{c.code, c.name});
-            cmbLB->addItem(c.name, info);
-            filter->addItem(c.name, info);
-        }
-        SelectComboByText(filter, QStringLiteral("全部"));
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-        return;
-    }
-    btnSearchClick();
+    if (FillCategoryBoxes(searchBar->cmbZDLB1, cmbLB, [this] { return m_table->categories(); }))
+        btnSearchClick();
 }
 
 void TfrmTHMB_GL::btnSearchClick()
@@ -166,30 +152,24 @@ void TfrmTHMB_GL::btnSearchClick()
 
 void TfrmTHMB_GL::reloadData()
 {
-    m_model.removeRows(0, m_model.rowCount());
-    m_templates.clear();
     if (!server()) {
-        for (const IndexEntry &e : m_folder->entries())
-            m_model.appendRow({GridCell(e.key), GridCell(e.value)});
+        ShowFolderEntries(m_model, m_folder->entries());
         return;
     }
-    try {
+    const auto fetch = [this] {
         TemplateFilter filter;
         QComboBox *categories = searchBar->cmbZDLB1;
         if (categories->currentText().trimmed() != QLatin1String("全部"))
             filter.category = ComboCodeAt(categories, categories->currentIndex());
         filter.name = searchBar->namePart();
         filter.rowLimit = searchBar->rowLimit();
-        m_templates = m_table->list(filter);
-    } catch (const Error &e) {
-        ShowErrorAndClose(this, e);
-        return;
-    }
-    for (const QuestionTemplate &t : std::as_const(m_templates))
-        m_model.appendRow({GridCell(t.number), GridCell(t.name), GridCell(t.categoryName, true), GridCell(t.owner, true),
-                           GridCell(YesNo(t.valid), true), GridCell(YesNo(t.isDefault), true)});
-    searchBar->showCount(int(m_templates.size()));
-    if (m_templates.isEmpty()) {
+        return m_table->list(filter);
+    };
+    const auto cells = [](const QuestionTemplate &t) -> QList<QStandardItem *> {
+        return {GridCell(t.number), GridCell(t.name), GridCell(t.categoryName, true), GridCell(t.owner, true),
+                GridCell(YesNo(t.valid), true), GridCell(YesNo(t.isDefault), true)};
+    };
+    if (ShowServerRows(this, m_model, searchBar, m_templates, fetch, cells) == 0) {
         number->clear();
         name->clear();
         owner->clear();
