@@ -14,80 +14,75 @@ namespace {
 const QString AllCategories = QStringLiteral("全部");
 const QString CategoryList = QStringLiteral("FB BLLB-2020");
 
-GrantKind shareKind()
+// What both kinds name after their verb ("分享", "移交") and code ("FX", "YJ"), and the
+// columns they share: the record's name, category and author first.
+GrantKind namedKind(const QString &verb, const QString &code, const QString &categoryTitle, const QString &categoryField)
 {
     GrantKind k;
+    k.listScreen = QStringLiteral("TfrmBLXX_") + code;
+    k.listObjectName = QStringLiteral("frmBLXX_") + code;
+    k.dialogCaption = QStringLiteral("笔录") + verb;
+    k.dialogObjectName = QStringLiteral("frmBLXX_TJ") + code;
+    k.timeLabel = verb + QStringLiteral("时间：");
+    k.cancelCaption = QStringLiteral("取消%1(&C)").arg(verb);
+    k.invertedRange = QStringLiteral("%1时间（止）不能早于%1时间（起），请重新输入!").arg(verb);
+    k.listColumns = {{QStringLiteral("名称"), QStringLiteral("BLMC"), 120},
+                     {categoryTitle, categoryField, 90},
+                     {QStringLiteral("作者"), QStringLiteral("YHBH"), 60}};
+    k.pickerColumns = {{QStringLiteral("名称"), QStringLiteral("BLMC"), 120},
+                       {QStringLiteral("类型"), QStringLiteral("thlx"), 90},
+                       {QStringLiteral("作者"), QStringLiteral("YHBH"), 60}};
+    return k;
+}
+
+GrantKind shareKind()
+{
+    GrantKind k = namedKind(QStringLiteral("分享"), QStringLiteral("FX"), QStringLiteral("类型"), QStringLiteral("thlx"));
     k.table = QStringLiteral("blxx_fxgx");
     k.scopeColumn = QStringLiteral("fxfw");
     k.timeColumn = QStringLiteral("fxsj");
     k.hasValidity = true;
     k.adminPicksAny = true;
-    k.listScreen = QStringLiteral("TfrmBLXX_FX");
     k.listCaption = QStringLiteral("笔录分享");
-    k.listObjectName = QStringLiteral("frmBLXX_FX");
     k.listSize = QSize(1093, 547);
-    k.dialogCaption = QStringLiteral("笔录分享");
-    k.dialogObjectName = QStringLiteral("frmBLXX_TJFX");
     k.dialogSize = QSize(368, 251);
     k.pickerObjectName = QStringLiteral("frmBLXX_CX_W");
     k.pickerSize = QSize(757, 450);
     k.categoryLabel = QStringLiteral("类型：");
-    k.timeLabel = QStringLiteral("分享时间：");
     k.scopeLabel = QStringLiteral("分享范围：");
     k.scopeEditName = QStringLiteral("edtFXFW");
-    k.cancelCaption = QStringLiteral("取消分享(&C)");
-    k.invertedRange = QStringLiteral("分享时间（止）不能早于分享时间（起），请重新输入!");
-    k.listColumns = {{QStringLiteral("名称"), QStringLiteral("BLMC"), 120},
-                     {QStringLiteral("类型"), QStringLiteral("thlx"), 90},
-                     {QStringLiteral("作者"), QStringLiteral("YHBH"), 60},
-                     {QStringLiteral(" 分享时间"), QStringLiteral("FXSJ"), 120},
-                     {QStringLiteral(" 分享范围"), QStringLiteral("FXFW"), 160},
-                     {QStringLiteral(" 开始时间"), QStringLiteral("YXKSSJ"), 120},
-                     {QStringLiteral(" 到期时间"), QStringLiteral("YXJSSJ"), 120},
-                     {QStringLiteral("有效"), QStringLiteral("active"), 50}};
-    k.pickerColumns = {{QStringLiteral("名称"), QStringLiteral("BLMC"), 120},
-                       {QStringLiteral("类型"), QStringLiteral("thlx"), 90},
-                       {QStringLiteral("作者"), QStringLiteral("YHBH"), 60},
-                       {QStringLiteral(" 分享时间"), QStringLiteral("FXSJ"), 60},
-                       {QStringLiteral(" 分享到期时间"), QStringLiteral("YXJSSJ"), 60}};
+    k.listColumns << TableColumn{QStringLiteral(" 分享时间"), QStringLiteral("FXSJ"), 120}
+                  << TableColumn{QStringLiteral(" 分享范围"), QStringLiteral("FXFW"), 160}
+                  << TableColumn{QStringLiteral(" 开始时间"), QStringLiteral("YXKSSJ"), 120}
+                  << TableColumn{QStringLiteral(" 到期时间"), QStringLiteral("YXJSSJ"), 120}
+                  << TableColumn{QStringLiteral("有效"), QStringLiteral("active"), 50};
+    k.pickerColumns << TableColumn{QStringLiteral(" 分享时间"), QStringLiteral("FXSJ"), 60}
+                    << TableColumn{QStringLiteral(" 分享到期时间"), QStringLiteral("YXJSSJ"), 60};
     return k;
 }
 
 GrantKind handoverKind()
 {
-    GrantKind k;
+    GrantKind k = namedKind(QStringLiteral("移交"), QStringLiteral("YJ"), QStringLiteral("笔录类别"), QStringLiteral("BLLB"));
     k.table = QStringLiteral("blxx_yj");
     k.scopeColumn = QStringLiteral("YJfw");
     k.timeColumn = QStringLiteral("yjsj");
     k.receivable = true;
     k.recipientsSee = true;
-    k.listScreen = QStringLiteral("TfrmBLXX_YJ");
     k.listCaption = QStringLiteral("笔录移交接收");
-    k.listObjectName = QStringLiteral("frmBLXX_YJ");
     k.listSize = QSize(1091, 547);
-    k.dialogCaption = QStringLiteral("笔录移交");
-    k.dialogObjectName = QStringLiteral("frmBLXX_TJYJ");
     k.dialogSize = QSize(368, 243);
     k.pickerObjectName = QStringLiteral("frmBLXX_CX_YJ");
     k.pickerSize = QSize(756, 450);
     k.categoryLabel = QStringLiteral("笔录类别：");
-    k.timeLabel = QStringLiteral("移交时间：");
     k.scopeLabel = QStringLiteral("接 收 人：");
     k.scopeEditName = QStringLiteral("edtYJFW");
-    k.cancelCaption = QStringLiteral("取消移交(&C)");
-    k.invertedRange = QStringLiteral("移交时间（止）不能早于移交时间（起），请重新输入!");
-    k.listColumns = {{QStringLiteral("名称"), QStringLiteral("BLMC"), 120},
-                     {QStringLiteral("笔录类别"), QStringLiteral("BLLB"), 90},
-                     {QStringLiteral("作者"), QStringLiteral("YHBH"), 60},
-                     {QStringLiteral("移交时间"), QStringLiteral("YJSJ"), 120},
-                     {QStringLiteral("接收人"), QStringLiteral("YJFW"), 160},
-                     {QStringLiteral("接收时间"), QStringLiteral("JSSJ"), 120},
-                     {QStringLiteral("接收人"), QStringLiteral("JSBH"), 120},
-                     {QStringLiteral("有效"), QStringLiteral("active"), 50}};
-    k.pickerColumns = {{QStringLiteral("名称"), QStringLiteral("BLMC"), 120},
-                       {QStringLiteral("类型"), QStringLiteral("thlx"), 90},
-                       {QStringLiteral("作者"), QStringLiteral("YHBH"), 60},
-                       {QStringLiteral("创建时间"), QStringLiteral("CJSJ"), 60}};
+    k.listColumns << TableColumn{QStringLiteral("移交时间"), QStringLiteral("YJSJ"), 120}
+                  << TableColumn{QStringLiteral("接收人"), QStringLiteral("YJFW"), 160}
+                  << TableColumn{QStringLiteral("接收时间"), QStringLiteral("JSSJ"), 120}
+                  << TableColumn{QStringLiteral("接收人"), QStringLiteral("JSBH"), 120}
+                  << TableColumn{QStringLiteral("有效"), QStringLiteral("active"), 50};
+    k.pickerColumns << TableColumn{QStringLiteral("创建时间"), QStringLiteral("CJSJ"), 60};
     return k;
 }
 
