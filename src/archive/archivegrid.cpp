@@ -187,6 +187,30 @@ RowDialog::RowDialog(const QString &caption, QWidget *parent) : TSkinFormmin(par
     SetUpArchiveWindow(this, caption);
 }
 
+void RowDialog::addSaveAndExit()
+{
+    btnLogin = new QPushButton(QStringLiteral("保存(&S)"), this);
+    btnLogin->setObjectName(QStringLiteral("btnLogin"));
+    btnQuit1 = new QPushButton(QStringLiteral("退出(&E)"), this);
+    btnQuit1->setObjectName(QStringLiteral("btnQuit1"));
+    for (QPushButton *b : {btnLogin, btnQuit1})
+        b->setAutoDefault(false);
+    connect(btnQuit1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void RowDialog::finishRowLayout(QVBoxLayout *layout, QWidget *middle)
+{
+    if (middle)
+        layout->addWidget(middle);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnLogin);
+    buttons->addWidget(btnQuit1);
+    buttons->addStretch(1);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+}
+
 void RowDialog::showEvent(QShowEvent *event)
 {
     TSkinFormmin::showEvent(event);

@@ -19,6 +19,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace bilu {
 
@@ -134,6 +135,8 @@ class RowDialog : public TSkinFormmin
 
 public:
     QString RowId;
+    QPushButton *btnLogin = nullptr; // 保存(&S)
+    QPushButton *btnQuit1 = nullptr; // 退出(&E)
 
     // Loads the row RowId names into the fields; the defaults stay when there is none.
     // A failure shows message 26.
@@ -141,6 +144,12 @@ public:
 
 protected:
     RowDialog(const QString &caption, QWidget *parent);
+    // 保存(&S) and 退出(&E) (it closes the dialog), which Enter presses neither; made after
+    // the fields, so they come last in the focus order.
+    void addSaveAndExit();
+    // Under the fields the layout holds: the middle part (when any), then the buttons,
+    // centred at the bottom.
+    void finishRowLayout(QVBoxLayout *layout, QWidget *middle);
     // Reads the row and shows it; raises Error.
     virtual void load() = 0;
     void showEvent(QShowEvent *event) override;

@@ -62,13 +62,7 @@ DocumentDialog::DocumentDialog(DocumentDirection direction, const Edition &editi
 {
 
     fields = new DocumentFields(direction, this);
-    btnLogin = new QPushButton(QStringLiteral("保存(&S)"), this);
-    btnLogin->setObjectName(QStringLiteral("btnLogin"));
-    btnQuit1 = new QPushButton(QStringLiteral("退出(&E)"), this);
-    btnQuit1->setObjectName(QStringLiteral("btnQuit1"));
-    for (QPushButton *b : {btnLogin, btnQuit1})
-        b->setAutoDefault(false);
-    connect(btnQuit1, &QPushButton::clicked, this, &QDialog::reject);
+    addSaveAndExit();
     connect(fields->Button1, &QPushButton::clicked, this, &DocumentDialog::Button1Click);
 }
 
@@ -76,15 +70,7 @@ void DocumentDialog::finishLayout(QWidget *middle, const QList<DocumentCombo> &m
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fields);
-    if (middle)
-        layout->addWidget(middle);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnLogin);
-    buttons->addWidget(btnQuit1);
-    buttons->addStretch(1);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    finishRowLayout(layout, middle);
 
     try {
         FillDocumentLists(m_edition, fields->lists() + more);

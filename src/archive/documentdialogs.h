@@ -29,8 +29,6 @@ public:
     DocumentDirection direction() const { return m_direction; }
 
     DocumentFields *fields = nullptr;
-    QPushButton *btnLogin = nullptr; // 保存(&S)
-    QPushButton *btnQuit1 = nullptr; // 退出(&E)
 
 protected:
     DocumentDialog(DocumentDirection direction, const Edition &edition, const QString &caption, QWidget *parent);

@@ -115,13 +115,7 @@ LendingDialogBase::LendingDialogBase(const Edition &edition, const QString &capt
     edtWJZH = edit("edtWJZH", 100);
     edtWJTM = edit("edtWJTM");
     edtBZ = edit("edtBZ");
-    btnLogin = new QPushButton(QStringLiteral("保存(&S)"), this);
-    btnLogin->setObjectName(QStringLiteral("btnLogin"));
-    btnQuit1 = new QPushButton(QStringLiteral("退出(&E)"), this);
-    btnQuit1->setObjectName(QStringLiteral("btnQuit1"));
-    for (QPushButton *b : {btnLogin, btnQuit1})
-        b->setAutoDefault(false);
-    connect(btnQuit1, &QPushButton::clicked, this, &QDialog::reject);
+    addSaveAndExit();
 
     fillFromSection(cmbZJLX, DocumentKindSection);
     fillFromSection(cmbDW, UnitSection);
@@ -162,15 +156,7 @@ void LendingDialogBase::finishLayout(QWidget *middle)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    if (middle)
-        layout->addWidget(middle);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnLogin);
-    buttons->addWidget(btnQuit1);
-    buttons->addStretch(1);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    finishRowLayout(layout, middle);
 }
 
 LendingStore LendingDialogBase::store() const

@@ -42,8 +42,6 @@ public:
     QLineEdit *edtWJZH = nullptr;
     QLineEdit *edtWJTM = nullptr;
     QLineEdit *edtBZ = nullptr;
-    QPushButton *btnLogin = nullptr; // 保存(&S)
-    QPushButton *btnQuit1 = nullptr; // 退出(&E)
 
 protected:
     LendingDialogBase(const Edition &edition, const QString &caption, QWidget *parent);
