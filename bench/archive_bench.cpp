@@ -14,7 +14,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 
-#include "support/mariadb.h"
+#include "benchserver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,26 +53,15 @@ void fill(const QSqlDatabase &db, int documents)
     }
 }
 
-struct Timing
-{
-    double median = 0;
-    double worst = 0;
-    int rows = 0;
-};
-
 // One search as the list runs it: the count, then the page (its rows read to the end).
 enum class Page { First, Middle, Last };
 
-Timing timeSearches(const QSqlDatabase &db, EditionKind edition, Page which, int runs = 15)
+bench::Timing timeSearches(const QSqlDatabase &db, EditionKind edition, Page which, int runs = 15)
 {
     const DocumentStore store(db, edition, Officer);
     const PagedQuery query = *store.listQuery(DocumentDirection::Incoming, DocumentFilter{});
     const Dialect dialect(edition == EditionKind::Network ? Engine::MariaDb : Engine::Sqlite);
-    QList<double> times;
-    Timing timing;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer clock;
-        clock.start();
+    return bench::TimeRuns(runs, [&] {
         Transaction snapshot(db);
         Paging paging;
         paging.count(db, query);
@@ -87,13 +76,8 @@ Timing timeSearches(const QSqlDatabase &db, EditionKind edition, Page which, int
             ++n;
         rows.finish();
         snapshot.commit();
-        times << clock.nsecsElapsed() / 1e6;
-        timing.rows = n;
-    }
-    std::sort(times.begin(), times.end());
-    timing.median = times.at(times.size() / 2);
-    timing.worst = times.last();
-    return timing;
+        return n;
+    });
 }
 
 void report(const char *engine, const QSqlDatabase &db, EditionKind edition, int documents)
@@ -103,9 +87,9 @@ void report(const char *engine, const QSqlDatabase &db, EditionKind edition, int
     fill(db, documents);
     const double filled = clock.elapsed() / 1000.0;
     const int mine = selectValue(db, QStringLiteral("SELECT COUNT(*) FROM SFWGL WHERE YHBH = ?"), {Officer}).toInt();
-    const Timing first = timeSearches(db, edition, Page::First);
-    const Timing middle = timeSearches(db, edition, Page::Middle);
-    const Timing last = timeSearches(db, edition, Page::Last);
+    const bench::Timing first = timeSearches(db, edition, Page::First);
+    const bench::Timing middle = timeSearches(db, edition, Page::Middle);
+    const bench::Timing last = timeSearches(db, edition, Page::Last);
     std::printf("%s: %d documents of the officer (%d in all, 4 KB attachments, filled in %.1f s)\n", engine, mine,
                 documents, filled);
     std::printf("  count + first page:  median %.1f ms, worst %.1f ms (%d rows)\n", first.median, first.worst, first.rows);
@@ -120,32 +104,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int documents = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() * 11 / 10 : 110000;
 
-    QTemporaryDir dir;
-    QString folder = qEnvironmentVariable("BILU_TEST_MARIADB_DIR");
-    const bool own = folder.isEmpty();
-    if (own)
-        folder = dir.filePath(QStringLiteral("mariadb"));
-    QString error;
-    if (!test::MariaDbServer::start(folder, &error)) {
-        std::fprintf(stderr, "cannot start MariaDB: %s\n", qPrintable(error));
+    bench::BenchDatabase server(QStringLiteral("bench"), QStringLiteral("bilu_bench"));
+    if (!server.ok())
         return 1;
-    }
+    schema::ensure(server.db(), EditionKind::Network);
+    report("MariaDB", server.db(), EditionKind::Network, documents);
     {
-        const QString socket = test::MariaDbServer::socketPath(folder);
-        const QString database = QStringLiteral("bilu_bench_%1").arg(QCoreApplication::applicationPid());
-        if (!openServerConnection(QStringLiteral("bench"), {socket, QString(), QStringLiteral("root"), QString()}, &error)) {
-            std::fprintf(stderr, "cannot connect: %s\n", qPrintable(error));
-            return 1;
-        }
-        QSqlDatabase server = QSqlDatabase::database(QStringLiteral("bench"), false);
-        execSql(server, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database));
-        execSql(server, QStringLiteral("USE `%1`").arg(database));
-        schema::ensure(server, EditionKind::Network);
-        report("MariaDB", server, EditionKind::Network, documents);
-        execSql(server, QStringLiteral("DROP DATABASE `%1`").arg(database));
-        server.close();
-
-        if (!openFileConnection(QStringLiteral("local"), dir.filePath(QStringLiteral("local.db")), true, &error)) {
+        QString error;
+        if (!openFileConnection(QStringLiteral("local"), server.filePath(QStringLiteral("local.db")), true, &error)) {
             std::fprintf(stderr, "cannot open SQLite: %s\n", qPrintable(error));
             return 1;
         }
@@ -154,9 +120,6 @@ int main(int argc, char **argv)
         report("SQLite", local, EditionKind::Standalone, documents);
         local.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     QSqlDatabase::removeDatabase(QStringLiteral("local"));
-    if (own)
-        test::MariaDbServer::stop(folder);
     return 0;
 }

@@ -15,7 +15,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 
-#include "support/mariadb.h"
+#include "benchserver.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -72,44 +72,48 @@ void fill(const QSqlDatabase &db, int records)
     }
 }
 
-// Milliseconds of the list's search (count, then the page's rows), the median of Runs.
-double search(const QSqlDatabase &db, const Dialect &dialect, const ListCriteria &criteria, int page)
+// The list's search as it runs it: the count, then the page's statement. page 1, 2: those
+// pages; -1 the last; 0 the middle one.
+BoundStatement pageStatement(const QSqlDatabase &db, const Dialect &dialect, const PagedQuery &query, int page)
 {
-    QList<double> times;
-    int rows = 0;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        const std::optional<PagedQuery> query = RecordListQuery(InquiryKind(), dialect, Measured, criteria);
-        Paging paging;
-        paging.PageSize = PageSize;
-        paging.count(db, *query);
-        // 1, 2: those pages; -1 the last; 0 the middle one.
-        paging.CurrentPage = page > 0 ? page : std::max(1, page < 0 ? paging.PageCount : paging.PageCount / 2);
-        const BoundStatement statement = paging.pageStatement(*query, dialect);
-        rows = statement.sql.isEmpty() ? 0 : int(selectRows(db, statement.sql, statement.values).size());
-        times << clock.nsecsElapsed() / 1e6;
-        if (run == 0 && qEnvironmentVariableIsSet("BILU_EXPLAIN")) {
-            const BoundStatement count = CountStatement(*query);
-            for (const BoundStatement &s : {count, statement}) {
-                if (s.sql.isEmpty())
-                    continue;
-                std::printf("      %s\n", qPrintable(s.sql));
-                const QString explain = dialect.engine() == Engine::MariaDb ? QStringLiteral("EXPLAIN ")
-                                                                            : QStringLiteral("EXPLAIN QUERY PLAN ");
-                for (const QSqlRecord &r : selectRows(db, explain + s.sql, s.values)) {
-                    QStringList cells;
-                    for (int c = 0; c < r.count(); ++c)
-                        cells << r.value(c).toString();
-                    std::printf("        %s\n", qPrintable(cells.join(QStringLiteral(" | "))));
-                }
-            }
+    Paging paging;
+    paging.PageSize = PageSize;
+    paging.count(db, query);
+    paging.CurrentPage = page > 0 ? page : std::max(1, page < 0 ? paging.PageCount : paging.PageCount / 2);
+    return paging.pageStatement(query, dialect);
+}
+
+void explain(const QSqlDatabase &db, const Dialect &dialect, const PagedQuery &query, const BoundStatement &page)
+{
+    for (const BoundStatement &s : {CountStatement(query), page}) {
+        if (s.sql.isEmpty())
+            continue;
+        std::printf("      %s\n", qPrintable(s.sql));
+        const QString explain = dialect.engine() == Engine::MariaDb ? QStringLiteral("EXPLAIN ")
+                                                                    : QStringLiteral("EXPLAIN QUERY PLAN ");
+        for (const QSqlRecord &r : selectRows(db, explain + s.sql, s.values)) {
+            QStringList cells;
+            for (int c = 0; c < r.count(); ++c)
+                cells << r.value(c).toString();
+            std::printf("        %s\n", qPrintable(cells.join(QStringLiteral(" | "))));
         }
     }
-    std::sort(times.begin(), times.end());
-    if (rows == 0)
+}
+
+// Milliseconds of the list's search (its query made, the count, then the page's rows), the
+// median of Runs.
+double search(const QSqlDatabase &db, const Dialect &dialect, const ListCriteria &criteria, int page)
+{
+    const auto query = [&] { return RecordListQuery(InquiryKind(), dialect, Measured, criteria); };
+    const bench::Timing timing = bench::TimeRuns(Runs, [&] {
+        const BoundStatement statement = pageStatement(db, dialect, *query(), page);
+        return statement.sql.isEmpty() ? 0 : int(selectRows(db, statement.sql, statement.values).size());
+    });
+    if (qEnvironmentVariableIsSet("BILU_EXPLAIN"))
+        explain(db, dialect, *query(), pageStatement(db, dialect, *query(), page));
+    if (timing.rows == 0)
         std::printf("    (no rows)\n");
-    return times.at(times.size() / 2);
+    return timing.median;
 }
 
 void measure(const QSqlDatabase &db, const Dialect &dialect, int records, const char *title)
@@ -171,7 +175,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     QTemporaryDir dir;
-    int status = 0;
 
     {
         QString error;
@@ -185,32 +188,11 @@ int main(int argc, char **argv)
     QSqlDatabase::database(QStringLiteral("sqlite"), false).close();
     QSqlDatabase::removeDatabase(QStringLiteral("sqlite"));
 
-    QString folder = qEnvironmentVariable("BILU_TEST_MARIADB_DIR");
-    const bool own = folder.isEmpty();
-    if (own)
-        folder = dir.filePath(QStringLiteral("mariadb"));
-    QString error;
-    if (!test::MariaDbServer::start(folder, &error)) {
-        std::fprintf(stderr, "cannot start MariaDB: %s\n", qPrintable(error));
-        return 1;
-    }
     {
-        const QString socket = test::MariaDbServer::socketPath(folder);
-        const QString database = QStringLiteral("bilu_listbench_%1").arg(QCoreApplication::applicationPid());
-        if (!openServerConnection(QStringLiteral("maria"), {socket, QString(), QStringLiteral("root"), QString()}, &error)) {
-            std::fprintf(stderr, "cannot connect: %s\n", qPrintable(error));
-            status = 1;
-        } else {
-            const QSqlDatabase db = QSqlDatabase::database(QStringLiteral("maria"), false);
-            execSql(db, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database));
-            execSql(db, QStringLiteral("USE `%1`").arg(database));
-            run(db, Dialect(Engine::MariaDb), EditionKind::Network, records, "MariaDB");
-            execSql(db, QStringLiteral("DROP DATABASE `%1`").arg(database));
-        }
+        bench::BenchDatabase server(QStringLiteral("maria"), QStringLiteral("bilu_listbench"));
+        if (!server.ok())
+            return 1;
+        run(server.db(), Dialect(Engine::MariaDb), EditionKind::Network, records, "MariaDB");
     }
-    QSqlDatabase::database(QStringLiteral("maria"), false).close();
-    QSqlDatabase::removeDatabase(QStringLiteral("maria"));
-    if (own)
-        test::MariaDbServer::stop(folder);
-    return status;
+    return 0;
 }

@@ -18,7 +18,7 @@
 #include "platform/db/sql.h"
 #include "services/installation.h"
 
-#include "support/mariadb.h"
+#include "benchserver.h"
 
 #include <QCoreApplication>
 #include <QSqlError>
@@ -170,30 +170,14 @@ int main(int argc, char **argv)
     const int perWriter = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500;
     constexpr int Writers = 8;
 
-    QTemporaryDir dir;
-    QString folder = qEnvironmentVariable("BILU_TEST_MARIADB_DIR");
-    const bool own = folder.isEmpty();
-    if (own)
-        folder = dir.filePath(QStringLiteral("mariadb"));
-    QString error;
-    if (!bilu::test::MariaDbServer::start(folder, &error)) {
-        std::fprintf(stderr, "cannot start MariaDB: %s\n", qPrintable(error));
-        return 1;
-    }
     int status = 0;
     {
-        const QString socket = bilu::test::MariaDbServer::socketPath(folder);
-        const QString database = QStringLiteral("bilu_bench_%1").arg(QCoreApplication::applicationPid());
-        QString openError;
-        if (!bilu::openServerConnection(QStringLiteral("bench"), {socket, QString(), QStringLiteral("root"), QString()}, &openError)) {
-            std::fprintf(stderr, "cannot connect: %s\n", qPrintable(openError));
+        bilu::bench::BenchDatabase server(QStringLiteral("bench"), QStringLiteral("bilu_bench"));
+        if (!server.ok())
             return 1;
-        }
-        QSqlDatabase admin = QSqlDatabase::database(QStringLiteral("bench"), false);
-        bilu::execSql(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database));
-        bilu::execSql(admin, QStringLiteral("USE `%1`").arg(database));
+        QSqlDatabase admin = server.db();
         bilu::PrepareDatabase(admin, bilu::EditionKind::Network);
-        const bilu::ServerAddress address{socket, database, QStringLiteral("root"), QString()};
+        const bilu::ServerAddress address{server.socket(), server.name(), QStringLiteral("root"), QString()};
 
         // Each run numbers in a department of its own; the baseline's series are made first,
         // as the program makes a series at its first draw.
@@ -236,11 +220,6 @@ int main(int argc, char **argv)
             std::printf("first failure: %s\n", qPrintable(failures.first()));
         const int total = int(biluSaved + plainSaved);
         status = failures.isEmpty() && rows == total && persons == total ? 0 : 1;
-        bilu::execSql(admin, QStringLiteral("DROP DATABASE `%1`").arg(database));
-        admin.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-    if (own)
-        bilu::test::MariaDbServer::stop(folder);
     return status;
 }
