@@ -4,6 +4,7 @@
 #include "records/editors/recordstore.h"
 #include "records/lists/listexports.h"
 #include "records/lists/recordlistquery.h"
+#include "recording/recordingslist.h"
 
 #include "core/clock.h"
 #include "platform/db/sql.h"
@@ -450,7 +451,12 @@ void RecordListWindow::FlatButton5Click()
     EditorShared &values = shared();
     values.SelectedId = currentText(QStringLiteral("id"));
     values.SelectedBLBH = currentText(QStringLiteral("BLBH"));
-    openScreen(kindScreen(QStringLiteral("FlatButton5")));
+    const QString screen = kindScreen(QStringLiteral("FlatButton5"));
+    // An open recordings list reads its rows again before it comes forward; a failed read
+    // was said and closes it.
+    if (auto *open = qobject_cast<RecordingsList *>(ListOpenedScreen(screen).data()); open && !open->btnSearchClick())
+        return;
+    openScreen(screen);
 }
 
 void RecordListWindow::btntbrowse1Click()

@@ -4,6 +4,7 @@
 
 #include "app/screens.h"
 #include "records/editors/contentviewer.h"
+#include "recording/recordingkind.h"
 #include "recording/recordingslist.h"
 #include "shell/mainwindow.h"
 #include "widgets/screenregistry.h"
@@ -111,6 +112,16 @@ TEST_P(ListLifecycle, TheRecordingsButtonOpensTheCurrentRecordsRecordingsList)
     EXPECT_EQ(recordings->windowClassName(), screen);
     EXPECT_EQ(recordings->recordNumber(), QStringLiteral("N记录01"));
     EXPECT_TRUE(recordings->isVisible());
+    EXPECT_EQ(recordings->DBGrid->model()->rowCount(), 0);
+
+    // Asked again while open: the same list, its rows read again.
+    execSql(s.db(), QStringLiteral("INSERT INTO %1 (blbh, blmc, KSSJ, jssj, lxwj, yhbh) VALUES (?, ?, ?, ?, ?, ?)")
+                        .arg(kind.recording->table),
+            {QStringLiteral("N记录01"), QStringLiteral("记录01"), QStringLiteral("2024-05-06 09:00:00"),
+             QStringLiteral("2024-05-06 09:10:00"), QStringLiteral("a.asf"), Session().CurrentUserNo});
+    button->click();
+    EXPECT_EQ(ListOpenedScreen(screen).data(), recordings);
+    EXPECT_EQ(recordings->DBGrid->model()->rowCount(), 1);
     EXPECT_TRUE(s.state.messages.shown().isEmpty()) << s.state.messages.texts().join(u'\n').toStdString();
     delete recordings;
 }
