@@ -62,6 +62,13 @@ void AddCategoryItem(QComboBox *box, const QString &code, const QString &name)
     box->addItem(name, QVariant::fromValue(TUserInfo{code, name}));
 }
 
+QString ChosenCategory(const QComboBox *filter)
+{
+    if (filter->currentText().trimmed() == QLatin1String("全部"))
+        return {};
+    return ComboCodeAt(filter, filter->currentIndex());
+}
+
 void ChooseAllCategories(QComboBox *filter)
 {
     SelectComboByText(filter, QStringLiteral("全部"));

@@ -87,8 +87,9 @@ int ShowServerRows(QWidget *form, QStandardItemModel &model, AdminSearchBar *bar
 }
 
 // The category filter ("全部" first, then the categories `read` gives; "全部" chosen) and
-// the edited category box, each category with its code and name. Filling the filter is no
-// request to search. False after message 26 when the categories cannot be read.
+// the edited category box (when there is one), each category with its code and name.
+// Filling the filter is no request to search. False after message 26 when the categories
+// cannot be read.
 void AddCategoryItem(QComboBox *box, const QString &code, const QString &name);
 void ChooseAllCategories(QComboBox *filter);
 template <class Read>
@@ -98,7 +99,8 @@ bool FillCategoryBoxes(QComboBox *filter, QComboBox *field, Read read)
         const QSignalBlocker quiet(filter);
         AddCategoryItem(filter, QString(), QStringLiteral("全部"));
         for (const auto &c : read()) {
-            AddCategoryItem(field, c.code, c.name);
+            if (field)
+                AddCategoryItem(field, c.code, c.name);
             AddCategoryItem(filter, c.code, c.name);
         }
         ChooseAllCategories(filter);
@@ -107,6 +109,17 @@ bool FillCategoryBoxes(QComboBox *filter, QComboBox *field, Read read)
         return false;
     }
     return true;
+}
+
+// The filter the search bar sets: the chosen category's code (none for "全部"), the name
+// part and the row limit. Raises Error for a row limit that is no number.
+QString ChosenCategory(const QComboBox *filter);
+template <class Filter>
+void ReadSearchBar(AdminSearchBar *bar, Filter &filter)
+{
+    filter.category = ChosenCategory(bar->cmbZDLB1);
+    filter.name = bar->namePart();
+    filter.rowLimit = bar->rowLimit();
 }
 
 // The body of the pickers: the group "部门机构列表" filled by a tree without header,

@@ -183,10 +183,7 @@ void LawMaintenanceForm::reloadData()
     }
     const auto fetch = [this] {
         LawFilter filter;
-        if (cmbfgLB1->currentText().trimmed() != QLatin1String("全部"))
-            filter.category = ComboCodeAt(cmbfgLB1, cmbfgLB1->currentIndex());
-        filter.name = searchBar->namePart();
-        filter.rowLimit = searchBar->rowLimit();
+        ReadSearchBar(searchBar, filter);
         return m_table->list(filter);
     };
     const auto cells = [](const LawRecord &law) -> QList<QStandardItem *> {

@@ -158,11 +158,7 @@ void TfrmTHMB_GL::reloadData()
     }
     const auto fetch = [this] {
         TemplateFilter filter;
-        QComboBox *categories = searchBar->cmbZDLB1;
-        if (categories->currentText().trimmed() != QLatin1String("全部"))
-            filter.category = ComboCodeAt(categories, categories->currentIndex());
-        filter.name = searchBar->namePart();
-        filter.rowLimit = searchBar->rowLimit();
+        ReadSearchBar(searchBar, filter);
         return m_table->list(filter);
     };
     const auto cells = [](const QuestionTemplate &t) -> QList<QStandardItem *> {

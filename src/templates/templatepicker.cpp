@@ -137,15 +137,7 @@ TfrmTHMB_CX::TfrmTHMB_CX(QWidget *parent)
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
 
     // The categories; a failure leaves the picker usable without them.
-    QComboBox *categories = searchBar->cmbZDLB1;
-    categories->addItem(QStringLiteral("全部"), QVariant::fromValue(TUserInfo{QString(), QStringLiteral("全部")}));
-    try {
-        for (const TemplateCategory &c : m_table.categories())
-            categories->addItem(c.name, QVariant::fromValue(TUserInfo{c.code, c.name}));
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-    }
-    SelectComboByText(categories, QStringLiteral("全部"));
+    FillCategoryBoxes(searchBar->cmbZDLB1, nullptr, [this] { return m_table.categories(); });
 }
 
 TemplateTextViewer *TfrmTHMB_CX::viewer()
@@ -167,11 +159,7 @@ void TfrmTHMB_CX::btnSearchClick()
         scope = rd2->isChecked() && !rd2->isHidden() ? Scope::Shared : Scope::OwnAndPublic;
     try {
         TemplateFilter filter;
-        QComboBox *categories = searchBar->cmbZDLB1;
-        if (categories->currentText().trimmed() != QLatin1String("全部"))
-            filter.category = ComboCodeAt(categories, categories->currentIndex());
-        filter.name = searchBar->namePart();
-        filter.rowLimit = searchBar->rowLimit();
+        ReadSearchBar(searchBar, filter);
         m_rows = m_table.pick(filter, scope);
     } catch (const Error &e) {
         ShowErrorAndClose(this, e);

@@ -256,15 +256,9 @@ TfrmTHMB_FX::TfrmTHMB_FX(QWidget *parent)
     connect(btnQXFX, &QPushButton::clicked, this, &TfrmTHMB_FX::btnQXFXClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    QComboBox *categories = searchBar->cmbZDLB1;
-    categories->addItem(QStringLiteral("全部"), QVariant::fromValue(TUserInfo{QString(), QStringLiteral("全部")}));
-    try {
-        for (const TemplateCategory &c : TemplateTable(GetServerConnection(), Session().CurrentUserNo).categories())
-            categories->addItem(c.name, QVariant::fromValue(TUserInfo{c.code, c.name}));
-    } catch (const Error &e) {
-        ShowMsg(26, e.message());
-    }
-    SelectComboByText(categories, QStringLiteral("全部"));
+    // The categories; a failure leaves the list usable without them.
+    FillCategoryBoxes(searchBar->cmbZDLB1, nullptr,
+                      [] { return TemplateTable(GetServerConnection(), Session().CurrentUserNo).categories(); });
 }
 
 TemplateTextViewer *TfrmTHMB_FX::viewer()
@@ -285,11 +279,7 @@ void TfrmTHMB_FX::btnSearchClick()
         return;
     }
     try {
-        QComboBox *categories = searchBar->cmbZDLB1;
-        if (categories->currentText().trimmed() != QLatin1String("全部"))
-            filter.category = ComboCodeAt(categories, categories->currentIndex());
-        filter.name = searchBar->namePart();
-        filter.rowLimit = searchBar->rowLimit();
+        ReadSearchBar(searchBar, filter);
         m_rows = m_table.list(filter);
     } catch (const Error &e) {
         ShowErrorAndClose(this, e);
