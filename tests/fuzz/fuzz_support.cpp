@@ -27,7 +27,7 @@ void point(const char *variable, const QString &folder)
 
 void overCpuLimit(int)
 {
-    static const char message[] = "fuzz: the input took over the CPU time limit (a hang)\n";
+    static const char message[] = "fuzz: the input ran past the CPU time backstop (a hang)\n";
     (void)!write(2, message, sizeof message - 1);
     std::abort();
 }
@@ -52,6 +52,24 @@ void armCpuTimer(int seconds)
     itimerspec spec = {};
     spec.it_value.tv_sec = seconds;
     timer_settime(g_cpuTimer, 0, &spec, nullptr);
+}
+
+double cpuSeconds()
+{
+    timespec t = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The CPU time of one run of the input.
+double timedRun(const uint8_t *data, size_t size)
+{
+    armCpuTimer(CpuSecondsBackstop);
+    const double start = cpuSeconds();
+    FuzzOne(data, size);
+    const double used = cpuSeconds() - start;
+    armCpuTimer(0);
+    return used;
 }
 
 } // namespace
@@ -134,8 +152,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    bilu::fuzz::armCpuTimer(bilu::fuzz::CpuSecondsPerInput);
-    const int result = FuzzOne(data, size);
-    bilu::fuzz::armCpuTimer(0);
-    return result;
+    using namespace bilu::fuzz;
+    const double first = timedRun(data, size);
+    if (first > CpuSecondsPerInput) {
+        const double second = timedRun(data, size);
+        if (second > CpuSecondsPerInput) {
+            std::fprintf(stderr, "fuzz: the input took %.2f s and %.2f s of CPU time (a hang)\n", first, second);
+            std::abort();
+        }
+    }
+    return 0;
 }

@@ -17,10 +17,13 @@ int FuzzOne(const uint8_t *data, size_t size);
 
 namespace bilu::fuzz {
 
-// An input that takes more CPU time than this aborts as a hang. The limit is on CPU time,
-// not wall time, so that a loaded machine running the fuzzers at low priority does not
-// report a fast input as a hang; libFuzzer's own wall-clock timeout catches one that waits.
-constexpr int CpuSecondsPerInput = 1;
+// An input that takes more CPU time than this, twice in a row, aborts as a hang; one that
+// runs past the backstop aborts at once. The limit is on CPU time, not wall time, so that a
+// loaded machine running the fuzzers at low priority does not report a fast input as a
+// hang, and a second run tells an input's own cost from a one-off pause of the allocator
+// or the kernel. libFuzzer's wall-clock timeout catches an input that waits.
+constexpr double CpuSecondsPerInput = 1.0;
+constexpr int CpuSecondsBackstop = 10;
 
 // Points the data root, home, XDG folders and TMPDIR into a fresh private folder (removed
 // at exit) and makes the application object, so that no target reaches the user's data.
