@@ -1,6 +1,6 @@
 // The print layout files on any bytes: the layout, its fixed-content items and its
 // signature lines read as a preview reads them, the item syntax parsed as the previews and
-// the print settings form parse it, and a record page composed from them.
+// the print settings form parse it, and a record composed and paginated from them.
 #include "fuzz_support.h"
 
 #include "core/error.h"
@@ -78,10 +78,13 @@ int FuzzOne(const uint8_t *data, size_t size)
     ReportComposer composer(InquiryPreviewProfile(), measurer, layout, Session().UserParams, state);
     CompositionSources sources;
     sources.paragraphs = {QStringLiteral("问：你好？"), QStringLiteral("答：好。")};
+    for (int i = 0; i < 30; ++i)
+        sources.paragraphs.append(QStringLiteral("答：第%1行，一段足够长的回答，让正文跨过一页纸的末尾。").arg(i));
     sources.values = [](const QString &) { return std::optional<QString>(QStringLiteral("值")); };
     try {
         const report::PageModel model = composer.Compose(sources);
-        fuzz::note(QStringLiteral("composed, %1 body lines").arg(model.body.lines.size()));
+        const QList<report::DisplayPage> pages = report::Paginator(measurer, sources.values).paginate(model);
+        fuzz::note(QStringLiteral("composed, %1 body lines on %2 pages").arg(model.body.lines.size()).arg(pages.size()));
     } catch (const Error &e) {
         fuzz::note(QStringLiteral("refused: ") + e.message());
     }
