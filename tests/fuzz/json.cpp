@@ -57,7 +57,12 @@ int FuzzOne(const uint8_t *data, size_t size)
     const QJsonObject object = parsed(text.toUtf8());
     if (wellFormed(name)) {
         FUZZ_CHECK(object.value(QStringLiteral("b")).toString() == name, text);
-        FUZZ_CHECK(object.value(name).toString() == value || name == u"b", text);
+        // Members are found by walking them: Qt 6.4's QJsonObject::value() misses some
+        // parsed keys with private-use characters that keys() returns intact.
+        bool found = name == u"b";
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            found = found || (it.key() == name && it.value().toString() == value);
+        FUZZ_CHECK(found, text);
     }
 
     // The record export: every text column holds the value.

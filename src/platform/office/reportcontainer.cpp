@@ -12,6 +12,7 @@
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -149,6 +150,27 @@ std::optional<QByteArray> readStream(GsfInfile *ole, const char *name, qint64 li
     return bytes;
 }
 
+// True when the root directory entry has a left or right sibling. A root entry has none;
+// libgsf reads such siblings as entries of no directory and never frees them, so each
+// file of that kind would leak. The root entry is the first of the first directory
+// sector, which lies after the header sector (512 bytes, or one sector when larger).
+bool rootHasSiblings(const QByteArray &compound)
+{
+    if (compound.size() < 512)
+        return false;
+    const auto *header = reinterpret_cast<const uchar *>(compound.constData());
+    const quint16 shift = qFromLittleEndian<quint16>(header + 0x1E);
+    if (shift < 6 || shift >= 31)
+        return false;
+    const qint64 sector = qFromLittleEndian<quint32>(header + 0x30);
+    const qint64 root = std::max<qint64>(512, qint64(1) << shift) + (sector << shift);
+    if (root + 0x50 > compound.size())
+        return false;
+    const auto *entry = reinterpret_cast<const uchar *>(compound.constData() + root);
+    constexpr quint32 NoStream = 0xFFFFFFFF;
+    return qFromLittleEndian<quint32>(entry + 0x44) != NoStream || qFromLittleEndian<quint32>(entry + 0x48) != NoStream;
+}
+
 } // namespace
 
 bool IsCompoundFile(const QByteArray &bytes)
@@ -177,6 +199,9 @@ EmbeddedDocument UnwrapDocument(const QByteArray &stored)
     const QByteArray compound = stored.mid(HeaderSize, qsizetype(length));
     if (!IsCompoundFile(compound))
         throw OfficeError(QStringLiteral("the stored document is no compound file"));
+
+    if (rootHasSiblings(compound))
+        throw OfficeError(QStringLiteral("the stored compound file cannot be read: its root entry has siblings"));
 
     initGsf();
     GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8 *>(compound.constData()),

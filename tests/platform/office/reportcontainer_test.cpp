@@ -65,6 +65,16 @@ Compound readCompound(const QByteArray &bytes)
     return c;
 }
 
+// The compound file with its root entry's left (0x44) or right (0x48) sibling set.
+QByteArray withRootSibling(QByteArray compound, int field, quint32 sibling)
+{
+    const quint32 sector = qFromLittleEndian<quint32>(compound.constData() + 0x30);
+    char n[4];
+    qToLittleEndian(sibling, n);
+    compound.replace(512 + 512 * qsizetype(sector) + field, 4, QByteArray(n, 4));
+    return compound;
+}
+
 QByteArray header(const char *signature, quint32 aspect, quint32 length)
 {
     QByteArray out(signature, 4);
@@ -149,7 +159,16 @@ TEST(ReportContainer, BlobsThatAreNoContainerAreRefused)
          }(),
          false},
     };
-    for (const Case &c : cases) {
+    QList<Case> all(std::begin(cases), std::end(cases));
+    // A root entry with a sibling (libgsf would keep the sibling's entries, leaked, and
+    // still find the Package stream).
+    for (const int field : {0x44, 0x48}) {
+        for (const quint32 sibling : {1u, 2u}) {
+            const QByteArray damaged = withRootSibling(compound, field, sibling);
+            all.append({"a root entry with a sibling", header("BDOC", 1, quint32(damaged.size())) + damaged, false});
+        }
+    }
+    for (const Case &c : all) {
         try {
             UnwrapDocument(c.blob);
             ADD_FAILURE() << c.what << ": accepted";
