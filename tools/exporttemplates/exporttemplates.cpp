@@ -4,7 +4,8 @@
 //
 //   bilu_exporttemplates <resources folder>
 //
-// writes local/导出模板/<category><suffix>.docx for the ruling suffixes "" "_x" "_s" "_w",
+// writes the submission report template local/呈报模板/呈请报告书.docx (every report
+// placeholder) with its index, and local/导出模板/<category><suffix>.docx for the ruling suffixes "" "_x" "_s" "_w",
 // each also with "_2z" (a second unit line). An A4 record form: the title block and the
 // fixed content in the first paragraph (title lines centred on a tab stop), every
 // placeholder of the record's export in it, and "问：" as the second and last paragraph,
@@ -343,18 +344,12 @@ QList<RecordForm> blankForms()
 // A fixed time keeps the files the same from run to run.
 const QDateTime Stamp(QDate(2024, 1, 1), QTime(0, 0));
 
-bool writeTemplate(const RecordForm &form, const QString &path, bool second, const QString &ruling)
+// Writes a package of these parts, with the fixed time.
+bool writePackage(const QString &path, const QList<QPair<const char *, QByteArray>> &parts)
 {
     bilu::office::DocxPackage package;
-    auto add = [&](const char *name, const QByteArray &bytes) { package.setEntry(QString::fromUtf8(name), bytes, Stamp); };
-    add("[Content_Types].xml", ContentTypes);
-    add("_rels/.rels", PackageRels);
-    add("docProps/core.xml", coreProperties(form).toUtf8());
-    add("word/document.xml", document(form, second, ruling).toUtf8());
-    add("word/_rels/document.xml.rels", DocumentRels);
-    add("word/styles.xml", Styles);
-    add("word/settings.xml", Settings);
-    add("word/footer1.xml", footer(form).toUtf8());
+    for (const auto &[name, bytes] : parts)
+        package.setEntry(QString::fromUtf8(name), bytes, Stamp);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(package.toBytes()) < 0) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -362,6 +357,101 @@ bool writeTemplate(const RecordForm &form, const QString &path, bool second, con
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+bool writeTemplate(const RecordForm &form, const QString &path, bool second, const QString &ruling)
+{
+    return writePackage(path, {{"[Content_Types].xml", ContentTypes},
+                               {"_rels/.rels", PackageRels},
+                               {"docProps/core.xml", coreProperties(form).toUtf8()},
+                               {"word/document.xml", document(form, second, ruling).toUtf8()},
+                               {"word/_rels/document.xml.rels", DocumentRels},
+                               {"word/styles.xml", Styles},
+                               {"word/settings.xml", Settings},
+                               {"word/footer1.xml", footer(form).toUtf8()}});
+}
+
+// The submission report template: a report on an inspected enterprise with every report
+// placeholder, the enterprise's values underlined.
+QString reportDocument()
+{
+    const Font unit{QStringLiteral("宋体"), 36, true};
+    const Font title{QStringLiteral("黑体"), 40, true};
+    const Font heading{QStringLiteral("黑体"), 32};
+    const Font plain{QStringLiteral("仿宋"), 32};
+    const auto paragraph = [](const QString &alignment, const QString &runs, int indent = 0) {
+        return QStringLiteral("<w:p><w:pPr><w:spacing w:line=\"480\" w:lineRule=\"auto\"/>%1<w:jc w:val=\"%2\"/></w:pPr>%3</w:p>")
+            .arg(indent > 0 ? QStringLiteral("<w:ind w:firstLineChars=\"%1\" w:firstLine=\"%2\"/>").arg(indent * 100).arg(indent * 320)
+                            : QString(),
+                 alignment, runs);
+    };
+    const auto line = [&](const QStringList &pieces) {
+        const Font value{QStringLiteral("仿宋"), 32, false, QStringLiteral("single")};
+        QString runs;
+        for (const QString &piece : pieces)
+            runs += run(piece.startsWith(u'#') ? value : plain, piece);
+        return paragraph(QStringLiteral("both"), runs, 2);
+    };
+    QString body;
+    body += paragraph(QStringLiteral("center"), run(unit, QStringLiteral("#DWMC")));
+    body += paragraph(QStringLiteral("center"), run(unit, QStringLiteral("#DW1")));
+    body += paragraph(QStringLiteral("center"), run(title, QStringLiteral("呈请报告书")));
+    body += paragraph(QStringLiteral("right"), run(plain, QStringLiteral("#DWJC〔　　〕　号")));
+    body += paragraph(QStringLiteral("both"), run(plain, QStringLiteral("#DWQC：")));
+    body += paragraph(QStringLiteral("both"), run(heading, QStringLiteral("一、企业基本情况")), 2);
+    body += line({QStringLiteral("企业名称："), QStringLiteral("#QYMC"), QStringLiteral("；统一社会信用代码："), QStringLiteral("#JGDM"),
+                  QStringLiteral("；登记日期："), QStringLiteral("#DJRQ"), QStringLiteral("；成立日期："), QStringLiteral("#CLRQ"),
+                  QStringLiteral("。")});
+    body += line({QStringLiteral("所属行业："), QStringLiteral("#SSHY"), QStringLiteral("；经济类型："), QStringLiteral("#JJLX"),
+                  QStringLiteral("；安全级别："), QStringLiteral("#AQJB"), QStringLiteral("；企业地址："), QStringLiteral("#QYDZ"),
+                  QStringLiteral("。")});
+    body += line({QStringLiteral("法定代表人（负责人）："), QStringLiteral("#QYFR"), QStringLiteral("，职务："), QStringLiteral("#FR_ZW"),
+                  QStringLiteral("，联系电话："), QStringLiteral("#FR_LXDH"), QStringLiteral("。")});
+    body += line({QStringLiteral("职工人数："), QStringLiteral("#ZGRS"), QStringLiteral("人，其中特种作业人员："),
+                  QStringLiteral("#TSGZRS"), QStringLiteral("人。")});
+    body += line({QStringLiteral("安全管理机构："), QStringLiteral("#AQGLJG"), QStringLiteral("，人数："), QStringLiteral("#JG_RS"),
+                  QStringLiteral("人，联系电话："), QStringLiteral("#JG_LXDH"), QStringLiteral("。")});
+    body += line({QStringLiteral("安全管理负责人："), QStringLiteral("#AQJG_FZR"), QStringLiteral("，联系电话："),
+                  QStringLiteral("#JG_FZRDH"), QStringLiteral("，从事安全管理工作年限："), QStringLiteral("#JG_FZRGZNX"),
+                  QStringLiteral("年。")});
+    body += paragraph(QStringLiteral("both"), run(heading, QStringLiteral("二、检查发现的问题")), 2);
+    body += paragraph(QStringLiteral("both"), run(plain, QStringLiteral("（请在此填写检查中发现的事故隐患和违法行为。）")), 2);
+    body += paragraph(QStringLiteral("both"), run(heading, QStringLiteral("三、处理意见")), 2);
+    body += paragraph(QStringLiteral("both"), run(plain, QStringLiteral("（请在此填写拟采取的处理措施及依据。）")), 2);
+    body += paragraph(QStringLiteral("both"), run(plain, QStringLiteral("当否，请批示。")), 2);
+    body += paragraph(QStringLiteral("right"), run(plain, QStringLiteral("承办单位：#BADW")));
+    body += paragraph(QStringLiteral("right"), run(plain, QStringLiteral("#DW")));
+    body += paragraph(QStringLiteral("right"), run(plain, QStringLiteral("#yyyymmdd")));
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                          "<w:body>%1<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+                          "<w:pgMar w:top=\"2098\" w:right=\"1474\" w:bottom=\"1984\" w:left=\"1587\" w:header=\"851\" "
+                          "w:footer=\"992\" w:gutter=\"0\"/><w:docGrid w:linePitch=\"312\"/></w:sectPr>"
+                          "</w:body></w:document>")
+        .arg(body);
+}
+
+bool writeReportTemplate(const QString &folder)
+{
+    const QByteArray contentTypes = QByteArray(ContentTypes).replace(
+        "<Override PartName=\"/word/footer1.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml\"/>",
+        "");
+    const QByteArray documentRels = QByteArray(DocumentRels).replace(
+        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer\" "
+        "Target=\"footer1.xml\"/>",
+        "");
+    RecordForm form;
+    form.category = QStringLiteral("呈请报告书");
+    return writePackage(folder + QStringLiteral("/呈请报告书.docx"),
+                        {{"[Content_Types].xml", contentTypes},
+                         {"_rels/.rels", PackageRels},
+                         {"docProps/core.xml", coreProperties(form).toUtf8()},
+                         {"word/document.xml", reportDocument().toUtf8()},
+                         {"word/_rels/document.xml.rels", documentRels},
+                         {"word/styles.xml", Styles},
+                         {"word/settings.xml", Settings}});
 }
 
 } // namespace
@@ -389,6 +479,10 @@ int main(int argc, char **argv)
             }
         }
     }
+    const QString reportFolder = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/local/呈报模板");
+    QDir().mkpath(reportFolder);
+    if (!writeReportTemplate(reportFolder))
+        return 1;
     // The blank sheets' templates, under the name the default layout (带实线, one unit
     // line) looks for.
     const QString blankFolder = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/导出模板");

@@ -35,8 +35,10 @@ protected:
     void SetUp() override
     {
         test::ReportScreens::SetUp();
-        // Keys out of order: the list keeps the file's order.
+        // An index of the test's own in place of the shipped one; keys out of order: the
+        // list keeps the file's order.
         const IndexedFolder index = ReportTemplateFolder();
+        QFile::remove(index.indexPath());
         index.save(QStringLiteral("C2"), QStringLiteral("CF02责令改正指令书.doc"));
         index.save(QStringLiteral("A1"), QStringLiteral("现场处理措施决定书.docx"));
         index.save(QStringLiteral("B3"), QStringLiteral("询问通知书.wps"));
