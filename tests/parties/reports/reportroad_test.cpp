@@ -9,6 +9,8 @@
 
 #include "templates/questiontemplate.h"
 
+#include <QFile>
+
 
 using namespace bilu;
 
@@ -23,6 +25,7 @@ protected:
 TEST_P(ReportRoad, AReportStartedInTheLauncherIsFoundAndChangedInTheQuery)
 {
     session.addTemplate(QStringLiteral("CF02责令改正指令书.docx"), test::MakeDocx(test::Para(QStringLiteral("企业:#QYMC"))));
+    QFile::remove(ReportTemplateFolder().indexPath()); // an index of its own in place of the shipped one
     ReportTemplateFolder().save(QStringLiteral("01"), QStringLiteral("CF02责令改正指令书.docx"));
     session.addEnterprise(QStringLiteral("QY1"), {{QStringLiteral("QYMC"), QStringLiteral("甲公司")}});
     const Edition edition(GetParam());
