@@ -136,25 +136,17 @@ bool RecordTableModel::setHeaderData(int section, Qt::Orientation orientation, c
 
 QString CellText(const QVariant &value, MidnightTime midnight)
 {
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    QDateTime moment;
-    if (value.typeId() == QMetaType::QDateTime) {
-        moment = value.toDateTime();
-    } else {
+    if (midnight == MidnightTime::Dropped && !value.isNull()) {
         // SQLite keeps date-times as text of that form.
-        const QString text = value.toString();
-        if (text.size() != 19 || text.at(10) != QLatin1Char(' '))
-            return text;
-        moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        if (!moment.isValid())
-            return text;
+        const QString text = value.typeId() == QMetaType::QDateTime ? QString() : value.toString();
+        const QDateTime moment = value.typeId() == QMetaType::QDateTime ? value.toDateTime()
+                                 : text.size() == 19 && text.at(10) == QLatin1Char(' ')
+                                     ? QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                     : QDateTime();
+        if (moment.isValid() && moment.time() == QTime(0, 0))
+            return moment.date().toString(QStringLiteral("yyyy-MM-dd"));
     }
-    if (midnight == MidnightTime::Dropped && moment.time() == QTime(0, 0))
-        return moment.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return storedText(value);
 }
 
 namespace {

@@ -141,9 +141,13 @@ std::optional<QSqlRecord> SqlStatements::selectRow(const QString &sql, const QVa
 QString fieldText(const QSqlRecord &record, const QString &name)
 {
     const int index = record.indexOf(name);
-    if (index < 0 || record.isNull(index))
+    return index < 0 ? QString() : storedText(record.value(index));
+}
+
+QString storedText(const QVariant &v)
+{
+    if (v.isNull())
         return {};
-    const QVariant v = record.value(index);
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));

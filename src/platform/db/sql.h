@@ -71,8 +71,10 @@ private:
     QHash<QString, QSqlQuery> m_prepared;
 };
 
-// A column's value as text: NULL and a missing column read as empty text; date-times as
-// "yyyy-MM-dd hh:mm:ss", dates as "yyyy-MM-dd".
+// A stored value as text: NULL reads as empty text; date-times as "yyyy-MM-dd hh:mm:ss",
+// dates as "yyyy-MM-dd".
+QString storedText(const QVariant &value);
+// A column's value as text (storedText); a missing column reads as empty text.
 QString fieldText(const QSqlRecord &record, const QString &name);
 
 // A stored date or date and time: the driver's value or its text ("yyyy-MM-dd hh:mm:ss",
