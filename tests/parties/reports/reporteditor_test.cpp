@@ -183,6 +183,8 @@ TEST_P(ReportEditor, ANewReportSavedTwiceIsOneRowAndACopySavedTwiceIsTwo)
     EXPECT_EQ(reports(), 1);
     EXPECT_EQ(stored(number).texts.WJM, QStringLiteral("改名报告"));
     EXPECT_EQ(stored(number).QYBH, QStringLiteral("QY1"));
+    // Loaded and stored again, the document keeps its text.
+    EXPECT_TRUE(storedParagraphs(number).contains(QStringLiteral("第二次修改")));
     editor.reset();
 
     // Copied to another enterprise: every save is a new report of that enterprise.
