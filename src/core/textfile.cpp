@@ -66,7 +66,7 @@ std::optional<QByteArray> ReadFileBytes(const QString &path)
     return bytes;
 }
 
-QString GbkText(QByteArrayView bytes)
+QString DecodeGbkText(QByteArrayView bytes)
 {
     QString text = Gbk::decode(bytes);
     if (text.contains(QLatin1Char('\r'))) {
@@ -81,7 +81,7 @@ std::optional<QString> ReadGbkTextFile(const QString &path)
     const std::optional<QByteArray> bytes = ReadFileBytes(path);
     if (!bytes)
         return std::nullopt;
-    return GbkText(*bytes);
+    return DecodeGbkText(*bytes);
 }
 
 void WriteWholeFile(const QString &path, const QByteArray &bytes)

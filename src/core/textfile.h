@@ -20,7 +20,7 @@ QByteArray GbkTextLines(const QString &text);
 std::optional<QByteArray> ReadFileBytes(const QString &path);
 
 // The text of a GBK text file's bytes with its line ends as LF.
-QString GbkText(QByteArrayView bytes);
+QString DecodeGbkText(QByteArrayView bytes);
 // The same of a file; nothing when the file is missing or cannot be read.
 std::optional<QString> ReadGbkTextFile(const QString &path);
 

@@ -134,7 +134,7 @@ QList<LawHit> SearchLibrary(const LawLibrary &library, const QStringList &items,
             if (!content
                 || (byBytes && !memmem(content->constData(), size_t(content->size()), needle.constData(), size_t(needle.size()))))
                 continue;
-            QString text = GbkText(*content);
+            QString text = DecodeGbkText(*content);
             QList<qsizetype> positions = FindPhrase(text, phrase);
             if (!positions.isEmpty())
                 found[size_t(i)] = LawHit{items[i], std::move(text), std::move(positions)};

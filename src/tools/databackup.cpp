@@ -143,7 +143,7 @@ QStringList LoadBackupList()
     // Each line is read before the end is looked for, so an empty log is one empty line.
     if (bytes->isEmpty())
         return {QString()};
-    return SplitTextLines(GbkText(*bytes));
+    return SplitTextLines(DecodeGbkText(*bytes));
 }
 
 BackupResult BackupData(const QString &backupFolder, const QDateTime &when)

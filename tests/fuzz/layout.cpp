@@ -24,7 +24,6 @@ namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    // core/textfile.h is not included: its GbkText() would hide the print engine's class.
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
