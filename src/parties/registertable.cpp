@@ -43,9 +43,9 @@ QString RegisterTable::add(const RowValues &values, const QString &uniqueValue, 
     RunDrawingNumbers(m_sql, m_dialect, [&](bool &drewNumber) {
         number.clear();
         Transaction transaction(m_db);
-        // Every addition to the table takes this lock before it looks: the check then sees
-        // the rows of every addition that went before.
-        LockNumberSeries(m_sql, m_spec.table + QLatin1Char('.') + m_spec.uniqueColumn);
+        // Every addition of this value (and every record save naming it) takes this lock
+        // before it looks: the check then sees the rows of every such write that went before.
+        LockNumberSeries(m_sql, DuplicateCheckLock(m_spec.table, m_spec.uniqueColumn, uniqueValue));
         if (m_sql.selectValue(exists, {uniqueValue}).toInt() > 0)
             return;
         drewNumber = true;

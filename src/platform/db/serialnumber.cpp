@@ -81,6 +81,22 @@ void LockNumberSeries(SqlStatements &sql, const QString &series)
         throw NumberSeriesMissing(series);
 }
 
+QString DuplicateCheckLock(const QString &table, const QString &column, const QString &value)
+{
+    QString folded;
+    for (const QChar c : value.trimmed().normalized(QString::NormalizationForm_KD)) {
+        if (!c.isMark())
+            folded += c;
+    }
+    // A hash every workstation computes alike (FNV-1a), unlike qHash's seeded one.
+    quint32 hash = 2166136261u;
+    for (const char byte : folded.toUpper().toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return table + QLatin1Char('.') + column + QLatin1Char('#') + QString::number(hash % 64);
+}
+
 void RunDrawingNumbers(SqlStatements &sql, const Dialect &dialect, const std::function<void(bool &drewNumber)> &write,
                        int attempts)
 {

@@ -62,6 +62,11 @@ QString DrawSeriesNumber(SqlStatements &sql, const Dialect &dialect, const QStri
 // guards) queue on it. A series without its row raises NumberSeriesMissing.
 void LockNumberSeries(SqlStatements &sql, const QString &series);
 
+// The lock a duplicate check of `value` in table.column takes with LockNumberSeries. Values
+// the databases may compare as equal (letter case, accents, surrounding blanks) share one
+// of 64 locks, so that checks of other values seldom wait for each other.
+QString DuplicateCheckLock(const QString &table, const QString &column, const QString &value);
+
 // Runs a write that draws numbers (one transaction of its own, drawing with
 // DrawSeriesNumber or locking with LockNumberSeries) until it goes through: a series
 // without its row is made, outside the transaction, and the write runs again; a write

@@ -11,7 +11,7 @@ namespace bilu {
 
 namespace {
 const QString Table = QStringLiteral("RYXX");
-// The register's duplicate check runs on this column under the lock "<table>.<column>".
+// The register's duplicate check runs on this column, under its DuplicateCheckLock.
 const QString IdColumn = QStringLiteral("thdx_sfzm");
 }
 
@@ -57,7 +57,7 @@ void PersonRegister::lockIdCheck(const PersonBlockSpec &spec, const RecordSnapsh
 {
     const RecordSnapshot::Field *id = record.field(spec.idObjectName);
     if (id && !id->stored.toString().trimmed().isEmpty())
-        LockNumberSeries(m_sql, Table + QLatin1Char('.') + IdColumn);
+        LockNumberSeries(m_sql, DuplicateCheckLock(Table, IdColumn, id->stored.toString()));
 }
 
 QString PersonRegister::write(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &person,

@@ -5,6 +5,7 @@
 #include "platform/db/sql.h"
 
 #include <QDate>
+#include <QSet>
 
 using namespace bilu;
 
@@ -53,4 +54,20 @@ TEST_P(SerialNumber, OneMoreThanTheHighestSerialOfTheSeries)
 TEST_P(SerialNumber, TodayIsTheDatabasesDate)
 {
     EXPECT_EQ(DatabaseToday(db(), Dialect(GetParam())), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+}
+
+TEST(DuplicateCheckLock, ValuesTheDatabasesMayCallEqualShareTheirLock)
+{
+    const auto lock = [](const char *value) {
+        return DuplicateCheckLock(QStringLiteral("RYXX"), QStringLiteral("thdx_sfzm"), QString::fromUtf8(value));
+    };
+    EXPECT_TRUE(lock("11010519800101001x").startsWith(QStringLiteral("RYXX.thdx_sfzm#")));
+    for (const char *same : {"11010519800101001X", " 11010519800101001x ", "11010519800101001x\t"})
+        EXPECT_EQ(lock(same), lock("11010519800101001x")) << same;
+    EXPECT_EQ(lock("Café"), lock("CAFE"));
+    // Other values spread over the locks rather than all queueing on one.
+    QSet<QString> locks;
+    for (int i = 0; i < 32; ++i)
+        locks << lock(QStringLiteral("1101051980010100%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData());
+    EXPECT_GT(locks.size(), 16);
 }
