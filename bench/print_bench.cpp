@@ -64,7 +64,7 @@ PageModel recordPage()
     model.marginsMm = QMarginsF(28, 37, 22, 34);
     Memo title;
     title.text = QStringLiteral("调查询问笔录");
-    title.font = FontSpec{QStringLiteral("仿宋"), 16, true};
+    title.font = FontDescription{QStringLiteral("仿宋"), 16, true};
     title.width = 604;
     title.height = 30;
     title.hAlign = HAlign::Center;
@@ -74,7 +74,7 @@ PageModel recordPage()
     for (const char16_t *text : {u"页", u"[TotalPages#]", u" 共", u"页", u"[Page#]", u"第"}) {
         Memo part;
         part.text = QString::fromUtf16(text);
-        part.font = FontSpec{QStringLiteral("宋体"), 14, false};
+        part.font = FontDescription{QStringLiteral("宋体"), 14, false};
         part.top = 15;
         part.height = 21;
         part.width = 32;

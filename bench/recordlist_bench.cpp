@@ -7,7 +7,7 @@
 // every record.
 //
 // Run: build/bench/recordlist_bench [records, default 1000000]
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/lists/recordlistquery.h"
 
 #include "platform/db/connection.h"

@@ -38,16 +38,16 @@ class PlainSave
 public:
     explicit PlainSave(const QSqlDatabase &db) : m_db(db)
     {
-        const KindSpec &kind = InquiryKind();
+        const KindDescription &kind = InquiryKind();
         QStringList columns;
-        for (const FieldSpec *f : kind.fields()) {
+        for (const FieldDescription *f : kind.fields()) {
             if (!f->isStored() || !f->present[EditionKind::Network])
                 continue;
             columns << f->column;
             m_fields << f;
         }
         QStringList personColumns;
-        for (const PersonBlockSpec::Column &c : kind.person.columns)
+        for (const PersonBlockDescription::Column &c : kind.person.columns)
             personColumns << c.registerColumn;
         m_personColumns = kind.person.columns;
 
@@ -89,15 +89,15 @@ public:
 
         const QString number = draw(QStringLiteral("BLXX"), QStringLiteral("BLBH"), deptNo + today, 6);
         QVariantList values;
-        for (const FieldSpec *f : m_fields)
-            values << (f->insert == FieldSpec::Insert::KindName ? QVariant(InquiryKind().kindName)
+        for (const FieldDescription *f : m_fields)
+            values << (f->insert == FieldDescription::Insert::KindName ? QVariant(InquiryKind().kindName)
                                                                 : record.field(f->objectName)->stored);
         values << number << QStringLiteral("admin") << deptNo << QString(record.content).replace(u'\n', QStringLiteral("\r\n")) << 0;
         run(m_insertRecord, values);
 
         const QString person = draw(QStringLiteral("RYXX"), QStringLiteral("RYBH"), deptNo + today, PersonRegister::SerialWidth);
         QVariantList personValues{person};
-        for (const PersonBlockSpec::Column &c : m_personColumns)
+        for (const PersonBlockDescription::Column &c : m_personColumns)
             personValues << record.value(c.recordColumn);
         run(m_insertPerson, personValues);
         if (!m_db.commit())
@@ -149,8 +149,8 @@ private:
     }
 
     QSqlDatabase m_db;
-    QList<const FieldSpec *> m_fields;
-    QList<PersonBlockSpec::Column> m_personColumns;
+    QList<const FieldDescription *> m_fields;
+    QList<PersonBlockDescription::Column> m_personColumns;
     QSqlQuery m_today, m_person, m_draw, m_read, m_insertRecord, m_insertPerson;
     QHash<QString, QSqlQuery> m_last;
 };

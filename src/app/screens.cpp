@@ -20,7 +20,7 @@
 #include "print/ui/printsettingsform.h"
 #include "recording/recordingslist.h"
 #include "records/editors/editorregistry.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/recordeditorwindow.h"
 #include "records/lists/listwordexport.h"
 #include "records/lists/recordfiles.h"
@@ -51,7 +51,7 @@ namespace bilu {
 void RegisterProgramScreens()
 {
     // Record editors: one per kind and edition, also when a record list opened it.
-    for (const KindSpec *kind : RecordKinds()) {
+    for (const KindDescription *kind : RecordKinds()) {
         if (!kind->hasEditor)
             continue;
         RegisterScreenTwins(kind->editorScreen(), [kind](const Edition &edition) -> QWidget * {
@@ -62,7 +62,7 @@ void RegisterProgramScreens()
     RegisterScreen(QStringLiteral("TfrmBLXX_FX"), [] { return new GrantListWindow(ShareGrant()); });
     RegisterScreen(QStringLiteral("TfrmBLXX_YJ"), [] { return new GrantListWindow(HandoverGrant()); });
     // Record lists: one per kind and edition, docked in the work area.
-    for (const KindSpec *kind : RecordKinds()) {
+    for (const KindDescription *kind : RecordKinds()) {
         if (!kind->list.built)
             continue;
         RegisterScreenTwins(kind->listScreen(), [kind](const Edition &edition) -> QWidget * {
@@ -74,7 +74,7 @@ void RegisterProgramScreens()
     RegisterRecordFileCommands();
     // Recordings lists, opened by a record list's 浏览录音录像文件 for its current row's record.
     // The recordings list keeps its one window per kind and edition itself.
-    for (const KindSpec *kind : RecordKinds()) {
+    for (const KindDescription *kind : RecordKinds()) {
         if (!kind->recording)
             continue;
         RegisterScreenTwins(kind->recordingsScreen(EditionKind::Network), [kind](const Edition &edition) -> QWidget * {

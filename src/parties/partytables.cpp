@@ -4,12 +4,12 @@
 
 namespace bilu {
 
-RegisterTable::Spec PersonTable()
+RegisterTable::Description PersonTable()
 {
     return {QStringLiteral("RYXX"), QStringLiteral("RYBH"), QStringLiteral("thdx_sfzm"), QString(), QStringLiteral("人员")};
 }
 
-RegisterTable::Spec EnterpriseTable()
+RegisterTable::Description EnterpriseTable()
 {
     return {QStringLiteral("QYXX"), QStringLiteral("QYBH"), QStringLiteral("JGDM"), QStringLiteral("QY"),
             QStringLiteral("企业")};

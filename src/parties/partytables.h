@@ -5,10 +5,10 @@
 namespace bilu {
 
 // The person register RYXX: numbered RYBH, one person per ID number.
-RegisterTable::Spec PersonTable();
+RegisterTable::Description PersonTable();
 // The enterprise register QYXX: numbered QYBH ("QY" before the network series), one
 // enterprise per credit code (an empty code counts as one).
-RegisterTable::Spec EnterpriseTable();
+RegisterTable::Description EnterpriseTable();
 
 // The logged-in user, as the registers check and number his rows.
 RegisterUser CurrentRegisterUser();

@@ -32,7 +32,7 @@ public:
 protected:
     struct Setup
     {
-        RegisterTable::Spec table;
+        RegisterTable::Description table;
         QList<QueryColumn> columns;
         bool fitColumns = true;
         QString duplicateMessage; // an added row's unique value in use

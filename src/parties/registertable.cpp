@@ -8,8 +8,8 @@
 
 namespace bilu {
 
-RegisterTable::RegisterTable(Spec spec, QSqlDatabase db, EditionKind edition)
-    : m_spec(std::move(spec)), m_db(db), m_sql(db), m_edition(edition),
+RegisterTable::RegisterTable(Description description, QSqlDatabase db, EditionKind edition)
+    : m_description(std::move(description)), m_db(db), m_sql(db), m_edition(edition),
       m_dialect(edition == EditionKind::Network ? Engine::MariaDb : Engine::Sqlite)
 {
 }
@@ -17,7 +17,7 @@ RegisterTable::RegisterTable(Spec spec, QSqlDatabase db, EditionKind edition)
 QString RegisterTable::numberSeries(const RegisterUser &user, const QString &today) const
 {
     const QString series = PersonRegister::numberSeries(m_edition, user.deptNo, user.adminNo, today);
-    return m_edition == EditionKind::Network ? m_spec.networkPrefix + series : series;
+    return m_edition == EditionKind::Network ? m_description.networkPrefix + series : series;
 }
 
 QString RegisterTable::ownerCondition(const RegisterUser &user, QVariantList &bindings) const
@@ -30,13 +30,13 @@ QString RegisterTable::ownerCondition(const RegisterUser &user, QVariantList &bi
 
 QString RegisterTable::add(const RowValues &values, const QString &uniqueValue, const RegisterUser &user)
 {
-    QStringList columns{m_spec.keyColumn, QStringLiteral("YHBH")};
+    QStringList columns{m_description.keyColumn, QStringLiteral("YHBH")};
     for (const ColumnValue &v : values)
         columns << v.column;
     const QString insert = QStringLiteral("INSERT INTO %1(%2) VALUES(?%3)")
-                               .arg(m_spec.table, columns.join(u','), QStringLiteral(",?").repeated(columns.size() - 1));
+                               .arg(m_description.table, columns.join(u','), QStringLiteral(",?").repeated(columns.size() - 1));
     const QString exists = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
-                               .arg(m_spec.table, m_dialect.equalsNoCase(m_spec.uniqueColumn));
+                               .arg(m_description.table, m_dialect.equalsNoCase(m_description.uniqueColumn));
     // What needs no lock comes first: the table's additions queue only for the writes.
     const QString today = DatabaseToday(m_sql, m_dialect);
     QString number;
@@ -45,11 +45,11 @@ QString RegisterTable::add(const RowValues &values, const QString &uniqueValue, 
         Transaction transaction(m_db);
         // Every addition of this value (and every record save naming it) takes this lock
         // before it looks: the check then sees the rows of every such write that went before.
-        LockNumberSeries(m_sql, DuplicateCheckLock(m_spec.table, m_spec.uniqueColumn, uniqueValue));
+        LockNumberSeries(m_sql, DuplicateCheckLock(m_description.table, m_description.uniqueColumn, uniqueValue));
         if (m_sql.selectValue(exists, {uniqueValue}).toInt() > 0)
             return;
         drewNumber = true;
-        const QString drawn = DrawSeriesNumber(m_sql, m_dialect, m_spec.table, m_spec.keyColumn,
+        const QString drawn = DrawSeriesNumber(m_sql, m_dialect, m_description.table, m_description.keyColumn,
                                                numberSeries(user, today), SerialWidth);
         QVariantList bindings{drawn, user.userNo};
         for (const ColumnValue &v : values)
@@ -71,21 +71,21 @@ void RegisterTable::change(const QString &number, const RowValues &values, const
     }
     assignments << QStringLiteral("GXSJ=?");
     bindings << currentDateTime();
-    if (UpdateOwnedRow(m_db, m_spec.table, m_spec.keyColumn, assignments.join(u','), bindings, number, user.userNo) == 0)
-        throw Error(QStringLiteral("%1%2不存在或不属于当前用户，未能保存").arg(m_spec.word, number));
+    if (UpdateOwnedRow(m_db, m_description.table, m_description.keyColumn, assignments.join(u','), bindings, number, user.userNo) == 0)
+        throw Error(QStringLiteral("%1%2不存在或不属于当前用户，未能保存").arg(m_description.word, number));
 }
 
 void RegisterTable::remove(const QString &number, const RegisterUser &user)
 {
-    if (!DeleteOwnedRow(m_db, m_spec.table, m_spec.keyColumn, number, user.userNo))
-        throw Error(QStringLiteral("%1%2不存在或不属于当前用户，未能删除").arg(m_spec.word, number));
+    if (!DeleteOwnedRow(m_db, m_description.table, m_description.keyColumn, number, user.userNo))
+        throw Error(QStringLiteral("%1%2不存在或不属于当前用户，未能删除").arg(m_description.word, number));
 }
 
 bool RegisterTable::mayChange(const QString &number, const RegisterUser &user)
 {
     QVariantList bindings{number};
     const QString condition = ownerCondition(user, bindings);
-    return m_sql.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?%3").arg(m_spec.table, m_spec.keyColumn, condition),
+    return m_sql.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?%3").arg(m_description.table, m_description.keyColumn, condition),
                              bindings)
                .toInt()
            > 0;

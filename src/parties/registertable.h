@@ -36,7 +36,7 @@ using RowValues = QList<ColumnValue>;
 class RegisterTable
 {
 public:
-    struct Spec
+    struct Description
     {
         QString table;         // "RYXX"
         QString keyColumn;     // "RYBH"
@@ -46,9 +46,9 @@ public:
     };
     static constexpr int SerialWidth = 6;
 
-    RegisterTable(Spec spec, QSqlDatabase db, EditionKind edition);
+    RegisterTable(Description description, QSqlDatabase db, EditionKind edition);
 
-    const Spec &spec() const { return m_spec; }
+    const Description &description() const { return m_description; }
 
     // The number series of a new row: the network prefix, the department and the
     // database's date "yyyyMMdd" (network), or the administrative-division number
@@ -76,7 +76,7 @@ public:
 private:
     QString ownerCondition(const RegisterUser &user, QVariantList &bindings) const;
 
-    Spec m_spec;
+    Description m_description;
     QSqlDatabase m_db;
     SqlStatements m_sql;
     EditionKind m_edition;

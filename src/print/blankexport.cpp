@@ -26,9 +26,9 @@ QList<PlaceholderRule> blanks(std::initializer_list<const char16_t *> placeholde
 
 // The network edition's: the Word flavour fills "#THDX_THDD", the WPS flavour "#THDD" and
 // "#THJSSJ"; the unit's full and short names from the unit settings.
-DocumentExportSpec blankSpec(bool network)
+DocumentExportDescription blankExportDescription(bool network)
 {
-    DocumentExportSpec s;
+    DocumentExportDescription s;
     s.fixedName = QStringLiteral("空白笔录");
     s.categoryColumn = QStringLiteral("layout.lb");
     s.programTemplates = true;
@@ -80,15 +80,15 @@ DocumentExportSpec blankSpec(bool network)
 
 } // namespace
 
-const DocumentExportSpec &BlankDocumentExport()
+const DocumentExportDescription &BlankDocumentExport()
 {
-    static const DocumentExportSpec standalone = blankSpec(false);
-    static const DocumentExportSpec spec = [] {
-        DocumentExportSpec s = blankSpec(true);
+    static const DocumentExportDescription standalone = blankExportDescription(false);
+    static const DocumentExportDescription description = [] {
+        DocumentExportDescription s = blankExportDescription(true);
         s.standalone = &standalone;
         return s;
     }();
-    return spec;
+    return description;
 }
 
 } // namespace bilu

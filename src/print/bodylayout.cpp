@@ -15,12 +15,12 @@ namespace {
 
 const QString FourSpaces = QStringLiteral("    ");
 
-report::FontSpec bodyFont(const BodySettings &s)
+report::FontDescription bodyFont(const BodySettings &s)
 {
     return {s.fontName, qreal(pointSizeOfName(s.sizeName)), s.bold == u"1"};
 }
 
-report::BodyLine textLine(const QString &text, const report::FontSpec &font, QList<int> fillers = {})
+report::BodyLine textLine(const QString &text, const report::FontDescription &font, QList<int> fillers = {})
 {
     report::BodyLine line;
     line.kind = report::BodyLine::Kind::Text;
@@ -108,7 +108,7 @@ void breakParagraphs(const QStringList &paragraphs, const BodySettings &s, int l
 // Fill lines and signature lines after the body.
 void finish(BodyLayout &out, const BodySettings &s)
 {
-    const report::FontSpec font = bodyFont(s);
+    const report::FontDescription font = bodyFont(s);
     const QString place = s.signaturePlace;
     if (place == u"末页尾部") {
         out.fillLines = std::max(0, LastPageFill(out.bodyLineCount, s.firstPageLines, s.laterPageLines,
@@ -162,7 +162,7 @@ int LastPageFill(int bodyLines, int firstPageLines, int laterPageLines, int sign
 int fittedCharsPerLine(const BodySettings &s, const report::TextMeasurer &measurer, int *charHeight)
 {
     // Always measured in 仿宋, whatever face the body is printed in.
-    const report::FontSpec font{QStringLiteral("仿宋"), qreal(pointSizeOfName(s.sizeName)), s.bold != u"0"};
+    const report::FontDescription font{QStringLiteral("仿宋"), qreal(pointSizeOfName(s.sizeName)), s.bold != u"0"};
     const int h = measurer.height(font);
     const int a = measurer.averageCharWidth(font);
     if (charHeight)
@@ -180,7 +180,7 @@ BodyLayout LayoutBodyJustified(const QStringList &paragraphs, const BodySettings
     const int n = fittedCharsPerLine(s, measurer, &out.charHeight);
     out.lineBytes = 2 * n;
     out.lineWidth = fullLineWidth(s, measurer, out.lineBytes);
-    const report::FontSpec font = bodyFont(s);
+    const report::FontDescription font = bodyFont(s);
     const JustifyInput justify{out.lineBytes, out.charHeight, indentOfName(s.indent), &s.marks};
     breakParagraphs(paragraphs, s, out.lineBytes, out, log,
                     [&](const QString &line, std::optional<LineVariant> variant) {
@@ -196,7 +196,7 @@ BodyLayout LayoutBodyPlain(const QStringList &paragraphs, const BodySettings &s,
     BodyLayout out;
     out.lineBytes = 2 * s.charsPerLine;
     out.lineWidth = s.pageWidth;
-    const report::FontSpec font = bodyFont(s);
+    const report::FontDescription font = bodyFont(s);
     // The rich text's paragraph offset: points, at 96 report units per inch.
     const qreal offset = s.indent == u"悬挂缩进" ? s.lineSpacing * report::UnitsPerInch / 72.0 : 0;
     int p = 0;
@@ -226,7 +226,7 @@ BodyLayout LayoutBodyPlain(const QStringList &paragraphs, const BodySettings &s,
     return out;
 }
 
-int WrapCount(const GbkText &text, qreal width, const report::FontSpec &font, const PrintMarks &marks,
+int WrapCount(const GbkText &text, qreal width, const report::FontDescription &font, const PrintMarks &marks,
               const report::TextMeasurer &measurer)
 {
     const int count = text.charCount();
@@ -266,7 +266,7 @@ BodyLayout LayoutBodyAsPictures(const QStringList &paragraphs, const BodySetting
     const int hangingWidth = width - 4;
     out.lineBytes = width;
     out.lineWidth = fullLineWidth(s, measurer, width);
-    const report::FontSpec font = bodyFont(s);
+    const report::FontDescription font = bodyFont(s);
     const Indent indent = indentOfName(s.indent);
     const bool indentMode = indent != Indent::None;
     const LinePictureInput picture{s.pageWidth, s.fontName, qreal(pointSizeOfName(s.sizeName)), indent, &s.marks, &measurer};

@@ -75,7 +75,7 @@ BodyLayout LayoutBodyPlain(const QStringList &paragraphs, const BodySettings &se
 // many as fit (at least one), except that a closing mark never begins the next line (the
 // character before it goes down too) and a Latin word or number that would be cut moves
 // down whole, unless it starts the line.
-int WrapCount(const GbkText &text, qreal width, const report::FontSpec &font, const PrintMarks &marks,
+int WrapCount(const GbkText &text, qreal width, const report::FontDescription &font, const PrintMarks &marks,
               const report::TextMeasurer &measurer);
 
 // Blank lines that carry the signature lines to the foot of the last page, for L body

@@ -18,7 +18,7 @@
 namespace bilu {
 
 using report::Band;
-using report::FontSpec;
+using report::FontDescription;
 using report::HAlign;
 using report::Memo;
 using report::PageModel;
@@ -40,7 +40,7 @@ constexpr int ItemHeight = 26;
 // The value fields shrink their font while the text is too wide, down to this size.
 constexpr qreal ValueFloorPoints = 6;
 // The line-break check measures the next caption in the report's page font, 13 pixels.
-const FontSpec PageFont{QStringLiteral("仿宋"), 9.75, false};
+const FontDescription PageFont{QStringLiteral("仿宋"), 9.75, false};
 
 QString num(double value)
 {
@@ -155,12 +155,12 @@ int ReportComposer::number(const QString &key, const QString &value) const
     return n;
 }
 
-FontSpec ReportComposer::font(const QString &name, const QString &size, const QString &bold) const
+FontDescription ReportComposer::font(const QString &name, const QString &size, const QString &bold) const
 {
-    return FontSpec{name, qreal(pointSizeOfName(size)), bold == u"1"};
+    return FontDescription{name, qreal(pointSizeOfName(size)), bold == u"1"};
 }
 
-qreal ReportComposer::textWidth(const FontSpec &font, const QString &text) const
+qreal ReportComposer::textWidth(const FontDescription &font, const QString &text) const
 {
     return m_measurer.width(font, text);
 }
@@ -294,8 +294,8 @@ double ReportComposer::composeTitle(Band &title, const QStringList &allItems, Pa
     S.FixedLineCount = 1;
     const int lineSpace = number(QStringLiteral("gdnr_linespace"), L.gdnr_linespace);
     const int half = roundEven(lineSpace / 2.0);
-    const FontSpec captionFont = font(L.gdnr_font, L.gdnr_size, L.gdnr_bold);
-    const FontSpec valueFont = font(L.gdnr_font, L.gdnr_size);
+    const FontDescription captionFont = font(L.gdnr_font, L.gdnr_size, L.gdnr_bold);
+    const FontDescription valueFont = font(L.gdnr_font, L.gdnr_size);
 
     for (qsizetype i = 0; i < items.size(); ++i) {
         // An item is parsed without its flag, so that a "WS" item's caption has no "W".
@@ -421,7 +421,7 @@ void ReportComposer::composePageNumbers(Band &footer)
     const bool bottomRight = place == u"右下角" && !perPage;
     const bool topRight = place == u"右上角" && !perPage;
     const bool placed = place == Custom || perPage;
-    const FontSpec f = font(L.footer_ym_font, L.footer_ym_size, L.footer_ym_bold);
+    const FontDescription f = font(L.footer_ym_font, L.footer_ym_size, L.footer_ym_bold);
     const int h = m_measurer.height(f);
     const qreal di = textWidth(f, QStringLiteral("第"));
     const qreal spaceDi = textWidth(f, QStringLiteral(" 第"));

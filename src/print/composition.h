@@ -135,8 +135,8 @@ private:
     int bodyPitch() const;
 
     int number(const QString &key, const QString &value) const;
-    report::FontSpec font(const QString &name, const QString &size, const QString &bold = QString()) const;
-    qreal textWidth(const report::FontSpec &font, const QString &text) const;
+    report::FontDescription font(const QString &name, const QString &size, const QString &bold = QString()) const;
+    qreal textWidth(const report::FontDescription &font, const QString &text) const;
 
     const PreviewProfile &m_profile;
     const report::TextMeasurer &m_measurer;

@@ -24,12 +24,12 @@ bool missing(const QString &value)
     return TrimBlanks(value).isEmpty();
 }
 
-QString labelOf(const DocumentExportSpec &spec, const QString &key)
+QString labelOf(const DocumentExportDescription &description, const QString &key)
 {
-    return spec.labels.value(key, key);
+    return description.labels.value(key, key);
 }
 
-QString momentText(const DocumentExportSpec &spec, const ExportValues &values, const QList<MomentPart> &parts)
+QString momentText(const DocumentExportDescription &description, const ExportValues &values, const QList<MomentPart> &parts)
 {
     QString out;
     for (const MomentPart &part : parts) {
@@ -39,17 +39,17 @@ QString momentText(const DocumentExportSpec &spec, const ExportValues &values, c
         }
         const QString value = values.value(part.key);
         if (missing(value))
-            throw ExportValueError(QStringLiteral("%1为空，无法导出").arg(labelOf(spec, part.key)));
+            throw ExportValueError(QStringLiteral("%1为空，无法导出").arg(labelOf(description, part.key)));
         const QDateTime moment = storedMoment(value);
         if (!moment.isValid())
-            throw ExportValueError(QStringLiteral("%1“%2”不是有效的日期").arg(labelOf(spec, part.key), TrimBlanks(value)));
+            throw ExportValueError(QStringLiteral("%1“%2”不是有效的日期").arg(labelOf(description, part.key), TrimBlanks(value)));
         out += FormatDatePattern(part.pattern, moment);
     }
     return out;
 }
 
 // The value of one rule; none when the placeholder stays in the document.
-std::optional<QString> ruleValue(const DocumentExportSpec &spec, const PlaceholderRule &rule, const ExportValues &values,
+std::optional<QString> ruleValue(const DocumentExportDescription &description, const PlaceholderRule &rule, const ExportValues &values,
                                  const ExportSettings &settings)
 {
     auto filler = [&rule]() -> std::optional<QString> {
@@ -79,7 +79,7 @@ std::optional<QString> ruleValue(const DocumentExportSpec &spec, const Placehold
         const std::optional<QList<MomentPart>> &form = settings.longDateTimes ? rule.longForm : rule.shortForm;
         if (!form)
             return std::nullopt;
-        return momentText(spec, values, *form);
+        return momentText(description, values, *form);
     }
     }
     return std::nullopt;
@@ -249,24 +249,24 @@ QStringList ExportBody(const QString &content, const QStringList &markers, const
     return paragraphs;
 }
 
-office::FillPlan BuildExportPlan(const DocumentExportSpec &spec, const ExportValues &values,
+office::FillPlan BuildExportPlan(const DocumentExportDescription &description, const ExportValues &values,
                                  const ExportSettings &settings, ExportFlavour flavour)
 {
     office::FillPlan plan;
-    for (const PlaceholderRule &rule : spec.placeholders) {
+    for (const PlaceholderRule &rule : description.placeholders) {
         if (rule.flavour && *rule.flavour != flavour) {
             plan.replacements.keep(rule.placeholder);
             continue;
         }
-        const std::optional<QString> value = ruleValue(spec, rule, values, settings);
+        const std::optional<QString> value = ruleValue(description, rule, values, settings);
         if (value)
             plan.replacements.set(rule.placeholder, *value);
         else
             plan.replacements.keep(rule.placeholder);
     }
-    plan.indentParagraph = spec.indentParagraph;
+    plan.indentParagraph = description.indentParagraph;
     plan.indent = settings.indent;
-    plan.body = ExportBody(values.value(spec.bodyColumn), spec.markers, settings, flavour);
+    plan.body = ExportBody(values.value(description.bodyColumn), description.markers, settings, flavour);
     return plan;
 }
 
@@ -289,8 +289,8 @@ QString ExportFailureText(const ExportOutcome &outcome, ExportFlavour flavour)
     return outcome.message;
 }
 
-DocumentExport::DocumentExport(const DocumentExportSpec &spec, EditionKind edition)
-    : m_spec(edition == EditionKind::Standalone && spec.standalone ? *spec.standalone : spec), m_edition(edition)
+DocumentExport::DocumentExport(const DocumentExportDescription &description, EditionKind edition)
+    : m_description(edition == EditionKind::Standalone && description.standalone ? *description.standalone : description), m_edition(edition)
 {
 }
 
@@ -298,7 +298,7 @@ std::optional<ExportValues> DocumentExport::readRecord(const QString &number) co
 {
     const std::optional<QSqlRecord> row =
         selectRow(Edition(m_edition).connection(),
-                  QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_spec.table, m_spec.numberColumn), {number.trimmed()});
+                  QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(m_description.table, m_description.numberColumn), {number.trimmed()});
     if (!row)
         return std::nullopt;
     return RecordExportValues(*row);
@@ -306,9 +306,9 @@ std::optional<ExportValues> DocumentExport::readRecord(const QString &number) co
 
 QString DocumentExport::suggestedName(const ExportValues &record, const QString &personName, const QString &extension) const
 {
-    const QString name = (readsRecord() ? TrimBlanks(record.value(m_spec.nameColumn.toLower())) + QLatin1Char('-')
+    const QString name = (readsRecord() ? TrimBlanks(record.value(m_description.nameColumn.toLower())) + QLatin1Char('-')
                                                 + TrimBlanks(personName)
-                                          : m_spec.fixedName)
+                                          : m_description.fixedName)
                          + currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + extension;
     return IsSafeFileName(name) ? name : QString();
 }
@@ -322,19 +322,19 @@ QString DocumentExport::findTemplate(const ExportValues &record, const PrintLayo
 {
     ExportValues values = record;
     AddSessionExportValues(values, layout);
-    const QString category = TrimBlanks(values.value(m_spec.categoryColumn.toLower()));
+    const QString category = TrimBlanks(values.value(m_description.categoryColumn.toLower()));
     const QString suffix = ExportTemplateSuffix(layout.thnr_gs, layout.dwmc1);
-    return m_spec.programTemplates ? FindProgramExportTemplate(category, suffix)
-                                   : FindExportTemplate(category, suffix, m_spec.fallbackTemplate);
+    return m_description.programTemplates ? FindProgramExportTemplate(category, suffix)
+                                   : FindExportTemplate(category, suffix, m_description.fallbackTemplate);
 }
 
 ExportFlavour DocumentExport::chooseFlavour(const QString &setting, bool libreOfficeInstalled) const
 {
     ExportFlavour flavour = ChooseExportFlavour(setting, libreOfficeInstalled);
-    if (!m_spec.keepsWps)
+    if (!m_description.keepsWps)
         return flavour;
     QStringList &kept = Session().WpsExports;
-    const QString owner = !m_spec.wpsUnit.isEmpty() ? m_spec.wpsUnit : readsRecord() ? m_spec.table : m_spec.fixedName;
+    const QString owner = !m_description.wpsUnit.isEmpty() ? m_description.wpsUnit : readsRecord() ? m_description.table : m_description.fixedName;
     const QString unit = owner + (m_edition == EditionKind::Network ? QStringLiteral("/network") : QStringLiteral("/standalone"));
     // Only the automatic choice (the one that depends on LibreOffice) follows what an
     // earlier export took; a setting decides alone.
@@ -361,7 +361,7 @@ ExportOutcome DocumentExport::write(const QString &templatePath, ExportValues re
     AddSessionExportValues(record, layout);
     office::FillPlan plan;
     try {
-        plan = BuildExportPlan(m_spec, record, SessionExportSettings(layout), flavour);
+        plan = BuildExportPlan(m_description, record, SessionExportSettings(layout), flavour);
     } catch (const ExportValueError &e) {
         return {Status::Failed, e.message(), 3};
     }

@@ -17,7 +17,7 @@ class QSqlRecord;
 
 // The export of a stored record into a Word document made from a template: which
 // placeholders a record kind fills and how each value is made are data (a
-// DocumentExportSpec); this file builds the fill from them and runs it on the office layer.
+// DocumentExportDescription); this file builds the fill from them and runs it on the office layer.
 // Nothing here shows a window: the caller shows the outcome.
 namespace bilu {
 
@@ -60,7 +60,7 @@ struct PlaceholderRule
 };
 
 // What one record kind's Word export reads and fills.
-struct DocumentExportSpec
+struct DocumentExportDescription
 {
     QString table;            // the record table; empty: no record is read
     QString fixedName;        // without a record: the suggested name's text before the time stamp
@@ -77,7 +77,7 @@ struct DocumentExportSpec
     // take it for the rest of the run; otherwise the flavour is chosen at every export.
     bool keepsWps = false;
     // The standalone edition's own description, where it differs.
-    const DocumentExportSpec *standalone = nullptr;
+    const DocumentExportDescription *standalone = nullptr;
     // Whose choice that is: the kind's exports of one window class (empty: the table's).
     QString wpsUnit;
     // A template without the category, tried last in local/导出模板 with the layout's suffix.
@@ -148,7 +148,7 @@ QStringList ExportBody(const QString &content, const QStringList &markers, const
 
 // The whole fill of a record: every placeholder's value, the indent and the body. Raises
 // ExportValueError.
-office::FillPlan BuildExportPlan(const DocumentExportSpec &spec, const ExportValues &values,
+office::FillPlan BuildExportPlan(const DocumentExportDescription &description, const ExportValues &values,
                                  const ExportSettings &settings, ExportFlavour flavour);
 
 // The flavour that runs: the setting's ("Word" or "WPS"), else WPS where LibreOffice is
@@ -176,14 +176,14 @@ QString ExportFailureText(const ExportOutcome &outcome, ExportFlavour flavour);
 class DocumentExport
 {
 public:
-    DocumentExport(const DocumentExportSpec &spec, EditionKind edition);
+    DocumentExport(const DocumentExportDescription &description, EditionKind edition);
 
     // The stored record with that number, read by the number bound as a parameter; none
     // when there is no such record. Raises DbError.
     std::optional<ExportValues> readRecord(const QString &number) const;
 
     // Whether a record is read: false for an export without one (a blank sheet).
-    bool readsRecord() const { return !m_spec.table.isEmpty(); }
+    bool readsRecord() const { return !m_description.table.isEmpty(); }
 
     // The record name, "-", the person's name and the second's time stamp, with the
     // extension (without a record: the fixed name and the time stamp); empty when that is
@@ -208,21 +208,21 @@ public:
                         office::LibreOffice &office, const PrintLayout &layout) const;
 
 private:
-    const DocumentExportSpec &m_spec;
+    const DocumentExportDescription &m_description;
     EditionKind m_edition;
 };
 
 // The inquiry record (调查询问笔录).
-const DocumentExportSpec &InquiryDocumentExport();
+const DocumentExportDescription &InquiryDocumentExport();
 // The statement-and-defence record (陈述申辩笔录): the inquiry's placeholders on its own table.
-const DocumentExportSpec &StatementDocumentExport();
+const DocumentExportDescription &StatementDocumentExport();
 
 // The record lists' exports of the inquiry (the network list fills an older table) and of
 // the statement-and-defence record; each list keeps the WPS flavour for the run once taken.
-const DocumentExportSpec &InquiryListDocumentExport(EditionKind edition);
-const DocumentExportSpec &StatementListDocumentExport();
+const DocumentExportDescription &InquiryListDocumentExport(EditionKind edition);
+const DocumentExportDescription &StatementListDocumentExport();
 // A blank sheet (空白笔录): every record placeholder a run of blanks, the unit and layout
 // texts filled, no record and no body.
-const DocumentExportSpec &BlankDocumentExport();
+const DocumentExportDescription &BlankDocumentExport();
 
 } // namespace bilu

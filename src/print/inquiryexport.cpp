@@ -58,10 +58,10 @@ const char *const Long = "yyyy年m月d日h时n分";
 
 } // namespace
 
-const DocumentExportSpec &InquiryDocumentExport()
+const DocumentExportDescription &InquiryDocumentExport()
 {
-    static const DocumentExportSpec spec = [] {
-        DocumentExportSpec s;
+    static const DocumentExportDescription description = [] {
+        DocumentExportDescription s;
         s.table = QStringLiteral("BLXX");
         s.numberColumn = QStringLiteral("BLBH");
         s.nameColumn = QStringLiteral("BLMC");
@@ -137,7 +137,7 @@ const DocumentExportSpec &InquiryDocumentExport()
         };
         return s;
     }();
-    return spec;
+    return description;
 }
 
 } // namespace bilu

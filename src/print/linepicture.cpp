@@ -72,7 +72,7 @@ report::BodyLine RenderLinePicture(const QString &s, PictureVariant variant, con
 
     report::BodyLine line;
     line.kind = report::BodyLine::Kind::Picture;
-    line.font = report::FontSpec{in.fontName, fixed ? 16.0 : in.bodyPointSize, false};
+    line.font = report::FontDescription{in.fontName, fixed ? 16.0 : in.bodyPointSize, false};
     line.text = s;
     line.pictureWidth = in.pageWidth;
     line.rule = true;

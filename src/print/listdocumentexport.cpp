@@ -8,30 +8,30 @@
 namespace bilu {
 namespace {
 
-PlaceholderRule *find(DocumentExportSpec &spec, const QString &placeholder)
+PlaceholderRule *find(DocumentExportDescription &description, const QString &placeholder)
 {
-    const auto it = std::find_if(spec.placeholders.begin(), spec.placeholders.end(),
+    const auto it = std::find_if(description.placeholders.begin(), description.placeholders.end(),
                                  [&](const PlaceholderRule &r) { return r.placeholder == placeholder; });
-    return it == spec.placeholders.end() ? nullptr : &*it;
+    return it == description.placeholders.end() ? nullptr : &*it;
 }
 
-DocumentExportSpec listExport(DocumentExportSpec spec)
+DocumentExportDescription listExport(DocumentExportDescription description)
 {
-    spec.keepsWps = true;
-    spec.wpsUnit = QStringLiteral("list/") + spec.table;
-    return spec;
+    description.keepsWps = true;
+    description.wpsUnit = QStringLiteral("list/") + description.table;
+    return description;
 }
 
 } // namespace
 
-const DocumentExportSpec &InquiryListDocumentExport(EditionKind edition)
+const DocumentExportDescription &InquiryListDocumentExport(EditionKind edition)
 {
-    static const DocumentExportSpec standalone = listExport(InquiryDocumentExport());
+    static const DocumentExportDescription standalone = listExport(InquiryDocumentExport());
     // The network list fills the older table: no count of the interview, no document type
     // nor postcode, the person's unit as "#THDX_DW"; and with no template of the category
     // it takes the general one of the month's talks.
-    static const DocumentExportSpec network = [] {
-        DocumentExportSpec s = standalone;
+    static const DocumentExportDescription network = [] {
+        DocumentExportDescription s = standalone;
         s.placeholders.removeIf([](const PlaceholderRule &r) {
             return r.placeholder == QLatin1String("#THCS") || r.placeholder == QLatin1String("#THDX_ZJLX")
                    || r.placeholder == QLatin1String("#THDX_YB");
@@ -43,10 +43,10 @@ const DocumentExportSpec &InquiryListDocumentExport(EditionKind edition)
     return edition == EditionKind::Network ? network : standalone;
 }
 
-const DocumentExportSpec &StatementListDocumentExport()
+const DocumentExportDescription &StatementListDocumentExport()
 {
-    static const DocumentExportSpec spec = listExport(StatementDocumentExport());
-    return spec;
+    static const DocumentExportDescription description = listExport(StatementDocumentExport());
+    return description;
 }
 
 } // namespace bilu

@@ -6,7 +6,7 @@
 
 namespace bilu {
 
-struct DocumentExportSpec;
+struct DocumentExportDescription;
 
 // What a record kind's preview has of its own; composition, window and exports are shared.
 struct PreviewProfile
@@ -19,7 +19,7 @@ struct PreviewProfile
     QString recordNameControl;        // the export names: the record name
     QString personNameControl;        // then "-" and the person's name; empty: no person
     QString signatureDateControl;     // the date of the signature prompt
-    const DocumentExportSpec *documentExport = nullptr;   // the Word export; none: the button stays off
+    const DocumentExportDescription *documentExport = nullptr;   // the Word export; none: the button stays off
 };
 
 // The inquiry record (调查询问笔录).

@@ -41,10 +41,10 @@ const PreviewProfile &StatementPreviewProfile()
 }
 
 // The inquiry's placeholders on the statement's table; its times are the statement's.
-const DocumentExportSpec &StatementDocumentExport()
+const DocumentExportDescription &StatementDocumentExport()
 {
-    static const DocumentExportSpec spec = [] {
-        DocumentExportSpec s = InquiryDocumentExport();
+    static const DocumentExportDescription description = [] {
+        DocumentExportDescription s = InquiryDocumentExport();
         s.table = QStringLiteral("BLXX_CSBL");
         s.labels.insert(QStringLiteral("thkssj"), QStringLiteral("陈述开始时间"));
         s.labels.insert(QStringLiteral("thjssj"), QStringLiteral("陈述结束时间"));
@@ -59,7 +59,7 @@ const DocumentExportSpec &StatementDocumentExport()
         s.placeholders.insert(badw, number);
         return s;
     }();
-    return spec;
+    return description;
 }
 
 } // namespace bilu

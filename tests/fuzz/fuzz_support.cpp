@@ -49,9 +49,9 @@ void makeCpuTimer()
 
 void armCpuTimer(int seconds)
 {
-    itimerspec spec = {};
-    spec.it_value.tv_sec = seconds;
-    timer_settime(g_cpuTimer, 0, &spec, nullptr);
+    itimerspec expiry = {};
+    expiry.it_value.tv_sec = seconds;
+    timer_settime(g_cpuTimer, 0, &expiry, nullptr);
 }
 
 double cpuSeconds()

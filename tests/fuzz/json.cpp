@@ -4,7 +4,7 @@
 
 #include "core/gbk.h"
 #include "core/jsontokener.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/lists/recordfiles.h"
 
 #include <QJsonDocument>
@@ -66,7 +66,7 @@ int FuzzOne(const uint8_t *data, size_t size)
     }
 
     // The record export: every text column holds the value.
-    const KindSpec &kind = InquiryKind();
+    const KindDescription &kind = InquiryKind();
     const QList<RecordField> &fields = kind.list.jsonFields[EditionKind::Standalone];
     QSqlRecord record;
     for (const RecordField &f : fields) {

@@ -7,7 +7,7 @@
 #include "core/error.h"
 #include "platform/db/schema.h"
 #include "platform/xml/recordxml.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/lists/recordimport.h"
 #include "services/systeminfo.h"
 
@@ -30,7 +30,7 @@ QByteArray shipped(const QString &name)
 
 struct Kind
 {
-    const KindSpec *kind;
+    const KindDescription *kind;
     QByteArray schema;
 };
 QList<Kind> g_kinds;
@@ -75,7 +75,7 @@ int FuzzInitialize()
     if (!db.open())
         fuzz::fail("in-memory database", db.lastError().text());
     schema::ensure(db, EditionKind::Standalone);
-    for (const KindSpec *kind : {&InquiryKind(), &StatementKind()})
+    for (const KindDescription *kind : {&InquiryKind(), &StatementKind()})
         g_kinds.append({kind, shipped(kind->list.importSchema)});
     return 0;
 }

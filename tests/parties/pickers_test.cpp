@@ -10,7 +10,7 @@
 #include "parties/personregisterform.h"
 
 #include "records/editors/editorregistry.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/recordeditorwindow.h"
 #include "shell/mainmenu.h"
 #include "shell/mainwindow.h"
@@ -142,7 +142,7 @@ TEST_P(Pickers, TheEnterprisePickerListsTheNewestAndHandsBackTheTrimmedNumber)
 
 TEST_P(Pickers, TheEditorsPersonButtonFillsThePersonFields)
 {
-    for (const KindSpec *kind : {&InquiryKind(), &StatementKind()}) {
+    for (const KindDescription *kind : {&InquiryKind(), &StatementKind()}) {
         RecordEditorWindow *editor = EditorRegistry::open(*kind, GetParam());
         ASSERT_TRUE(editor);
         const QString name = kind->field(QStringLiteral("edtXM"))->button[GetParam()];

@@ -52,7 +52,7 @@ ExportValues storedInquiry()
 struct Kind
 {
     const char *name;
-    const DocumentExportSpec &(*spec)();
+    const DocumentExportDescription &(*description)();
     QString category;
     QString timeWord;   // what a message calls the talk's times
     int placeholders;   // the statement's also fills its document number
@@ -92,7 +92,7 @@ QString filled(const office::FillPlan &plan, const char *placeholder)
 office::FillPlan plan(const Kind &kind, const ExportValues &values, const ExportSettings &settings,
                       ExportFlavour flavour = ExportFlavour::Word)
 {
-    return BuildExportPlan(kind.spec(), values, settings, flavour);
+    return BuildExportPlan(kind.description(), values, settings, flavour);
 }
 
 } // namespace
@@ -132,7 +132,7 @@ TEST(DocumentExport, EveryPlaceholderOfEachKindIsFilled)
     };
     for (const Kind &kind : Kinds) {
         SCOPED_TRACE(kind.name);
-        EXPECT_EQ(kind.spec().placeholders.size(), kind.placeholders);
+        EXPECT_EQ(kind.description().placeholders.size(), kind.placeholders);
         const office::FillPlan p = plan(kind, stored(kind), longTimes());
         EXPECT_EQ(p.replacements.size(), kind.placeholders);
         for (const auto &row : rows)
@@ -273,7 +273,7 @@ TEST(DocumentExport, BodyMarkersOfBothFlavours)
         {"no content", QString(), plain, {}, {}},
     };
     for (const Kind &kind : Kinds) {
-        const QStringList &markers = kind.spec().markers;
+        const QStringList &markers = kind.description().markers;
         for (const auto &row : rows) {
             EXPECT_EQ(ExportBody(row.content, markers, row.settings, ExportFlavour::Word), row.word) << kind.name << row.name;
             EXPECT_EQ(ExportBody(row.content, markers, row.settings, ExportFlavour::Wps), row.wps) << kind.name << row.name;
@@ -343,7 +343,7 @@ TEST(DocumentExport, SuggestedNames)
         {QStringLiteral("笔录"), QStringLiteral(".."), QStringLiteral("笔录-..20240506100007.doc")},
     };
     for (const Kind &kind : Kinds) {
-        const DocumentExport exporter(kind.spec(), EditionKind::Standalone);
+        const DocumentExport exporter(kind.description(), EditionKind::Standalone);
         for (const auto &row : rows) {
             ExportValues record = stored(kind);
             record.insert(QStringLiteral("blmc"), row.recordName);
@@ -447,7 +447,7 @@ TEST_F(ExportWrite, ShippedTemplatesFilledAndRendered)
     QStringList documents;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.kind.name);
-        const DocumentExport exporter(row.kind.spec(), EditionKind::Standalone);
+        const DocumentExport exporter(row.kind.description(), EditionKind::Standalone);
         const ExportValues record = stored(row.kind);
         Session().PrintLayout.blmc = row.kind.category;
         Session().PrintLayout.dwmc1.clear();
@@ -570,11 +570,11 @@ TEST(DocumentExport, BlankSheetPerFlavourAndEdition)
         SCOPED_TRACE(int(row.edition) * 2 + int(row.flavour));
         const DocumentExport exporter(BlankDocumentExport(), row.edition);
         EXPECT_FALSE(exporter.readsRecord());
-        const DocumentExportSpec &spec = row.edition == EditionKind::Standalone ? *BlankDocumentExport().standalone
+        const DocumentExportDescription &description = row.edition == EditionKind::Standalone ? *BlankDocumentExport().standalone
                                                                                  : BlankDocumentExport();
         ExportValues values;
         AddSessionExportValues(values);
-        const office::FillPlan p = BuildExportPlan(spec, values, longTimes(), row.flavour);
+        const office::FillPlan p = BuildExportPlan(description, values, longTimes(), row.flavour);
         // A placeholder the edition does not fill stays as written, like a kept one.
         auto stays = [&](const char *placeholder) {
             const QString value = filled(p, placeholder);

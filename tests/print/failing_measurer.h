@@ -9,7 +9,7 @@ namespace bilu::test {
 class FailingMeasurer : public report::FixedWidthMeasurer
 {
 public:
-    qreal width(const report::FontSpec &font, QStringView text) const override
+    qreal width(const report::FontDescription &font, QStringView text) const override
     {
         if (text.contains(u'炸'))
             throw Error(QStringLiteral("无法测量"));

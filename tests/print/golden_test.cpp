@@ -50,12 +50,12 @@ QStringList inquiryParagraphs()
     return paragraphs;
 }
 
-FontSpec font(const char16_t *name, const char16_t *size, bool bold = false)
+FontDescription font(const char16_t *name, const char16_t *size, bool bold = false)
 {
-    return FontSpec{QString::fromUtf16(name), qreal(pointSizeOfName(QString::fromUtf16(size))), bold};
+    return FontDescription{QString::fromUtf16(name), qreal(pointSizeOfName(QString::fromUtf16(size))), bold};
 }
 
-Memo centred(const QString &name, const QString &text, const FontSpec &f, qreal top, const TextMeasurer &m)
+Memo centred(const QString &name, const QString &text, const FontDescription &f, qreal top, const TextMeasurer &m)
 {
     Memo memo;
     memo.name = name;
@@ -81,7 +81,7 @@ PageModel inquiryPage(const TextMeasurer &m, const BodyLayout &body)
     model.title.objects.append(centred(QStringLiteral("blmc"), QStringLiteral("调查询问笔录"), font(u"仿宋", u"三号", true), 40, m));
     model.title.objects.append(Rule{QStringLiteral("gdnr_line"), 0, 72, 604, 2, PenStyle::Solid});
 
-    const FontSpec itemFont = font(u"仿宋", u"三号");
+    const FontDescription itemFont = font(u"仿宋", u"三号");
     const QStringList items = {QStringLiteral("SL询问地点：{[thdd]}-380"), QStringLiteral("S询问时间：{[thsj]}-420"),
                                QStringLiteral("S被询问人：{[xm]}-200"), QStringLiteral("SC工作单位：{[gzdw]}-300")};
     qreal x = 0;
@@ -132,7 +132,7 @@ PageModel inquiryPage(const TextMeasurer &m, const BodyLayout &body)
     caption.width = 300;
     caption.height = m.height(caption.font) + 2;
     model.pageFooter.objects.append(caption);
-    const FontSpec numbers = font(u"宋体", u"四号");
+    const FontDescription numbers = font(u"宋体", u"四号");
     for (const char16_t *text : {u"页", u"[TotalPages#]", u" 共", u"页", u"[Page#]", u"第"}) {
         Memo part;
         part.text = QString::fromUtf16(text);

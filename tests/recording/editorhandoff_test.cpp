@@ -6,7 +6,7 @@
 
 #include "records/editors/conversationedit.h"
 #include "records/editors/editorregistry.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/recordeditorwindow.h"
 #include "records/editors/recordform.h"
 
@@ -26,7 +26,7 @@ namespace {
 struct EditorKind
 {
     const char *name;
-    const KindSpec &(*kind)();
+    const KindDescription &(*kind)();
     const RecordingKind &(*recording)();
     QString window;   // network object name
     QString table;
@@ -54,7 +54,7 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<const EditorKind 
 // The kind's editor with a record ready to save, freed at the end of the test.
 struct OpenEditor
 {
-    OpenEditor(const KindSpec &kind, EditionKind edition)
+    OpenEditor(const KindDescription &kind, EditionKind edition)
     {
         EditorRegistry::reset();
         window = EditorRegistry::open(kind, edition);
@@ -71,7 +71,7 @@ struct OpenEditor
     QPointer<RecordEditorWindow> window;
 };
 
-int recordRows(const QSqlDatabase &db, const KindSpec &kind)
+int recordRows(const QSqlDatabase &db, const KindDescription &kind)
 {
     return selectValue(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(kind.table)).toInt();
 }
@@ -81,9 +81,9 @@ int recordRows(const QSqlDatabase &db, const KindSpec &kind)
 // Each record kind points to the recording column of its own table.
 TEST(RecordingColumns, EachKindPointsToItsOwn)
 {
-    const QList<const KindSpec *> kinds = RecordKinds();
+    const QList<const KindDescription *> kinds = RecordKinds();
     ASSERT_EQ(kinds.size(), 5);
-    for (const KindSpec *kind : kinds) {
+    for (const KindDescription *kind : kinds) {
         ASSERT_TRUE(kind->recording) << kind->table.toStdString();
         EXPECT_EQ(kind->recording->key, kind->table);
     }

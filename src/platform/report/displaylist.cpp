@@ -25,7 +25,7 @@ QString quoted(const QString &s)
     return u'"' % out % u'"';
 }
 
-QString fontText(const FontSpec &f)
+QString fontText(const FontDescription &f)
 {
     return QStringLiteral("font=") % f.name % u'/' % num(f.pointSize) % (f.bold ? QStringLiteral("/bold") : QString());
 }

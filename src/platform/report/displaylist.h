@@ -19,7 +19,7 @@ struct DisplayItem
     Kind kind = Kind::Text;
     QString name;
     QRectF rect;    // in report units from the paper's top left corner
-    FontSpec font;
+    FontDescription font;
 
     // Text: one entry per line as wrapped.
     QStringList lines;

@@ -12,17 +12,17 @@
 
 namespace bilu::report {
 
-size_t qHash(const FontSpec &font, size_t seed)
+size_t qHash(const FontDescription &font, size_t seed)
 {
     return qHashMulti(seed, font.name, font.pointSize, font.bold);
 }
 
-int TextMeasurer::height(const FontSpec &font) const
+int TextMeasurer::height(const FontDescription &font) const
 {
     return qRound(font.emUnits());
 }
 
-int TextMeasurer::averageCharWidth(const FontSpec &font) const
+int TextMeasurer::averageCharWidth(const FontDescription &font) const
 {
     return height(font) / 2;
 }
@@ -36,7 +36,7 @@ bool halfWidth(QStringView character)
 
 } // namespace
 
-qreal TextMeasurer::cellAdvance(const FontSpec &font, QStringView character) const
+qreal TextMeasurer::cellAdvance(const FontDescription &font, QStringView character) const
 {
     if (character == u" ")
         return font.emUnits() / 2;
@@ -45,18 +45,18 @@ qreal TextMeasurer::cellAdvance(const FontSpec &font, QStringView character) con
     return width(font, character);
 }
 
-qreal TextMeasurer::glyphOffset(const FontSpec &font, QStringView character) const
+qreal TextMeasurer::glyphOffset(const FontDescription &font, QStringView character) const
 {
     if (!halfWidth(character) || character == u" ")
         return 0;
     return (cellAdvance(font, character) - width(font, character)) / 2;
 }
 
-QFont qtFont(const FontSpec &spec)
+QFont qtFont(const FontDescription &description)
 {
-    QFont font(fontFamilyForName(spec.name));
-    font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 1);
-    font.setBold(spec.bold);
+    QFont font(fontFamilyForName(description.name));
+    font.setPointSizeF(description.pointSize > 0 ? description.pointSize : 1);
+    font.setBold(description.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     return font;
@@ -73,7 +73,7 @@ struct QtTextMeasurer::Private
         QFontMetricsF metrics;     // for characters the face lacks (drawn from a fallback font)
         QHash<char32_t, qreal> advances;
     };
-    QHash<FontSpec, std::shared_ptr<Entry>> fonts;
+    QHash<FontDescription, std::shared_ptr<Entry>> fonts;
 
     Private()
     {
@@ -82,15 +82,15 @@ struct QtTextMeasurer::Private
         device.setDotsPerMeterY(dotsPerMeter);
     }
 
-    Entry &entry(const FontSpec &spec)
+    Entry &entry(const FontDescription &description)
     {
-        auto it = fonts.find(spec);
+        auto it = fonts.find(description);
         if (it == fonts.end()) {
-            const QFont font = qtFont(spec);
+            const QFont font = qtFont(description);
             QRawFont raw = QRawFont::fromFont(font);
             if (raw.isValid())
-                raw.setPixelSize(spec.emUnits());
-            it = fonts.insert(spec, std::make_shared<Entry>(Entry{raw, QFontMetricsF(font, &device), {}}));
+                raw.setPixelSize(description.emUnits());
+            it = fonts.insert(description, std::make_shared<Entry>(Entry{raw, QFontMetricsF(font, &device), {}}));
         }
         return **it;
     }
@@ -121,7 +121,7 @@ struct QtTextMeasurer::Private
 QtTextMeasurer::QtTextMeasurer() : d(std::make_unique<Private>()) {}
 QtTextMeasurer::~QtTextMeasurer() = default;
 
-qreal QtTextMeasurer::width(const FontSpec &font, QStringView text) const
+qreal QtTextMeasurer::width(const FontDescription &font, QStringView text) const
 {
     Private::Entry &e = d->entry(font);
     qreal w = 0;
@@ -130,7 +130,7 @@ qreal QtTextMeasurer::width(const FontSpec &font, QStringView text) const
     return w;
 }
 
-qreal FixedWidthMeasurer::width(const FontSpec &font, QStringView text) const
+qreal FixedWidthMeasurer::width(const FontDescription &font, QStringView text) const
 {
     const qreal cell = height(font);
     qreal w = 0;

@@ -14,7 +14,7 @@ namespace bilu::report {
 inline constexpr qreal UnitsPerInch = 96.0;
 inline constexpr qreal UnitsPerMm = UnitsPerInch / 25.4;
 
-struct FontSpec
+struct FontDescription
 {
     QString name;          // as settings store it: a Chinese name (仿宋) or a family
     qreal pointSize = 12;
@@ -22,10 +22,10 @@ struct FontSpec
 
     // The font's size in report units.
     qreal emUnits() const { return pointSize * UnitsPerInch / 72.0; }
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const FontDescription &) const = default;
 };
 
-size_t qHash(const FontSpec &font, size_t seed = 0);
+size_t qHash(const FontDescription &font, size_t seed = 0);
 
 // The fraction of the em from the top of a character cell down to the baseline: the
 // ideographs of the Chinese faces fill the cell from 0.88 em above to 0.12 em below it.
@@ -43,21 +43,21 @@ public:
     virtual ~TextMeasurer() = default;
 
     // Advance width of the text, in report units.
-    virtual qreal width(const FontSpec &font, QStringView text) const = 0;
+    virtual qreal width(const FontDescription &font, QStringView text) const = 0;
 
     // Height of one line of text: the font's size in whole pixels.
-    virtual int height(const FontSpec &font) const;
+    virtual int height(const FontDescription &font) const;
     // Average character width: half a cell.
-    virtual int averageCharWidth(const FontSpec &font) const;
+    virtual int averageCharWidth(const FontDescription &font) const;
 
     // Advance of one character placed in a body line, as in the fixed-pitch faces the
     // layouts count with: a half-width (ASCII) character takes half a cell, whatever the
     // installed face's Latin glyphs measure (a space half an em, so four spaces indent a
     // line as far as "问："); any other character its own width.
-    qreal cellAdvance(const FontSpec &font, QStringView character) const;
+    qreal cellAdvance(const FontDescription &font, QStringView character) const;
     // Where a character's glyph starts inside its cellAdvance: centred in a half cell for
     // a half-width character, at the start for any other.
-    qreal glyphOffset(const FontSpec &font, QStringView character) const;
+    qreal glyphOffset(const FontDescription &font, QStringView character) const;
 };
 
 // Measures with the installed fonts (Chinese names mapped to families) at 96 dots per
@@ -68,7 +68,7 @@ public:
     QtTextMeasurer();
     ~QtTextMeasurer() override;
 
-    qreal width(const FontSpec &font, QStringView text) const override;
+    qreal width(const FontDescription &font, QStringView text) const override;
 
 private:
     struct Private;
@@ -81,11 +81,11 @@ private:
 class FixedWidthMeasurer : public TextMeasurer
 {
 public:
-    qreal width(const FontSpec &font, QStringView text) const override;
+    qreal width(const FontDescription &font, QStringView text) const override;
 };
 
-// The QFont a FontSpec stands for, with its size in points (at 96 dots per inch one point
+// The QFont a FontDescription stands for, with its size in points (at 96 dots per inch one point
 // is 4/3 report units) and hinting off.
-QFont qtFont(const FontSpec &font);
+QFont qtFont(const FontDescription &font);
 
 } // namespace bilu::report

@@ -31,7 +31,7 @@ struct Memo
     qreal top = 0;         // may be negative: printed above its band
     qreal width = 0;
     qreal height = 0;
-    FontSpec font;
+    FontDescription font;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     bool wordWrap = false;
@@ -96,7 +96,7 @@ struct BodyLine
 {
     enum class Kind { Text, Picture };
     Kind kind = Kind::Text;
-    FontSpec font;
+    FontDescription font;
 
     // The line's characters, a picture's too.
     QString text;

@@ -44,7 +44,7 @@ bool isLatin(QChar c)
     return c.unicode() < 0x80 && !c.isSpace();
 }
 
-qreal widestLine(const TextMeasurer &measurer, const FontSpec &font, const QStringList &lines)
+qreal widestLine(const TextMeasurer &measurer, const FontDescription &font, const QStringList &lines)
 {
     qreal w = 0;
     for (const QString &line : lines)
@@ -59,7 +59,7 @@ qreal memoTextWidth(const TextMeasurer &measurer, const Memo &memo, const QStrin
     return widestLine(measurer, memo.font, text.split(u'\n')) + 2 * memo.gapX;
 }
 
-QStringList wrapText(const TextMeasurer &measurer, const FontSpec &font, const QString &text, qreal width)
+QStringList wrapText(const TextMeasurer &measurer, const FontDescription &font, const QString &text, qreal width)
 {
     QStringList lines;
     for (const QString &paragraph : text.split(u'\n')) {

@@ -55,6 +55,6 @@ qreal memoTextWidth(const TextMeasurer &measurer, const Memo &memo, const QStrin
 
 // The lines a text wraps into within the width: at a space when a Latin word would cross
 // the edge, else at the character that would.
-QStringList wrapText(const TextMeasurer &measurer, const FontSpec &font, const QString &text, qreal width);
+QStringList wrapText(const TextMeasurer &measurer, const FontDescription &font, const QString &text, qreal width);
 
 } // namespace bilu::report

@@ -25,28 +25,28 @@ const TextMeasurer &measurer()
 }
 
 // A font sized in report units on whatever device the painter draws on.
-QFont deviceFont(const FontSpec &spec, const QPainter &painter)
+QFont deviceFont(const FontDescription &description, const QPainter &painter)
 {
-    QFont font = qtFont(spec);
+    QFont font = qtFont(description);
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    font.setPointSizeF(std::max<qreal>(spec.pointSize, 0.1) * UnitsPerInch / (dpi > 0 ? dpi : 96));
+    font.setPointSizeF(std::max<qreal>(description.pointSize, 0.1) * UnitsPerInch / (dpi > 0 ? dpi : 96));
     return font;
 }
 
 // Raw fonts draw a line's glyphs at computed places in one call. A face without a bold
 // style of its own is left to QPainter, which embolden it.
-const QRawFont *rawFont(const FontSpec &spec)
+const QRawFont *rawFont(const FontDescription &description)
 {
-    static QHash<FontSpec, QRawFont> fonts;
-    auto it = fonts.find(spec);
+    static QHash<FontDescription, QRawFont> fonts;
+    auto it = fonts.find(description);
     if (it == fonts.end()) {
-        QRawFont raw = QRawFont::fromFont(qtFont(spec));
+        QRawFont raw = QRawFont::fromFont(qtFont(description));
         if (raw.isValid()) {
-            raw.setPixelSize(spec.emUnits());
-            if (spec.bold && raw.weight() < QFont::DemiBold)
+            raw.setPixelSize(description.emUnits());
+            if (description.bold && raw.weight() < QFont::DemiBold)
                 raw = QRawFont();
         }
-        it = fonts.insert(spec, raw);
+        it = fonts.insert(description, raw);
     }
     return it->isValid() ? &*it : nullptr;
 }
@@ -69,10 +69,10 @@ QList<QString> splitChars(const QString &text)
 }
 
 // Draws characters with their cells' top at y, each at its own x.
-void drawChars(QPainter &painter, const FontSpec &spec, const QList<QString> &chars, const QList<qreal> &xs, qreal top)
+void drawChars(QPainter &painter, const FontDescription &description, const QList<QString> &chars, const QList<qreal> &xs, qreal top)
 {
-    const qreal baseline = top + CellAscent * spec.emUnits();
-    const QRawFont *raw = rawFont(spec);
+    const qreal baseline = top + CellAscent * description.emUnits();
+    const QRawFont *raw = rawFont(description);
     QList<quint32> glyphs;
     QList<QPointF> positions;
     QList<qsizetype> fallback;
@@ -100,7 +100,7 @@ void drawChars(QPainter &painter, const FontSpec &spec, const QList<QString> &ch
         painter.drawGlyphRun(QPointF(0, 0), run);
     }
     if (!fallback.isEmpty()) {
-        painter.setFont(deviceFont(spec, painter));
+        painter.setFont(deviceFont(description, painter));
         for (qsizetype i : fallback)
             painter.drawText(QPointF(xs[i], baseline), chars[i]);
     }

@@ -65,7 +65,7 @@ QStringList InquiryViewHeading(const QSqlRecord &row)
             QString(), ParticularsSentence(row), QString()};
 }
 
-QStringList ContentViewLines(const KindSpec &kind, const QSqlRecord &row)
+QStringList ContentViewLines(const KindDescription &kind, const QSqlRecord &row)
 {
     bool ok = false;
     const int flag = text(row, "SFJM").toInt(&ok);
@@ -83,7 +83,7 @@ QStringList ContentViewLines(const KindSpec &kind, const QSqlRecord &row)
     return lines + (ok && flag != 0 ? QStringList{ShortMaskLine} : contentLines(row));
 }
 
-RecordContentView::RecordContentView(const KindSpec &kind, EditionKind edition, QWidget *parent)
+RecordContentView::RecordContentView(const KindDescription &kind, EditionKind edition, QWidget *parent)
     : TSkinFormmin(parent)
 {
     setObjectName(kind.viewerName(edition));
@@ -120,7 +120,7 @@ void RecordContentView::setUp(int fontPixels)
     resize(601, 442);
 }
 
-void RecordContentView::LoadRecordView(const KindSpec &kind, EditionKind edition)
+void RecordContentView::LoadRecordView(const KindDescription &kind, EditionKind edition)
 {
     EditorShared &values = EditorRegistry::shared(kind, edition);
     try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 
 #include "widgets/skinwindow.h"
 
@@ -21,7 +21,7 @@ QString ParticularsSentence(const QSqlRecord &row);
 QStringList InquiryViewHeading(const QSqlRecord &row);
 // What a viewer shows for a row of a kind: for SFJM 1 only the short mask line; else the
 // kind's heading, then the conversation, or the mask line for any other non-zero SFJM.
-QStringList ContentViewLines(const KindSpec &kind, const QSqlRecord &row);
+QStringList ContentViewLines(const KindDescription &kind, const QSqlRecord &row);
 
 // A small read-only window that shows one record, chosen in a record list, without its
 // editor: the content viewer of every kind (frmBLXX_NRCK, frmBLXX_NRCK_CSBL, ... and
@@ -33,7 +33,7 @@ class RecordContentView : public TSkinFormmin
     Q_OBJECT
 
 public:
-    RecordContentView(const KindSpec &kind, EditionKind edition, QWidget *parent = nullptr);
+    RecordContentView(const KindDescription &kind, EditionKind edition, QWidget *parent = nullptr);
 
     QPlainTextEdit *myMemo() const { return m_memo; }
 
@@ -44,7 +44,7 @@ protected:
 
 private:
     void setUp(int fontPixels);
-    void LoadRecordView(const KindSpec &kind, EditionKind edition);
+    void LoadRecordView(const KindDescription &kind, EditionKind edition);
 
     QPlainTextEdit *m_memo = nullptr;
     bool m_placed = false;

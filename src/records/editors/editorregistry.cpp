@@ -3,7 +3,7 @@
 #include "records/editors/answerpopup.h"
 #include "records/editors/contentviewer.h"
 #include "records/editors/conversationedit.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/recordeditorwindow.h"
 
 #include "services/edition.h"
@@ -35,19 +35,19 @@ int slot(EditionKind edition)
 
 } // namespace
 
-EditorShared &EditorRegistry::shared(const KindSpec &kind, EditionKind edition)
+EditorShared &EditorRegistry::shared(const KindDescription &kind, EditionKind edition)
 {
     return registry().shared[{kind.key, edition}];
 }
 
-void EditorRegistry::select(const KindSpec &kind, EditionKind edition, const QString &id, const QString &mode)
+void EditorRegistry::select(const KindDescription &kind, EditionKind edition, const QString &id, const QString &mode)
 {
     EditorShared &values = shared(kind, edition);
     values.SelectedId = id;
     values.OpenMode = mode;
 }
 
-RecordEditorWindow *EditorRegistry::instance(const KindSpec &kind, EditionKind edition)
+RecordEditorWindow *EditorRegistry::instance(const KindDescription &kind, EditionKind edition)
 {
     EditorShared &values = shared(kind, edition);
     if (!values.window) {
@@ -56,7 +56,7 @@ RecordEditorWindow *EditorRegistry::instance(const KindSpec &kind, EditionKind e
     return values.window;
 }
 
-RecordEditorWindow *EditorRegistry::open(const KindSpec &kind, EditionKind edition)
+RecordEditorWindow *EditorRegistry::open(const KindDescription &kind, EditionKind edition)
 {
     EditorShared &values = shared(kind, edition);
     instance(kind, edition);
@@ -66,19 +66,19 @@ RecordEditorWindow *EditorRegistry::open(const KindSpec &kind, EditionKind editi
     return values.window;
 }
 
-RecordEditorWindow *EditorRegistry::open(const KindSpec &kind, EditionKind edition, const QString &id,
+RecordEditorWindow *EditorRegistry::open(const KindDescription &kind, EditionKind edition, const QString &id,
                                          const QString &mode)
 {
     select(kind, edition, id, mode);
     return open(kind, edition);
 }
 
-RecordEditorWindow *EditorRegistry::window(const KindSpec &kind, EditionKind edition)
+RecordEditorWindow *EditorRegistry::window(const KindDescription &kind, EditionKind edition)
 {
     return shared(kind, edition).window;
 }
 
-RecordContentView *EditorRegistry::openViewer(const KindSpec &kind, EditionKind edition, const QString &id)
+RecordContentView *EditorRegistry::openViewer(const KindDescription &kind, EditionKind edition, const QString &id)
 {
     EditorShared &values = shared(kind, edition);
     values.SelectedId = id;
@@ -89,13 +89,13 @@ RecordContentView *EditorRegistry::openViewer(const KindSpec &kind, EditionKind 
     return values.viewer;
 }
 
-bool EditorRegistry::isShowing(const KindSpec &kind, EditionKind edition)
+bool EditorRegistry::isShowing(const KindDescription &kind, EditionKind edition)
 {
     const RecordEditorWindow *w = window(kind, edition);
     return w && w->isVisible();
 }
 
-std::optional<RecordSnapshot> EditorRegistry::snapshot(const KindSpec &kind, EditionKind edition)
+std::optional<RecordSnapshot> EditorRegistry::snapshot(const KindDescription &kind, EditionKind edition)
 {
     if (const RecordEditorWindow *w = window(kind, edition))
         return w->snapshot();

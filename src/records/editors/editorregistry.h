@@ -11,7 +11,7 @@
 
 namespace bilu {
 
-struct KindSpec;
+struct KindDescription;
 class ConversationEdit;
 class RecordContentView;
 class RecordEditorWindow;
@@ -41,30 +41,30 @@ struct EditorShared
 class EditorRegistry
 {
 public:
-    static EditorShared &shared(const KindSpec &kind, EditionKind edition);
+    static EditorShared &shared(const KindDescription &kind, EditionKind edition);
 
     // What a record list does before it opens the editor (新建 "0" with an empty id,
     // 修改 "1", 再次询问 "2").
-    static void select(const KindSpec &kind, EditionKind edition, const QString &id, const QString &mode);
+    static void select(const KindDescription &kind, EditionKind edition, const QString &id, const QString &mode);
 
     // Opens the editor of a kind: made when none is open (it then decides once between a
     // new and the selected record), otherwise the open one is shown unchanged. The main
     // window's buttons call it without a selection.
-    static RecordEditorWindow *open(const KindSpec &kind, EditionKind edition);
+    static RecordEditorWindow *open(const KindDescription &kind, EditionKind edition);
     // The editor of a kind, made (not shown) when none is open: what a screen opener that
     // shows it itself asks for.
-    static RecordEditorWindow *instance(const KindSpec &kind, EditionKind edition);
-    static RecordEditorWindow *open(const KindSpec &kind, EditionKind edition, const QString &id,
+    static RecordEditorWindow *instance(const KindDescription &kind, EditionKind edition);
+    static RecordEditorWindow *open(const KindDescription &kind, EditionKind edition, const QString &id,
                                     const QString &mode);
 
-    static RecordEditorWindow *window(const KindSpec &kind, EditionKind edition);
+    static RecordEditorWindow *window(const KindDescription &kind, EditionKind edition);
 
     // A list's double click: the row becomes the selection and the kind's content viewer
     // shows it, made when none is open; an open viewer is shown unchanged.
-    static RecordContentView *openViewer(const KindSpec &kind, EditionKind edition, const QString &id);
-    static bool isShowing(const KindSpec &kind, EditionKind edition);
+    static RecordContentView *openViewer(const KindDescription &kind, EditionKind edition, const QString &id);
+    static bool isShowing(const KindDescription &kind, EditionKind edition);
     // The open editor's record as it stands now; none when no editor is open.
-    static std::optional<RecordSnapshot> snapshot(const KindSpec &kind, EditionKind edition);
+    static std::optional<RecordSnapshot> snapshot(const KindDescription &kind, EditionKind edition);
 
     // The answer popup of an edition (at most one) and the conversation it writes into
     // (that of the editor created last).

@@ -1,4 +1,4 @@
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/kindparts.h"
 
 #include "records/editors/contentviewer.h"
@@ -13,27 +13,27 @@ namespace {
 
 using namespace kindparts;
 
-KindSpec makeInquiry()
+KindDescription makeInquiry()
 {
-    KindSpec k = kindOf(QStringLiteral("BLXX"), QStringLiteral("调查询问笔录"), QString());
+    KindDescription k = kindOf(QStringLiteral("BLXX"), QStringLiteral("调查询问笔录"), QString());
     k.hasEditor = true;
 
     FieldGroup header{QStringLiteral("-----------------------------笔录基本信息---------------------"), {}};
-    FieldSpec blmc = edit(QStringLiteral("edtBLMC"), QStringLiteral("笔录名称:"), QStringLiteral("BLMC"), 100);
+    FieldDescription blmc = edit(QStringLiteral("edtBLMC"), QStringLiteral("笔录名称:"), QStringLiteral("BLMC"), 100);
     blmc.redLabel = true;
     blmc.newRecordText = QStringLiteral("关于与XX核实情况的笔录");
-    FieldSpec ajmc = edit(QStringLiteral("edtAJMC"), QStringLiteral("案件名称:"), QStringLiteral("AJMC"), 100);
+    FieldDescription ajmc = edit(QStringLiteral("edtAJMC"), QStringLiteral("案件名称:"), QStringLiteral("AJMC"), 100);
     ajmc.initialText = QStringLiteral("XXX安全生产违法行为一案");
-    FieldSpec thcs = edit(QStringLiteral("edtTHCS"), QStringLiteral("第"), QStringLiteral("THCS"), 100);
+    FieldDescription thcs = edit(QStringLiteral("edtTHCS"), QStringLiteral("第"), QStringLiteral("THCS"), 100);
     thcs.suffix = QStringLiteral("次询问");
     thcs.initialText = QStringLiteral("1");
     thcs.digitsOnly = true;
-    FieldSpec qtcyry = edit(QStringLiteral("edtQTCYRY"), QStringLiteral("其他人员:"), QStringLiteral("QTCYRY"), 100);
+    FieldDescription qtcyry = edit(QStringLiteral("edtQTCYRY"), QStringLiteral("其他人员:"), QStringLiteral("QTCYRY"), 100);
     qtcyry.hint = QStringLiteral("其他参与人员");
 
     header.fields = {blmc, ajmc, thcs};
     header.fields << conversationTimes(QStringLiteral("询问"))
-                  << placeField(QStringLiteral("询问地点:"), FieldSpec::Initial::AskAddress);
+                  << placeField(QStringLiteral("询问地点:"), FieldDescription::Initial::AskAddress);
     addOfficers(k, header.fields, QStringLiteral("记 录 人:"), {QString(), QStringLiteral("系统会自动记录历史承办人信息")},
                 {QString(), QStringLiteral("系统会自动记录历史记录人信息")});
     header.fields << qtcyry << categoryList(k.kindName);
@@ -54,7 +54,7 @@ KindSpec makeInquiry()
     find(person.fields, QStringLiteral("edtXM"))->button.standalone = QStringLiteral("Button1");
     find(person.fields, QStringLiteral("edtSFZH"))->hint = {QString(), QStringLiteral("输入身份证号后自动关联人员相关信息")};
     k.groups = {header, person};
-    caseInterview(k, KindSpec::IdNumberCheck::WhenGiven);
+    caseInterview(k, KindDescription::IdNumberCheck::WhenGiven);
     // In an answer piece "#CSN" is the whole birth date.
     k.templates = caseInterviewTemplates({QStringLiteral("edtBLMC"), QStringLiteral("edtAJMC"), QStringLiteral("edtQTCYRY")},
                                          QStringLiteral("yyyy年M月d日"));
@@ -67,7 +67,7 @@ KindSpec makeInquiry()
     // The network list is the older form: a wider first date range, its own texts, the
     // blank record, sharing and handover, a clicked row for its commands and exports, and
     // no editor check on its exports.
-    RecordListSpec &list = k.list;
+    ListDescription &list = k.list;
     list = interviewList({QStringLiteral("询问时间"), QStringLiteral("询问地点"), QStringLiteral("被调查询问人")});
     list.caption = QStringLiteral("笔录查询");
     list.filters[1].label = {QStringLiteral("问话对象："), QStringLiteral("询问对象：")};
@@ -108,9 +108,9 @@ KindSpec makeInquiry()
 
 } // namespace
 
-const KindSpec &InquiryKind()
+const KindDescription &InquiryKind()
 {
-    static const KindSpec kind = makeInquiry();
+    static const KindDescription kind = makeInquiry();
     return kind;
 }
 

@@ -2,11 +2,11 @@
 
 namespace bilu::kindparts {
 
-using Control = FieldSpec::Control;
+using Control = FieldDescription::Control;
 
-KindSpec kindOf(const QString &table, const QString &kindName, const PerEdition<QString> &numberPrefix)
+KindDescription kindOf(const QString &table, const QString &kindName, const PerEdition<QString> &numberPrefix)
 {
-    KindSpec k;
+    KindDescription k;
     k.key = k.table = table;
     k.kindName = kindName;
     k.caption = kindName + QStringLiteral("制作--一回车'问',二回车'答',也可按F1'问',F2'答',F5全屏编辑.");
@@ -14,7 +14,7 @@ KindSpec kindOf(const QString &table, const QString &kindName, const PerEdition<
     return k;
 }
 
-void caseInterview(KindSpec &kind, KindSpec::IdNumberCheck idNumberCheck)
+void caseInterview(KindDescription &kind, KindDescription::IdNumberCheck idNumberCheck)
 {
     kind.required = {{QStringLiteral("edtAJMC"), QStringLiteral("案件名称"), true},
                      {QStringLiteral("edtBLMC"), QStringLiteral("笔录名称"), true},
@@ -27,9 +27,9 @@ void caseInterview(KindSpec &kind, KindSpec::IdNumberCheck idNumberCheck)
     kind.remember = officerAndPlaceMemory(QStringLiteral("FB THDD-2020"), QStringLiteral("谈话地点"));
 }
 
-FieldSpec edit(const QString &name, const QString &label, const QString &column, PerEdition<int> limit)
+FieldDescription edit(const QString &name, const QString &label, const QString &column, PerEdition<int> limit)
 {
-    FieldSpec f;
+    FieldDescription f;
     f.objectName = name;
     f.label = label;
     f.column = column;
@@ -37,37 +37,37 @@ FieldSpec edit(const QString &name, const QString &label, const QString &column,
     return f;
 }
 
-FieldSpec list(const QString &name, const QString &label, const QString &column, PerEdition<int> limit,
+FieldDescription list(const QString &name, const QString &label, const QString &column, PerEdition<int> limit,
                const QString &dictionary, const QString &section, PerEdition<QString> preselect)
 {
-    FieldSpec f = edit(name, label, column, limit);
+    FieldDescription f = edit(name, label, column, limit);
     f.control = Control::EditableList;
     f.list = {ListSource::dictionary(dictionary), ListSource::userLists(section)};
     f.preselect = std::move(preselect);
     return f;
 }
 
-FieldSpec dateTime(const QString &name, const QString &timeName, const QString &label, const QString &suffix,
+FieldDescription dateTime(const QString &name, const QString &timeName, const QString &label, const QString &suffix,
                    const QString &column)
 {
-    FieldSpec f;
+    FieldDescription f;
     f.objectName = name;
     f.timeObjectName = timeName;
     f.label = label;
     f.suffix = suffix;
     f.column = column;
     f.control = Control::DateTime;
-    f.load = FieldSpec::Load::EditOnly;
+    f.load = FieldDescription::Load::EditOnly;
     return f;
 }
 
-FieldSpec hidden(FieldSpec field)
+FieldDescription hidden(FieldDescription field)
 {
     field.hidden = true;
     return field;
 }
 
-QList<FieldSpec> conversationTimes(const QString &word)
+QList<FieldDescription> conversationTimes(const QString &word)
 {
     return {dateTime(QStringLiteral("dtKSSJ"), QStringLiteral("dtkssjfz"), QStringLiteral("开始时间:"),
                      QStringLiteral("（%1开始时间）").arg(word), QStringLiteral("THKSSJ")),
@@ -75,31 +75,31 @@ QList<FieldSpec> conversationTimes(const QString &word)
                      QStringLiteral("（%1结束时间）").arg(word), QStringLiteral("THJSSJ"))};
 }
 
-FieldSpec placeField(const QString &label, PerEdition<FieldSpec::Initial> initial)
+FieldDescription placeField(const QString &label, PerEdition<FieldDescription::Initial> initial)
 {
-    FieldSpec f = list(QStringLiteral("edtTHDD"), label, QStringLiteral("THDD"), 64, QStringLiteral("FB THDD-2020"),
+    FieldDescription f = list(QStringLiteral("edtTHDD"), label, QStringLiteral("THDD"), 64, QStringLiteral("FB THDD-2020"),
                        QStringLiteral("谈话地点"));
     f.initial = initial;
     return f;
 }
 
-FieldSpec categoryList(const QString &kindName)
+FieldDescription categoryList(const QString &kindName)
 {
-    FieldSpec f = hidden(edit(QStringLiteral("cmbBLLB"), QString(), QStringLiteral("BLLB"), 64));
+    FieldDescription f = hidden(edit(QStringLiteral("cmbBLLB"), QString(), QStringLiteral("BLLB"), 64));
     f.control = Control::EditableList;
     f.list = {ListSource::dictionary(QStringLiteral("FB BLLB-2020")), ListSource::templateIndex(QStringLiteral("笔录类别"))};
     f.preselect = kindName;
-    f.load = FieldSpec::Load::Never;
-    f.insert = FieldSpec::Insert::KindName;
+    f.load = FieldDescription::Load::Never;
+    f.insert = FieldDescription::Insert::KindName;
     return f;
 }
 
 namespace {
 
-QList<FieldSpec> officerFields(const QString &prefix, const QString &label, const QString &button,
+QList<FieldDescription> officerFields(const QString &prefix, const QString &label, const QString &button,
                                const PerEdition<QString> &hint)
 {
-    FieldSpec name = edit(QStringLiteral("edt") + prefix, label, prefix, 64);
+    FieldDescription name = edit(QStringLiteral("edt") + prefix, label, prefix, 64);
     name.control = {Control::Edit, Control::EditableList};
     name.list = {ListSource::form(), ListSource::userLists(QStringLiteral("人员"))};
     name.button = {button, QString()};
@@ -111,9 +111,9 @@ QList<FieldSpec> officerFields(const QString &prefix, const QString &label, cons
             edit(QStringLiteral("edt%1_ZW").arg(prefix), QStringLiteral("职    务:"), prefix + QStringLiteral("_ZW"), 100)};
 }
 
-OfficerSpec officer(const QString &prefix)
+OfficerDescription officer(const QString &prefix)
 {
-    OfficerSpec o;
+    OfficerDescription o;
     o.nameObjectName = QStringLiteral("edt") + prefix;
     o.numberObjectName = QStringLiteral("edt%1_BH").arg(prefix);
     o.details = {{QStringLiteral("edt%1_ZJHM").arg(prefix), QStringLiteral("zjhm"), QStringLiteral("执法证号")},
@@ -122,41 +122,41 @@ OfficerSpec officer(const QString &prefix)
     return o;
 }
 
-FieldSpec hiddenNumber(const QString &prefix)
+FieldDescription hiddenNumber(const QString &prefix)
 {
-    FieldSpec f = hidden(edit(QStringLiteral("edt%1_BH").arg(prefix), QString(), QString(), 64));
+    FieldDescription f = hidden(edit(QStringLiteral("edt%1_BH").arg(prefix), QString(), QString(), 64));
     f.present = {true, false};
     return f;
 }
 
 const QStringList OfficerPrefixes = {QStringLiteral("THR"), QStringLiteral("THR1"), QStringLiteral("JLR")};
 
-FieldSpec noLineBreaks(FieldSpec f)
+FieldDescription noLineBreaks(FieldDescription f)
 {
-    f.text = FieldSpec::Text::TrimNoLineBreaks;
+    f.text = FieldDescription::Text::TrimNoLineBreaks;
     return f;
 }
 
 // Every person field, with input limits as large as its column.
-QList<FieldSpec> personCatalogue()
+QList<FieldDescription> personCatalogue()
 {
-    FieldSpec xm = edit(QStringLiteral("edtXM"), QStringLiteral("姓    名:"), QStringLiteral("thdx_xm"), 160);
+    FieldDescription xm = edit(QStringLiteral("edtXM"), QStringLiteral("姓    名:"), QStringLiteral("thdx_xm"), 160);
     xm.button = QStringLiteral("btnRY");
     xm.buttonHint = QStringLiteral("选择人员");
-    FieldSpec xb = list(QStringLiteral("cmbXB"), QStringLiteral("性    别:"), QStringLiteral("thdx_xb"), 20,
+    FieldDescription xb = list(QStringLiteral("cmbXB"), QStringLiteral("性    别:"), QStringLiteral("thdx_xb"), 20,
                         QStringLiteral("GB/T 2261.1-2003"), QString());
     xb.control = Control::FixedList;
     xb.list.standalone = ListSource::form();
     xb.formItems = {QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("其他")};
-    FieldSpec csrq;
+    FieldDescription csrq;
     csrq.objectName = QStringLiteral("dtCSRQ");
     csrq.label = QStringLiteral("出生日期:");
     csrq.column = QStringLiteral("thdx_csrq");
     csrq.control = Control::Date;
-    FieldSpec hyzk = list(QStringLiteral("cmbHYZK"), QStringLiteral("婚姻状况:"), QStringLiteral("thdx_hyzk"), 160,
+    FieldDescription hyzk = list(QStringLiteral("cmbHYZK"), QStringLiteral("婚姻状况:"), QStringLiteral("thdx_hyzk"), 160,
                           QStringLiteral("GB/T 2261.2-2003"), QStringLiteral("婚姻状况代码"));
     hyzk.formItems = {QStringLiteral("未婚"), QStringLiteral("已婚(有配偶)"), QStringLiteral("丧偶"), QStringLiteral("离婚")};
-    FieldSpec jkzk = list(QStringLiteral("cmbJKZK"), QStringLiteral("健康状况:"), QStringLiteral("thdx_jkzk"), 160,
+    FieldDescription jkzk = list(QStringLiteral("cmbJKZK"), QStringLiteral("健康状况:"), QStringLiteral("thdx_jkzk"), 160,
                           QStringLiteral("GB/T 2261.3-2003"), QStringLiteral("健康状况代码"));
     jkzk.formItems = {QStringLiteral("健康"), QStringLiteral("一般"), QStringLiteral("较差"),
                       QStringLiteral("有严重疾病"), QStringLiteral("慢性疾病"), QStringLiteral("身体伤残")};
@@ -193,7 +193,7 @@ QList<FieldSpec> personCatalogue()
 
 } // namespace
 
-void addOfficers(KindSpec &kind, QList<FieldSpec> &fields, const QString &recorderLabel,
+void addOfficers(KindDescription &kind, QList<FieldDescription> &fields, const QString &recorderLabel,
                  const PerEdition<QString> &officerHint, const PerEdition<QString> &recorderHint)
 {
     const QString buttons[] = {QStringLiteral("btnCXYH"), QStringLiteral("btnCXYH1"), QStringLiteral("btnCXYH2")};
@@ -207,12 +207,12 @@ void addOfficers(KindSpec &kind, QList<FieldSpec> &fields, const QString &record
         fields << hiddenNumber(prefix);
 }
 
-QList<FieldSpec> personFields(const QStringList &order)
+QList<FieldDescription> personFields(const QStringList &order)
 {
-    const QList<FieldSpec> all = personCatalogue();
-    QList<FieldSpec> fields;
+    const QList<FieldDescription> all = personCatalogue();
+    QList<FieldDescription> fields;
     for (const QString &name : order) {
-        const auto f = std::find_if(all.begin(), all.end(), [&](const FieldSpec &s) { return s.objectName == name; });
+        const auto f = std::find_if(all.begin(), all.end(), [&](const FieldDescription &s) { return s.objectName == name; });
         Q_ASSERT(f != all.end());
         if (f != all.end())
             fields << *f;
@@ -220,41 +220,41 @@ QList<FieldSpec> personFields(const QStringList &order)
     return fields;
 }
 
-FieldSpec *find(QList<FieldSpec> &fields, const QString &objectName)
+FieldDescription *find(QList<FieldDescription> &fields, const QString &objectName)
 {
-    for (FieldSpec &f : fields) {
+    for (FieldDescription &f : fields) {
         if (f.objectName == objectName)
             return &f;
     }
     return nullptr;
 }
 
-void setLimits(QList<FieldSpec> &fields, std::initializer_list<std::pair<const char *, PerEdition<int>>> limits)
+void setLimits(QList<FieldDescription> &fields, std::initializer_list<std::pair<const char *, PerEdition<int>>> limits)
 {
     for (const auto &[name, limit] : limits) {
-        FieldSpec *f = find(fields, QLatin1String(name));
+        FieldDescription *f = find(fields, QLatin1String(name));
         Q_ASSERT(f);
         if (f)
             f->maxBytes = limit;
     }
 }
 
-PersonBlockSpec personRegister()
+PersonBlockDescription personRegister()
 {
-    PersonBlockSpec person;
+    PersonBlockDescription person;
     person.idObjectName = QStringLiteral("edtSFZH");
     person.birthDateObjectName = QStringLiteral("dtCSRQ");
     person.ageObjectName = QStringLiteral("edtNL");
     for (const char *column : {"RYLX", "thdx_xm", "thdx_cym", "thdx_xb", "thdx_xl", "thdx_csrq", "thdx_nl", "thdx_mz",
                                "thdx_zzmm", "thdx_jg", "thdx_sfzm", "thdx_zw", "thdx_dw", "thdx_jtzz", "thdx_hjdz",
                                "thdx_lxfs"})
-        person.columns << PersonBlockSpec::Column{QLatin1String(column), QLatin1String(column), true};
+        person.columns << PersonBlockDescription::Column{QLatin1String(column), QLatin1String(column), true};
     // The register's nationality is written but never read back into a record.
-    person.columns << PersonBlockSpec::Column{QStringLiteral("thdx_gj"), QStringLiteral("thdx_gj"), false}
-                   << PersonBlockSpec::Column{QStringLiteral("thdx_HYZK"), QStringLiteral("thdx_hyzk"), true}
-                   << PersonBlockSpec::Column{QStringLiteral("thdx_JKZK"), QStringLiteral("thdx_jkzk"), true}
-                   << PersonBlockSpec::Column{QStringLiteral("thdx_ZJLB"), QStringLiteral("thdx_zjlx"), true}
-                   << PersonBlockSpec::Column{QStringLiteral("thdx_YB"), QStringLiteral("thdx_yb"), true};
+    person.columns << PersonBlockDescription::Column{QStringLiteral("thdx_gj"), QStringLiteral("thdx_gj"), false}
+                   << PersonBlockDescription::Column{QStringLiteral("thdx_HYZK"), QStringLiteral("thdx_hyzk"), true}
+                   << PersonBlockDescription::Column{QStringLiteral("thdx_JKZK"), QStringLiteral("thdx_jkzk"), true}
+                   << PersonBlockDescription::Column{QStringLiteral("thdx_ZJLB"), QStringLiteral("thdx_zjlx"), true}
+                   << PersonBlockDescription::Column{QStringLiteral("thdx_YB"), QStringLiteral("thdx_yb"), true};
     return person;
 }
 
@@ -398,9 +398,9 @@ QList<RecordField> interviewJsonFields(const QStringList &leftOut)
                            leftOut);
 }
 
-RecordListSpec interviewList(const InterviewListTitles &titles)
+ListDescription interviewList(const InterviewListTitles &titles)
 {
-    RecordListSpec l;
+    ListDescription l;
     l.built = true;
     l.filters = {{QStringLiteral("edtBLMC"), QStringLiteral("笔录名称："), QStringLiteral("BLMC")},
                  {QStringLiteral("edtTHDXXM"), QStringLiteral("询问对象："), QStringLiteral("THDX_XM"), 8}};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 
 #include <initializer_list>
 #include <utility>
@@ -12,46 +12,46 @@ namespace bilu::kindparts {
 
 // A kind's identity: its table (also its key), its name, the editor's caption made from
 // the name, and the letters that begin its record numbers.
-KindSpec kindOf(const QString &table, const QString &kindName, const PerEdition<QString> &numberPrefix);
+KindDescription kindOf(const QString &table, const QString &kindName, const PerEdition<QString> &numberPrefix);
 
 // What the kinds with a case and one interviewed person (inquiry, statement-and-defence)
 // share beyond their fields: case name, record name and person name required, the ID
 // number check, the person register and the remembered officers and place.
-void caseInterview(KindSpec &kind, KindSpec::IdNumberCheck idNumberCheck);
+void caseInterview(KindDescription &kind, KindDescription::IdNumberCheck idNumberCheck);
 
-FieldSpec edit(const QString &name, const QString &label, const QString &column, PerEdition<int> limit);
+FieldDescription edit(const QString &name, const QString &label, const QString &column, PerEdition<int> limit);
 // A list that takes typed text, filled from a dictionary list (network) and a section of
 // the user's list file (standalone).
-FieldSpec list(const QString &name, const QString &label, const QString &column, PerEdition<int> limit,
+FieldDescription list(const QString &name, const QString &label, const QString &column, PerEdition<int> limit,
                const QString &dictionary, const QString &section, PerEdition<QString> preselect = {});
-FieldSpec dateTime(const QString &name, const QString &timeName, const QString &label, const QString &suffix,
+FieldDescription dateTime(const QString &name, const QString &timeName, const QString &label, const QString &suffix,
                    const QString &column);
-FieldSpec hidden(FieldSpec field);
+FieldDescription hidden(FieldDescription field);
 
 // The start and end of the conversation: "（<word>开始时间）", "（<word>结束时间）".
-QList<FieldSpec> conversationTimes(const QString &word);
+QList<FieldDescription> conversationTimes(const QString &word);
 // The place, a list of the places used before.
-FieldSpec placeField(const QString &label, PerEdition<FieldSpec::Initial> initial);
+FieldDescription placeField(const QString &label, PerEdition<FieldDescription::Initial> initial);
 // The hidden record category list; a new record stores the kind's name.
-FieldSpec categoryList(const QString &kindName);
+FieldDescription categoryList(const QString &kindName);
 
 // The two case officers (THR, THR1) and the recorder (JLR): name (a user picker in the
 // network edition, the names typed before in the standalone one), certificate number,
 // unit and post, and the hidden user numbers the network look-up reads. Adds the fields
 // to `fields` and the officers to the kind.
-void addOfficers(KindSpec &kind, QList<FieldSpec> &fields, const QString &recorderLabel,
+void addOfficers(KindDescription &kind, QList<FieldDescription> &fields, const QString &recorderLabel,
                  const PerEdition<QString> &officerHint, const PerEdition<QString> &recorderHint);
 
 // The fields of the interviewed person in the given order, by control name: edtXM (with
 // the person picker), edtCYM, cmbXB, dtCSRQ, edtNL, cmbXL, cmbMZ, cmbZZMM, edtJG, cmbGJ,
 // cmbHYZK, cmbJKZK, edtSFZH, cmbZJLB, mDW, mZW, mHJDZ, mJTZZ, mLXFS, edtYB, cmbRYLX.
-QList<FieldSpec> personFields(const QStringList &order);
+QList<FieldDescription> personFields(const QStringList &order);
 // Input limits that differ from the columns' sizes, by control name.
-void setLimits(QList<FieldSpec> &fields, std::initializer_list<std::pair<const char *, PerEdition<int>>> limits);
-FieldSpec *find(QList<FieldSpec> &fields, const QString &objectName);
+void setLimits(QList<FieldDescription> &fields, std::initializer_list<std::pair<const char *, PerEdition<int>>> limits);
+FieldDescription *find(QList<FieldDescription> &fields, const QString &objectName);
 
 // The person register behind those fields.
-PersonBlockSpec personRegister();
+PersonBlockDescription personRegister();
 
 // What a save remembers: the place (network: in its dictionary list; standalone: a new
 // one in `placeSection`), and in the standalone edition the officers' names and
@@ -82,7 +82,7 @@ struct InterviewListTitles
     QString place;  // "询问地点"
     QString person; // "被调查询问人"
 };
-RecordListSpec interviewList(const InterviewListTitles &titles);
+ListDescription interviewList(const InterviewListTitles &titles);
 
 // The exchange document's elements and the JSON export's members of these kinds, in their
 // orders, less those left out (by name). Each takes its own column; the start and end

@@ -8,10 +8,10 @@ namespace {
 
 // What a kind without its editor yet holds: where its records are, how they are numbered,
 // how the content viewer shows them and its recording window's column.
-KindSpec viewedKind(const QString &table, const QString &kindName, const QString &prefix, int blankLines,
+KindDescription viewedKind(const QString &table, const QString &kindName, const QString &prefix, int blankLines,
                     const QString &contentWord, const RecordingKind &recording)
 {
-    KindSpec k = kindparts::kindOf(table, kindName, {prefix, prefix.left(1)});
+    KindDescription k = kindparts::kindOf(table, kindName, {prefix, prefix.left(1)});
     k.viewerBlankLines = blankLines;
     k.emptyContentWord = contentWord;
     k.encipherButtonShowsState = true;
@@ -21,23 +21,23 @@ KindSpec viewedKind(const QString &table, const QString &kindName, const QString
 
 } // namespace
 
-const KindSpec &InspectionKind()
+const KindDescription &InspectionKind()
 {
-    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_JCBL"), QStringLiteral("现场检查记录"), QStringLiteral("JC"), 3,
+    static const KindDescription kind = viewedKind(QStringLiteral("BLXX_JCBL"), QStringLiteral("现场检查记录"), QStringLiteral("JC"), 3,
                                             QStringLiteral("现场检查内容"), InspectionRecording());
     return kind;
 }
 
-const KindSpec &SurveyKind()
+const KindDescription &SurveyKind()
 {
-    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_KYBL"), QStringLiteral("勘验笔录"), QStringLiteral("KY"), 4,
+    static const KindDescription kind = viewedKind(QStringLiteral("BLXX_KYBL"), QStringLiteral("勘验笔录"), QStringLiteral("KY"), 4,
                                             QStringLiteral("调查勘验内容"), SurveyRecording());
     return kind;
 }
 
-const KindSpec &HearingKind()
+const KindDescription &HearingKind()
 {
-    static const KindSpec kind = viewedKind(QStringLiteral("BLXX_TZBL"), QStringLiteral("听证笔录"), QStringLiteral("TZ"), 4,
+    static const KindDescription kind = viewedKind(QStringLiteral("BLXX_TZBL"), QStringLiteral("听证笔录"), QStringLiteral("TZ"), 4,
                                             QStringLiteral("谈话内容"), HearingRecording());
     return kind;
 }

@@ -1,7 +1,7 @@
 #include "records/editors/personregister.h"
 
 #include "platform/db/serialnumber.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/recordsnapshot.h"
 
 #include "core/clock.h"
@@ -44,28 +44,28 @@ QString PersonRegister::numberSeries(EditionKind edition, const QString &deptNo,
     return edition == EditionKind::Network ? deptNo + today : adminNo;
 }
 
-QString PersonRegister::personOf(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &bound) const
+QString PersonRegister::personOf(const PersonBlockDescription &description, const RecordSnapshot &record, const QString &bound) const
 {
-    if (const RecordSnapshot::Field *id = record.field(spec.idObjectName)) {
+    if (const RecordSnapshot::Field *id = record.field(description.idObjectName)) {
         if (const auto row = findByIdNumber(id->stored.toString()))
             return fieldText(*row, QStringLiteral("RYBH")).trimmed();
     }
     return bound;
 }
 
-void PersonRegister::lockIdCheck(const PersonBlockSpec &spec, const RecordSnapshot &record) const
+void PersonRegister::lockIdCheck(const PersonBlockDescription &description, const RecordSnapshot &record) const
 {
-    const RecordSnapshot::Field *id = record.field(spec.idObjectName);
+    const RecordSnapshot::Field *id = record.field(description.idObjectName);
     if (id && !id->stored.toString().trimmed().isEmpty())
         LockNumberSeries(m_sql, DuplicateCheckLock(Table, IdColumn, id->stored.toString()));
 }
 
-QString PersonRegister::write(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &person,
+QString PersonRegister::write(const PersonBlockDescription &description, const RecordSnapshot &record, const QString &person,
                               const QString &series, const QString &owner, bool *drewNumber) const
 {
     QStringList columns;
     QVariantList values;
-    for (const PersonBlockSpec::Column &c : spec.columns) {
+    for (const PersonBlockDescription::Column &c : description.columns) {
         columns << c.registerColumn;
         values << record.value(c.recordColumn);
     }

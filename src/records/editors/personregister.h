@@ -9,7 +9,7 @@
 
 namespace bilu {
 
-struct PersonBlockSpec;
+struct PersonBlockDescription;
 class SqlStatements;
 class RecordSnapshot;
 
@@ -28,21 +28,21 @@ public:
 
     // The person a record's fields belong to: the row with the record's ID number, else
     // the bound one (set by a look-up or an earlier save); empty for a new person.
-    QString personOf(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &bound) const;
+    QString personOf(const PersonBlockDescription &description, const RecordSnapshot &record, const QString &bound) const;
 
     // Takes, for a record with an ID number, the lock the person register's additions take
     // before their duplicate check, until the caller's transaction ends: two stations saving
     // a new person with one ID number then make one row, not two. Call it first in the
     // transaction, before any number is drawn, so every writer takes the locks in one order.
     // Raises NumberSeriesMissing at the lock's first use (RunDrawingNumbers makes it).
-    void lockIdCheck(const PersonBlockSpec &spec, const RecordSnapshot &record) const;
+    void lockIdCheck(const PersonBlockDescription &description, const RecordSnapshot &record) const;
 
     // Writes the person fields of a record into that person's row, setting its change
     // time; for none (or when the row is gone) a new person is inserted under the next
     // number of the series, owned by `owner` (and drewNumber, when given, is set). Runs
     // inside the caller's transaction. Returns the person number written. Raises DbError
     // or Error.
-    QString write(const PersonBlockSpec &spec, const RecordSnapshot &record, const QString &person,
+    QString write(const PersonBlockDescription &description, const RecordSnapshot &record, const QString &person,
                   const QString &series, const QString &owner, bool *drewNumber = nullptr) const;
 
     // The person number series of an edition: the department number and the database's

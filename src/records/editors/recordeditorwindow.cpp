@@ -108,7 +108,7 @@ bool isEnter(int key)
 
 } // namespace
 
-RecordEditorWindow::RecordEditorWindow(const KindSpec &kind, EditionKind edition, QWidget *parent)
+RecordEditorWindow::RecordEditorWindow(const KindDescription &kind, EditionKind edition, QWidget *parent)
     : TSkinFormmin(parent), m_kind(kind), m_edition(edition)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -199,11 +199,11 @@ void RecordEditorWindow::buildWindow()
     // picker; other pickers arrive with their screens.
     const QString personName = personNameObjectName();
     const QString personPicker = m_edition == EditionKind::Network ? QStringLiteral("TfrmRYCXS") : QStringLiteral("TfrmRYCXS_bd");
-    for (const FieldSpec *f : m_kind.fields()) {
+    for (const FieldDescription *f : m_kind.fields()) {
         auto *button = qobject_cast<QAbstractButton *>(m_form->button(f->button[m_edition]));
         if (!button)
             continue;
-        const auto officer = std::find_if(m_kind.officers.begin(), m_kind.officers.end(), [f](const OfficerSpec &o) {
+        const auto officer = std::find_if(m_kind.officers.begin(), m_kind.officers.end(), [f](const OfficerDescription &o) {
             return o.nameObjectName == f->objectName && !o.numberObjectName.isEmpty();
         });
         if (officer != m_kind.officers.end()) {
@@ -232,9 +232,9 @@ QString RecordEditorWindow::personNameObjectName() const
 {
     if (!m_kind.hasPerson)
         return QString();
-    for (const PersonBlockSpec::Column &c : m_kind.person.columns) {
+    for (const PersonBlockDescription::Column &c : m_kind.person.columns) {
         if (c.registerColumn.compare(QLatin1String("thdx_xm"), Qt::CaseInsensitive) == 0) {
-            const FieldSpec *field = m_kind.fieldForColumn(c.recordColumn);
+            const FieldDescription *field = m_kind.fieldForColumn(c.recordColumn);
             return field ? field->objectName : QString();
         }
     }
@@ -470,8 +470,8 @@ void RecordEditorWindow::FormCreate()
     m_templateContent->setVisible(true);
 
     fillLists();
-    for (const FieldSpec *f : m_kind.fields()) {
-        if (f->present[m_edition] && f->initial[m_edition] == FieldSpec::Initial::AskAddress)
+    for (const FieldDescription *f : m_kind.fields()) {
+        if (f->present[m_edition] && f->initial[m_edition] == FieldDescription::Initial::AskAddress)
             m_form->setText(f->objectName, Session().UnitInfo.AskAddress);
     }
 
@@ -510,7 +510,7 @@ void RecordEditorWindow::fillLists()
     const QString userNo = Session().CurrentUserNo;
     try {
         QSqlDatabase db;
-        for (const FieldSpec *f : m_kind.fields()) {
+        for (const FieldDescription *f : m_kind.fields()) {
             const ListSource &source = f->list[m_edition];
             if (!f->present[m_edition] || source.from == ListSource::From::Form)
                 continue;
@@ -704,7 +704,7 @@ bool RecordEditorWindow::checkRequired()
 
 bool RecordEditorWindow::checkIdNumber()
 {
-    using Check = KindSpec::IdNumberCheck;
+    using Check = KindDescription::IdNumberCheck;
     if (!m_kind.hasPerson || m_kind.idNumberCheck == Check::None || Session().UserParams.sfzh_jc != QLatin1String("1"))
         return true;
     const QString id = TrimBlanks(m_form->text(m_kind.person.idObjectName));
@@ -810,24 +810,24 @@ void RecordEditorWindow::rememberValues()
 void RecordEditorWindow::lookUpOfficerByNumber(const QString &numberObjectName)
 {
     const auto officer = std::find_if(m_kind.officers.begin(), m_kind.officers.end(),
-                                      [&](const OfficerSpec &o) { return o.numberObjectName == numberObjectName; });
+                                      [&](const OfficerDescription &o) { return o.numberObjectName == numberObjectName; });
     if (officer == m_kind.officers.end())
         return;
     const QString number = m_form->text(numberObjectName).trimmed();
     if (number.isEmpty())
         return;
-    for (const OfficerSpec::Detail &d : officer->details)
+    for (const OfficerDescription::Detail &d : officer->details)
         m_form->setText(d.objectName, QString());
     try {
         QStringList columns{QStringLiteral("yhmc")};
-        for (const OfficerSpec::Detail &d : officer->details)
+        for (const OfficerDescription::Detail &d : officer->details)
             columns << d.userColumn;
         const auto row = selectRow(Edition(m_edition).connection(),
                                    QStringLiteral("SELECT %1 FROM YHXX WHERE yhbh = ?").arg(columns.join(u',')), {number});
         if (!row)
             return;
         m_form->setText(officer->nameObjectName, fieldText(*row, QStringLiteral("yhmc")).trimmed());
-        for (const OfficerSpec::Detail &d : officer->details)
+        for (const OfficerDescription::Detail &d : officer->details)
             m_form->setText(d.objectName, fieldText(*row, d.userColumn).trimmed());
     } catch (const Error &e) {
         ShowMsg(26, e.message());
@@ -837,13 +837,13 @@ void RecordEditorWindow::lookUpOfficerByNumber(const QString &numberObjectName)
 void RecordEditorWindow::lookUpOfficerByName(const QString &nameObjectName)
 {
     const auto officer = std::find_if(m_kind.officers.begin(), m_kind.officers.end(),
-                                      [&](const OfficerSpec &o) { return o.nameObjectName == nameObjectName; });
+                                      [&](const OfficerDescription &o) { return o.nameObjectName == nameObjectName; });
     const QString name = m_form->text(nameObjectName).trimmed();
     if (officer == m_kind.officers.end() || name.isEmpty())
         return;
     // The history is matched by the whole name: 张三 never gives 李张三's particulars.
     const IniFile lists(Edition(m_edition).listFile());
-    for (const OfficerSpec::Detail &d : officer->details) {
+    for (const OfficerDescription::Detail &d : officer->details) {
         if (const auto value = lists.value(d.historySection, name))
             m_form->setText(d.objectName, value->trimmed());
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/editors/editorregistry.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/recordsnapshot.h"
 
 #include "widgets/skinwindow.h"
@@ -30,7 +30,7 @@ class RecordForm;
 class ReadAloud;
 class TemplatePanel;
 
-// The record editor of every record kind: a kind's description (KindSpec) makes its
+// The record editor of every record kind: a kind's description (KindDescription) makes its
 // information panel, and the engine gives it the conversation entry, the display
 // switches, the folding panels, the elapsed-time clock, loading, saving and numbering.
 // One window per kind and edition is open at a time (EditorRegistry); closing frees it.
@@ -39,10 +39,10 @@ class RecordEditorWindow : public TSkinFormmin
     Q_OBJECT
 
 public:
-    RecordEditorWindow(const KindSpec &kind, EditionKind edition, QWidget *parent = nullptr);
+    RecordEditorWindow(const KindDescription &kind, EditionKind edition, QWidget *parent = nullptr);
     ~RecordEditorWindow() override;
 
-    const KindSpec &kind() const { return m_kind; }
+    const KindDescription &kind() const { return m_kind; }
     EditionKind edition() const { return m_edition; }
     EditorShared &shared() const;
 
@@ -123,7 +123,7 @@ private:
     void showClock();
     int screenHeight() const;
 
-    const KindSpec &m_kind;
+    const KindDescription &m_kind;
     EditionKind m_edition;
 
     RecordForm *m_form = nullptr;

@@ -23,11 +23,11 @@ namespace bilu {
 
 namespace {
 
-using Control = FieldSpec::Control;
+using Control = FieldDescription::Control;
 
 } // namespace
 
-RecordForm::RecordForm(const KindSpec &kind, EditionKind edition, QWidget *parent)
+RecordForm::RecordForm(const KindDescription &kind, EditionKind edition, QWidget *parent)
     : QWidget(parent), m_kind(kind), m_edition(edition)
 {
     setObjectName(QStringLiteral("Panel1"));
@@ -43,7 +43,7 @@ RecordForm::RecordForm(const KindSpec &kind, EditionKind edition, QWidget *paren
         grid->setVerticalSpacing(3);
         grid->setColumnStretch(1, 1);
         outer->addLayout(grid);
-        for (const FieldSpec &field : group.fields) {
+        for (const FieldDescription &field : group.fields) {
             if (!field.present[edition])
                 continue;
             auto *row = new QWidget(this);
@@ -80,7 +80,7 @@ RecordForm::RecordForm(const KindSpec &kind, EditionKind edition, QWidget *paren
     }
     outer->addStretch(1);
 
-    for (const OfficerSpec &officer : kind.officers) {
+    for (const OfficerDescription &officer : kind.officers) {
         if (auto *number = qobject_cast<QLineEdit *>(control(officer.numberObjectName))) {
             const QString name = officer.numberObjectName;
             connect(number, &QLineEdit::textChanged, this, [this, name] { emit officerNumberChanged(name); });
@@ -109,7 +109,7 @@ RecordForm::RecordForm(const KindSpec &kind, EditionKind edition, QWidget *paren
     }
 }
 
-QWidget *RecordForm::makeControl(const FieldSpec &field, QWidget *row)
+QWidget *RecordForm::makeControl(const FieldDescription &field, QWidget *row)
 {
     QWidget *control = nullptr;
     switch (field.control[m_edition]) {
@@ -122,7 +122,7 @@ QWidget *RecordForm::makeControl(const FieldSpec &field, QWidget *row)
                 edit->setMaxLength(field.maxBytes[m_edition]);
         } else {
             edit->setMaxBytes(field.maxBytes[m_edition]);
-            edit->setLineBreaksRemoved(field.text == FieldSpec::Text::TrimNoLineBreaks);
+            edit->setLineBreaksRemoved(field.text == FieldDescription::Text::TrimNoLineBreaks);
         }
         edit->setText(field.initialText);
         control = edit;
@@ -137,7 +137,7 @@ QWidget *RecordForm::makeControl(const FieldSpec &field, QWidget *row)
             list->setInsertPolicy(QComboBox::NoInsert);
             SetGbkMaxLength(list, field.maxBytes[m_edition]);
             if (auto *edit = qobject_cast<GbkLineEdit *>(list->lineEdit()))
-                edit->setLineBreaksRemoved(field.text == FieldSpec::Text::TrimNoLineBreaks);
+                edit->setLineBreaksRemoved(field.text == FieldDescription::Text::TrimNoLineBreaks);
         }
         list->addItems(field.formItems);
         list->setCurrentIndex(-1);
@@ -210,7 +210,7 @@ QString RecordForm::text(const QString &objectName) const
     if (auto *memo = qobject_cast<QPlainTextEdit *>(w))
         return memo->toPlainText();
     if (auto *date = qobject_cast<QDateEdit *>(w)) {
-        const FieldSpec *field = m_kind.field(objectName);
+        const FieldDescription *field = m_kind.field(objectName);
         QString text = date->date().toString(DateFormat);
         if (field && !field->timeObjectName.isEmpty())
             text += QLatin1Char(' ') + timePicker(field->timeObjectName)->time().toString(TimeFormat);
@@ -250,7 +250,7 @@ void RecordForm::setMoment(const QString &objectName, const QDateTime &moment)
     programmatic([&] {
         if (QDateEdit *date = datePicker(objectName))
             date->setDate(moment.date());
-        const FieldSpec *field = m_kind.field(objectName);
+        const FieldDescription *field = m_kind.field(objectName);
         if (field && !field->timeObjectName.isEmpty())
             timePicker(field->timeObjectName)->setTime(QTime(moment.time().hour(), moment.time().minute()));
     });
@@ -261,7 +261,7 @@ QDateTime RecordForm::moment(const QString &objectName) const
     const QDateEdit *date = datePicker(objectName);
     if (!date)
         return QDateTime();
-    const FieldSpec *field = m_kind.field(objectName);
+    const FieldDescription *field = m_kind.field(objectName);
     const QTime time = field && !field->timeObjectName.isEmpty() ? timePicker(field->timeObjectName)->time() : QTime(0, 0);
     return QDateTime(date->date(), time);
 }
@@ -269,7 +269,7 @@ QDateTime RecordForm::moment(const QString &objectName) const
 QList<RecordSnapshot::Field> RecordForm::snapshotFields(bool longDateTime) const
 {
     QList<RecordSnapshot::Field> fields;
-    for (const FieldSpec *f : m_kind.fields()) {
+    for (const FieldDescription *f : m_kind.fields()) {
         if (!f->present[m_edition])
             continue;
         RecordSnapshot::Field field;
@@ -288,7 +288,7 @@ QList<RecordSnapshot::Field> RecordForm::snapshotFields(bool longDateTime) const
             break;
         default: {
             QString value = TrimBlanks(field.text);
-            if (f->text == FieldSpec::Text::TrimNoLineBreaks)
+            if (f->text == FieldDescription::Text::TrimNoLineBreaks)
                 value = RemoveLineBreaks(value);
             field.stored = value;
             break;
@@ -325,7 +325,7 @@ void RecordForm::setListEntries(const QString &objectName, const QStringList &te
 
 void RecordForm::preselect()
 {
-    for (const FieldSpec *f : m_kind.fields()) {
+    for (const FieldDescription *f : m_kind.fields()) {
         const QString entry = f->preselect[m_edition];
         if (f->present[m_edition] && !entry.isEmpty())
             selectText(f->objectName, entry);
@@ -334,7 +334,7 @@ void RecordForm::preselect()
 
 void RecordForm::applyNewRecordTexts()
 {
-    for (const FieldSpec *f : m_kind.fields()) {
+    for (const FieldDescription *f : m_kind.fields()) {
         if (f->present[m_edition] && !f->newRecordText.isEmpty())
             setText(f->objectName, f->newRecordText);
     }
@@ -342,14 +342,14 @@ void RecordForm::applyNewRecordTexts()
 
 void RecordForm::setAllMoments(const QDateTime &now)
 {
-    for (const FieldSpec *f : m_kind.fields()) {
+    for (const FieldDescription *f : m_kind.fields()) {
         const Control c = f->control[m_edition];
         if (f->present[m_edition] && (c == Control::Date || c == Control::DateTime))
             setMoment(f->objectName, now);
     }
 }
 
-void RecordForm::setValue(const FieldSpec &field, const QVariant &value)
+void RecordForm::setValue(const FieldDescription &field, const QVariant &value)
 {
     switch (field.control[m_edition]) {
     case Control::Date:
@@ -382,10 +382,10 @@ void RecordForm::setValue(const FieldSpec &field, const QVariant &value)
 
 void RecordForm::loadRow(const QSqlRecord &row, bool editMode)
 {
-    for (const FieldSpec *f : m_kind.fields()) {
-        if (!f->present[m_edition] || !f->isStored() || f->load == FieldSpec::Load::Never)
+    for (const FieldDescription *f : m_kind.fields()) {
+        if (!f->present[m_edition] || !f->isStored() || f->load == FieldDescription::Load::Never)
             continue;
-        if (f->load == FieldSpec::Load::EditOnly && !editMode)
+        if (f->load == FieldDescription::Load::EditOnly && !editMode)
             continue;
         const int index = row.indexOf(f->column);
         if (index < 0)
@@ -396,11 +396,11 @@ void RecordForm::loadRow(const QSqlRecord &row, bool editMode)
 
 void RecordForm::loadPerson(const QSqlRecord &row)
 {
-    for (const PersonBlockSpec::Column &c : m_kind.person.columns) {
+    for (const PersonBlockDescription::Column &c : m_kind.person.columns) {
         const int index = row.indexOf(c.registerColumn);
         if (!c.loaded || index < 0 || row.isNull(index))
             continue;
-        const FieldSpec *f = m_kind.fieldForColumn(c.recordColumn);
+        const FieldDescription *f = m_kind.fieldForColumn(c.recordColumn);
         if (f && f->present[m_edition])
             setValue(*f, row.value(index));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/recordsnapshot.h"
 
 #include "core/textutils.h"
@@ -25,9 +25,9 @@ class RecordForm : public QWidget
     Q_OBJECT
 
 public:
-    RecordForm(const KindSpec &kind, EditionKind edition, QWidget *parent = nullptr);
+    RecordForm(const KindDescription &kind, EditionKind edition, QWidget *parent = nullptr);
 
-    const KindSpec &kind() const { return m_kind; }
+    const KindDescription &kind() const { return m_kind; }
     EditionKind edition() const { return m_edition; }
 
     // A control by its name (the date picker for a date and time field); null when the
@@ -88,10 +88,10 @@ signals:
     void officerNumberChanged(const QString &numberObjectName);
 
 private:
-    QWidget *makeControl(const FieldSpec &field, QWidget *row);
-    void setValue(const FieldSpec &field, const QVariant &value);
+    QWidget *makeControl(const FieldDescription &field, QWidget *row);
+    void setValue(const FieldDescription &field, const QVariant &value);
 
-    const KindSpec &m_kind;
+    const KindDescription &m_kind;
     EditionKind m_edition;
     QHash<QString, QWidget *> m_controls;
     QHash<QString, QWidget *> m_buttons;

@@ -1,7 +1,7 @@
 #include "records/editors/recordstore.h"
 
 #include "platform/db/serialnumber.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/personregister.h"
 #include "records/editors/recordsnapshot.h"
 
@@ -10,7 +10,7 @@
 
 namespace bilu {
 
-RecordStore::RecordStore(const KindSpec &kind, QSqlDatabase db, EditionKind edition)
+RecordStore::RecordStore(const KindDescription &kind, QSqlDatabase db, EditionKind edition)
     : m_kind(kind), m_db(db), m_sql(db), m_edition(edition),
       m_dialect(edition == EditionKind::Network ? Engine::MariaDb : Engine::Sqlite)
 {
@@ -69,7 +69,7 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
 
     QStringList columns;
     QVariantList values;
-    for (const FieldSpec *f : m_kind.fields()) {
+    for (const FieldDescription *f : m_kind.fields()) {
         const RecordSnapshot::Field *field = record.field(f->objectName);
         if (!f->isStored() || !field)
             continue;
@@ -92,8 +92,8 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
         result.number = record.editingNumber;
     } else {
         for (int i = 0; i < columns.size(); ++i) {
-            const FieldSpec *f = m_kind.fieldForColumn(columns[i]);
-            if (f && f->insert == FieldSpec::Insert::KindName)
+            const FieldDescription *f = m_kind.fieldForColumn(columns[i]);
+            if (f && f->insert == FieldDescription::Insert::KindName)
                 values[i] = m_kind.kindName;
         }
         drewNumber = true;

@@ -11,7 +11,7 @@
 
 namespace bilu {
 
-struct KindSpec;
+struct KindDescription;
 class RecordSnapshot;
 
 // Who saves: the owner of a new record and the number series it takes.
@@ -33,7 +33,7 @@ struct SaveResult
 class RecordStore
 {
 public:
-    RecordStore(const KindSpec &kind, QSqlDatabase db, EditionKind edition);
+    RecordStore(const KindDescription &kind, QSqlDatabase db, EditionKind edition);
 
     // The row with that id; none when the id is not a number or names no row.
     std::optional<QSqlRecord> fetch(const QString &id) const;
@@ -56,7 +56,7 @@ public:
 private:
     SaveResult saveOnce(const RecordSnapshot &record, const SaveContext &context, bool &drewNumber) const;
 
-    const KindSpec &m_kind;
+    const KindDescription &m_kind;
     QSqlDatabase m_db;
     mutable SqlStatements m_sql;
     EditionKind m_edition;

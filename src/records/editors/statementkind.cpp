@@ -1,5 +1,5 @@
 #include "records/editors/kindparts.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 
 #include "print/documentexport.h"
 #include "print/previewprofile.h"
@@ -11,29 +11,29 @@ namespace {
 
 using namespace kindparts;
 
-KindSpec makeStatement()
+KindDescription makeStatement()
 {
-    KindSpec k = kindOf(QStringLiteral("BLXX_CSBL"), QStringLiteral("陈述申辩笔录"), {QStringLiteral("CS"), QStringLiteral("C")});
+    KindDescription k = kindOf(QStringLiteral("BLXX_CSBL"), QStringLiteral("陈述申辩笔录"), {QStringLiteral("CS"), QStringLiteral("C")});
     k.hasEditor = true;
 
     FieldGroup header{QStringLiteral("-----------------------------笔录基本信息---------------------"), {}};
-    FieldSpec ajmc = edit(QStringLiteral("edtAJMC"), QStringLiteral("案件名称:"), QStringLiteral("AJMC"), 100);
+    FieldDescription ajmc = edit(QStringLiteral("edtAJMC"), QStringLiteral("案件名称:"), QStringLiteral("AJMC"), 100);
     ajmc.newRecordText = QStringLiteral("XXX安全生产违法行为一案");
-    FieldSpec blmc = edit(QStringLiteral("edtBLMC"), QStringLiteral("笔录名称:"), QStringLiteral("BLMC"), 100);
+    FieldDescription blmc = edit(QStringLiteral("edtBLMC"), QStringLiteral("笔录名称:"), QStringLiteral("BLMC"), 100);
     blmc.initialText = QStringLiteral("关于XX案件的陈述申辩笔录");
     blmc.newRecordText = QStringLiteral("关于XXX安全生产违法行为一案的当事人陈述申辩笔录");
-    FieldSpec cswh = edit(QStringLiteral("edtCSWH"), QStringLiteral("申辩文号:"), QStringLiteral("CSWH"), 100);
+    FieldDescription cswh = edit(QStringLiteral("edtCSWH"), QStringLiteral("申辩文号:"), QStringLiteral("CSWH"), 100);
     cswh.initialText = QStringLiteral("（XXX）应急陈述笔[XXX]号");
-    FieldSpec qtcyry = edit(QStringLiteral("edtQTCYRY"), QStringLiteral("其他人员:"), QStringLiteral("QTCYRY"), 100);
+    FieldDescription qtcyry = edit(QStringLiteral("edtQTCYRY"), QStringLiteral("其他人员:"), QStringLiteral("QTCYRY"), 100);
     qtcyry.hint = QStringLiteral("请输入其他参与人员。");
-    FieldSpec thcs = hidden(edit(QStringLiteral("edtTHCS"), QString(), QStringLiteral("THCS"), 100));
+    FieldDescription thcs = hidden(edit(QStringLiteral("edtTHCS"), QString(), QStringLiteral("THCS"), 100));
     thcs.initialText = QStringLiteral("1");
 
     header.fields = {ajmc, blmc, cswh};
     // The network place list starts at its first entry, the standalone one at the unit's
     // interview room.
     header.fields << conversationTimes(QStringLiteral("陈述"))
-                  << placeField(QStringLiteral("陈述地点:"), {FieldSpec::Initial::None, FieldSpec::Initial::AskAddress});
+                  << placeField(QStringLiteral("陈述地点:"), {FieldDescription::Initial::None, FieldDescription::Initial::AskAddress});
     addOfficers(k, header.fields, QStringLiteral("记 录 人:"),
                 {QStringLiteral("请选择人员。"), QStringLiteral("系统会自动记录历史承办人信息")},
                 {QStringLiteral("请选择人员。"), QStringLiteral("系统会自动记录历史谈话人信息")});
@@ -52,7 +52,7 @@ KindSpec makeStatement()
     k.groups = {header, person};
     // With the ID number check on, an empty number is refused too (its birth date cannot
     // match).
-    caseInterview(k, KindSpec::IdNumberCheck::Always);
+    caseInterview(k, KindDescription::IdNumberCheck::Always);
     k.templates = caseInterviewTemplates({QStringLiteral("edtBLMC"), QStringLiteral("edtAJMC"), QStringLiteral("edtCSWH"),
                                           QStringLiteral("edtQTCYRY")},
                                          QStringLiteral("yyyy"));
@@ -76,9 +76,9 @@ KindSpec makeStatement()
 
 } // namespace
 
-const KindSpec &StatementKind()
+const KindDescription &StatementKind()
 {
-    static const KindSpec kind = makeStatement();
+    static const KindDescription kind = makeStatement();
     return kind;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 
 #include <QDate>
 #include <QString>

@@ -65,7 +65,7 @@ bool holdsText(const QString &conversation)
 
 } // namespace
 
-TemplatePanel::TemplatePanel(const KindSpec &kind, EditionKind edition, ConversationEdit *editor, RecordForm *form,
+TemplatePanel::TemplatePanel(const KindDescription &kind, EditionKind edition, ConversationEdit *editor, RecordForm *form,
                              QWidget *parent)
     : QWidget(parent), m_kind(kind), m_edition(edition), m_editor(editor), m_form(form)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/templatefill.h"
 
 #include <QStringList>
@@ -26,7 +26,7 @@ class TemplatePanel : public QWidget
     Q_OBJECT
 
 public:
-    TemplatePanel(const KindSpec &kind, EditionKind edition, ConversationEdit *editor, RecordForm *form,
+    TemplatePanel(const KindDescription &kind, EditionKind edition, ConversationEdit *editor, RecordForm *form,
                   QWidget *parent = nullptr);
 
     // At the editor's creation, in this order.
@@ -62,7 +62,7 @@ private:
     void closePopup() const;
     void showPopup() const;
 
-    const KindSpec &m_kind;
+    const KindDescription &m_kind;
     EditionKind m_edition;
     ConversationEdit *m_editor;
     RecordForm *m_form;

@@ -11,10 +11,10 @@ class QWidget;
 
 namespace bilu {
 
-struct KindSpec;
+struct KindDescription;
 
 // The file exports and the import of the record lists plug in here. A list's description
-// names its exports (ListExport in listspec.h); the list runs the command's shape (its
+// names its exports (ListExport in listdescription.h); the list runs the command's shape (its
 // refusals, the record read again by id, the proposed name, the save dialog in the user's
 // export folder, the busy label and its pause, the success message) and calls the writer
 // registered under the export's id. A button whose writer is not registered is disabled.
@@ -28,7 +28,7 @@ struct KindSpec;
 // database holds it now, and the file the user chose (an existing one is replaced).
 struct ExportJob
 {
-    const KindSpec &kind;
+    const KindDescription &kind;
     EditionKind edition;
     QSqlRecord record;
     QString path;
@@ -60,7 +60,7 @@ QString RecordWriterExtension(const QString &exportId, const QString &fallback);
 // Raising Error shows message 26, and the list searches again.
 struct ImportJob
 {
-    const KindSpec &kind;
+    const KindDescription &kind;
     EditionKind edition;
     QString path;
     QWidget *list = nullptr;

@@ -1,6 +1,6 @@
 #include "records/lists/listwordexport.h"
 
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/lists/listexports.h"
 
 #include "platform/office/libreoffice.h"
@@ -16,15 +16,15 @@ namespace {
 
 WriteResult writeWordDocument(const ExportJob &job)
 {
-    const RecordListSpec &list = job.kind.list;
-    const DocumentExportSpec *spec = list.documentExport[job.edition];
-    if (!spec)
+    const ListDescription &list = job.kind.list;
+    const DocumentExportDescription *description = list.documentExport[job.edition];
+    if (!description)
         return WriteResult::Failed;
-    const DocumentExport exporter(*spec, job.edition);
+    const DocumentExport exporter(*description, job.edition);
     const ExportValues record = RecordExportValues(job.record);
     // A layout of this export's own: the session's layout is never changed by it.
     const PrintLayout layout = list.exportLoadsLayout[job.edition]
-                                   ? LoadExportLayout(record.value(spec->categoryColumn.toLower()))
+                                   ? LoadExportLayout(record.value(description->categoryColumn.toLower()))
                                    : Session().PrintLayout;
     const QString templatePath = exporter.findTemplate(record, layout);
     if (templatePath.isEmpty()) {

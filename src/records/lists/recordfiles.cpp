@@ -63,7 +63,7 @@ QString RecordFieldText(const QSqlRecord &record, const RecordField &field)
                                                                   : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QByteArray RecordXmlDocument(const KindSpec &kind, EditionKind edition, const QSqlRecord &record)
+QByteArray RecordXmlDocument(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
 {
     XmlElements elements;
     for (const RecordField &f : kind.list.xmlFields[edition])
@@ -71,12 +71,12 @@ QByteArray RecordXmlDocument(const KindSpec &kind, EditionKind edition, const QS
     return RecordXmlBytes(elements);
 }
 
-QByteArray RecordExchangeBytes(const KindSpec &kind, EditionKind edition, const QSqlRecord &record)
+QByteArray RecordExchangeBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
 {
     return EncryptBytesAES(RecordXmlDocument(kind, edition, record), SystemInfo().ExchangePassword, 0);
 }
 
-QByteArray RecordJsonBytes(const KindSpec &kind, EditionKind edition, const QSqlRecord &record)
+QByteArray RecordJsonBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
 {
     TJSONTokener members;
     for (const RecordField &f : kind.list.jsonFields[edition])

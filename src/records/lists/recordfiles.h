@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 
 #include <QByteArray>
 #include <QSqlRecord>
@@ -11,7 +11,7 @@ namespace bilu {
 // The record files the lists write: the record XML document, the exchange file (".BL")
 // that carries it enciphered, the XML export (the same bytes under another name) and the
 // JSON export. Which elements and members a list writes is data of its kind
-// (RecordListSpec::xmlFields, jsonFields).
+// (ListDescription::xmlFields, jsonFields).
 
 // A value in the form of its field (RecordField::Form): text as stored, empty when it is
 // blank up to the space (NULL included); dates and times in their fixed forms, empty when
@@ -19,15 +19,15 @@ namespace bilu {
 QString RecordFieldText(const QSqlRecord &record, const RecordField &field);
 
 // The record XML document of the list's kind and edition (platform/xml/recordxml.h).
-QByteArray RecordXmlDocument(const KindSpec &kind, EditionKind edition, const QSqlRecord &record);
+QByteArray RecordXmlDocument(const KindDescription &kind, EditionKind edition, const QSqlRecord &record);
 
 // The exchange file: the document enciphered under the exchange password (EncryptBytesAES,
 // key size 0), made in memory so that no plain copy reaches the disk.
-QByteArray RecordExchangeBytes(const KindSpec &kind, EditionKind edition, const QSqlRecord &record);
+QByteArray RecordExchangeBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record);
 
 // The JSON export: {"record":{...}} on one line, CR LF, in GBK; a character GBK cannot
 // hold is written as a \u escape.
-QByteArray RecordJsonBytes(const KindSpec &kind, EditionKind edition, const QSqlRecord &record);
+QByteArray RecordJsonBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record);
 
 // Registers the lists' writers "bl" and "xml" (both the exchange file's bytes) and "json",
 // and the import of exchange files (records/lists/recordimport.h). Each writer writes its

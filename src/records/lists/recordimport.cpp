@@ -70,10 +70,10 @@ int ContentEncipheredFlag(const QString &content)
     return cipherText.match(content).hasMatch() ? 1 : 0;
 }
 
-QString InsertImportedRecord(const KindSpec &kind, EditionKind edition, const QSqlDatabase &db,
+QString InsertImportedRecord(const KindDescription &kind, EditionKind edition, const QSqlDatabase &db,
                              const QHash<QString, QString> &values, const QString &userNo, const QString &deptNo)
 {
-    const RecordListSpec &list = kind.list;
+    const ListDescription &list = kind.list;
     const schema::Table *table = schema::findTable(kind.table);
     // Every value is checked before anything is written.
     QStringList columns;
@@ -100,7 +100,7 @@ QString InsertImportedRecord(const KindSpec &kind, EditionKind edition, const QS
                                   [&](const QString &number) { sql.execCount(insert, bound + QVariantList{number}); });
 }
 
-QHash<QString, QString> ImportedRecordValues(const RecordListSpec &list, EditionKind edition,
+QHash<QString, QString> ImportedRecordValues(const ListDescription &list, EditionKind edition,
                                              const QByteArray &fileBytes, const QByteArray &schema)
 {
     const QByteArray plain = DecryptBytesAES(fileBytes, SystemInfo().ExchangePassword, 0);
@@ -118,7 +118,7 @@ QHash<QString, QString> ImportedRecordValues(const RecordListSpec &list, Edition
 
 bool ImportRecordFile(const ImportJob &job)
 {
-    const RecordListSpec &list = job.kind.list;
+    const ListDescription &list = job.kind.list;
     QHash<QString, QString> values;
     try {
         const QByteArray bytes = readExchangeFile(job.path);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/lists/listexports.h"
 
 #include <QHash>
@@ -28,7 +28,7 @@ bool ImportRecordFile(const ImportJob &job);
 // Every element of the list's set is present, empty when the document lacks it; other
 // elements are ignored, and of two with one name the later wins. Raises XmlRefused for a
 // document the schema refuses, Error (EAESError, XmlError) for other bad bytes.
-QHash<QString, QString> ImportedRecordValues(const RecordListSpec &list, EditionKind edition,
+QHash<QString, QString> ImportedRecordValues(const ListDescription &list, EditionKind edition,
                                              const QByteArray &fileBytes, const QByteArray &schema);
 
 // What the import writes: the values of the document by element name (those of the
@@ -36,7 +36,7 @@ QHash<QString, QString> ImportedRecordValues(const RecordListSpec &list, Edition
 // Empty dates are NULL; a date that is none, or a text longer than its column, is
 // refused (Error naming the element) before anything is written. The new record's
 // number; raises Error (DbError for the database) and keeps nothing.
-QString InsertImportedRecord(const KindSpec &kind, EditionKind edition, const QSqlDatabase &db,
+QString InsertImportedRecord(const KindDescription &kind, EditionKind edition, const QSqlDatabase &db,
                              const QHash<QString, QString> &values, const QString &userNo, const QString &deptNo);
 
 // 1 when content has the string cipher's form (an even number, at least 4, of upper-case

@@ -14,10 +14,10 @@ namespace {
 constexpr int NarrowRangeRows = 10000;
 } // namespace
 
-std::optional<PagedQuery> RecordListQuery(const KindSpec &kind, const Dialect &dialect, const QString &userNo,
+std::optional<PagedQuery> RecordListQuery(const KindDescription &kind, const Dialect &dialect, const QString &userNo,
                                           const ListCriteria &criteria)
 {
-    const RecordListSpec &list = kind.list;
+    const ListDescription &list = kind.list;
     QStringList columns{QStringLiteral("id"), QStringLiteral("BLBH")};
     for (const TableColumn &c : list.columns) {
         if (!columns.contains(c.field, Qt::CaseInsensitive))
@@ -44,7 +44,7 @@ std::optional<PagedQuery> RecordListQuery(const KindSpec &kind, const Dialect &d
     return query;
 }
 
-int DeleteOwnedRecord(const QSqlDatabase &db, const KindSpec &kind, const QString &id, const QString &userNo)
+int DeleteOwnedRecord(const QSqlDatabase &db, const KindDescription &kind, const QString &id, const QString &userNo)
 {
     bool ok = false;
     const qlonglong rowId = id.trimmed().toLongLong(&ok);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 
 #include "platform/db/paging.h"
 
@@ -29,12 +29,12 @@ struct ListCriteria
 // last by the start time THKSSJ, one day by THKSSJ, two different days by the end time
 // THJSSJ. The grid's columns with id and BLBH are selected. None when the last day lies
 // before the first.
-std::optional<PagedQuery> RecordListQuery(const KindSpec &kind, const Dialect &dialect, const QString &userNo,
+std::optional<PagedQuery> RecordListQuery(const KindDescription &kind, const Dialect &dialect, const QString &userNo,
                                           const ListCriteria &criteria);
 
 // Deletes the record's row when it belongs to userNo; the number of rows deleted (0 for
 // another owner's row or a row gone). Raises DbError.
-int DeleteOwnedRecord(const QSqlDatabase &db, const KindSpec &kind, const QString &id, const QString &userNo);
+int DeleteOwnedRecord(const QSqlDatabase &db, const KindDescription &kind, const QString &id, const QString &userNo);
 
 // The name an export proposes: the template with each {COLUMN} replaced by the column's
 // value without leading and trailing blanks (and characters up to the space), then the

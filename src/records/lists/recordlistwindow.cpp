@@ -42,7 +42,7 @@ QString editionSuffix(EditionKind edition)
 }
 
 // The screens the list's own buttons open, by button.
-QString screenOf(const QString &button, const KindSpec &kind, EditionKind edition)
+QString screenOf(const QString &button, const KindDescription &kind, EditionKind edition)
 {
     if (button == QLatin1String("FlatButton5"))
         return kind.recordingsScreen(edition);
@@ -65,7 +65,7 @@ QPointer<QWidget> &ListOpenedScreen(const QString &screen)
     return opened[screen];
 }
 
-RecordListWindow::RecordListWindow(const KindSpec &kind, EditionKind edition, QWidget *parent)
+RecordListWindow::RecordListWindow(const KindDescription &kind, EditionKind edition, QWidget *parent)
     : QWidget(parent), m_kind(kind), m_edition(edition)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -107,7 +107,7 @@ RecordListWindow::RecordListWindow(const KindSpec &kind, EditionKind edition, QW
 
     Panel6 = new PagingBar(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));
-    const RecordListSpec &list = kind.list;
+    const ListDescription &list = kind.list;
     if (list.sharing[edition])
         Panel6->addButton(addButton(QStringLiteral("FlatButton6"), QStringLiteral("笔录分享")));
     if (list.handover[edition])
@@ -147,7 +147,7 @@ RecordListWindow::~RecordListWindow() = default;
 
 void RecordListWindow::buildQueryBox()
 {
-    const RecordListSpec &list = m_kind.list;
+    const ListDescription &list = m_kind.list;
     GroupBox1 = new QGroupBox(QStringLiteral("查询条件"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *row = new QHBoxLayout(GroupBox1);
@@ -197,7 +197,7 @@ void RecordListWindow::buildQueryBox()
 
 void RecordListWindow::buildCommandBar(QWidget *bar)
 {
-    const RecordListSpec &list = m_kind.list;
+    const ListDescription &list = m_kind.list;
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
@@ -331,7 +331,7 @@ void RecordListWindow::btnSearchClick()
 {
     if (m_closing)
         return;
-    const RecordListSpec &list = m_kind.list;
+    const ListDescription &list = m_kind.list;
     ListCriteria criteria;
     for (const ListFilter &f : list.filters)
         criteria.texts << m_filters.value(f.objectName)->text();
@@ -415,7 +415,7 @@ void RecordListWindow::btnZcwhClick()
 
 void RecordListWindow::btnDeleteClick()
 {
-    const RecordListSpec &list = m_kind.list;
+    const ListDescription &list = m_kind.list;
     if (editorShowing()) {
         refuse(list.editorOpenText[m_edition]);
         return;
@@ -439,7 +439,7 @@ void RecordListWindow::btnDeleteClick()
 
 void RecordListWindow::FlatButton5Click()
 {
-    const RecordListSpec &list = m_kind.list;
+    const ListDescription &list = m_kind.list;
     if (editorShowing()) {
         refuse(list.editorOpenRecordingsText[m_edition]);
         return;
@@ -493,21 +493,21 @@ void RecordListWindow::openScreen(const QString &screen)
 
 void RecordListWindow::exportClick(const QString &exportId)
 {
-    const RecordListSpec &list = m_kind.list;
-    const ListExport *spec = nullptr;
+    const ListDescription &list = m_kind.list;
+    const ListExport *chosen = nullptr;
     for (const ListExport &e : list.exports) {
         if (e.id == exportId)
-            spec = &e;
+            chosen = &e;
     }
     const RecordWriter writer = RecordWriterFor(exportId);
-    if (!spec || !writer || m_busy || m_closing)
+    if (!chosen || !writer || m_busy || m_closing)
         return;
     if (list.exportsCheckEditor[m_edition] && editorShowing()) {
         refuse(list.editorOpenText[m_edition]);
         return;
     }
     if (!hasRows() || (list.clickedRowGuard[m_edition] && shared().SelectedId.isEmpty())) {
-        refuse(spec->noRowText[m_edition]);
+        refuse(chosen->noRowText[m_edition]);
         return;
     }
     // The record as the database holds it now, by the current row's id.
@@ -526,9 +526,9 @@ void RecordListWindow::exportClick(const QString &exportId)
 
     FileDialogRequest request;
     request.folder = UserFolderPath(ExportFolder);
-    const QString extension = RecordWriterExtension(exportId, spec->extension);
-    request.fileName = ProposedExportName(*record, spec->nameTemplate, currentDateTime(), extension);
-    request.filter = ExportFilter(spec->filterLabel, spec->patterns);
+    const QString extension = RecordWriterExtension(exportId, chosen->extension);
+    request.fileName = ProposedExportName(*record, chosen->nameTemplate, currentDateTime(), extension);
+    request.filter = ExportFilter(chosen->filterLabel, chosen->patterns);
     request.defaultSuffix = extension;
     request.parent = this;
     const QString path = fileDialogs().saveFileName(request);
@@ -552,8 +552,8 @@ void RecordListWindow::exportClick(const QString &exportId)
     // The label stays for the export's pause without holding the window; the success
     // message follows it.
     m_busy = true;
-    const int pause = ExportPausesEnabled() ? spec->pauseMs : 0;
-    const QString done = result == WriteResult::Written ? spec->doneText[m_edition] : QString();
+    const int pause = ExportPausesEnabled() ? chosen->pauseMs : 0;
+    const QString done = result == WriteResult::Written ? chosen->doneText[m_edition] : QString();
     const auto finish = [this, done] {
         lblts->hide();
         m_busy = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/editors/editorregistry.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 
 #include "widgets/recordtable.h"
 
@@ -27,7 +27,7 @@ class PagingBar;
 // text filters and the dates, and the commands on the current row: new, edit, ask again,
 // delete, the content viewer, the recordings, the file exports and the import, the
 // export folder (and, where the kind's list offers them, the blank record, sharing and
-// handover). A kind's description (KindSpec::list) makes the list; its screens are
+// handover). A kind's description (KindDescription::list) makes the list; its screens are
 // "TfrmBLXX_CX", "TfrmBLXX_CSBL_CX", ... and their "_bd" twins.
 //
 // A statement that fails shows message 26 and the list closes (freed, so the main
@@ -38,10 +38,10 @@ class RecordListWindow : public QWidget
     Q_OBJECT
 
 public:
-    RecordListWindow(const KindSpec &kind, EditionKind edition, QWidget *parent = nullptr);
+    RecordListWindow(const KindDescription &kind, EditionKind edition, QWidget *parent = nullptr);
     ~RecordListWindow() override;
 
-    const KindSpec &kind() const { return m_kind; }
+    const KindDescription &kind() const { return m_kind; }
     EditionKind edition() const { return m_edition; }
 
     // The query box.
@@ -104,7 +104,7 @@ private:
     void failAndClose(const QString &message);
     EditorShared &shared() const;
 
-    const KindSpec &m_kind;
+    const KindDescription &m_kind;
     const EditionKind m_edition;
     RecordTableModel m_rows;
     QHash<QString, QLineEdit *> m_filters;

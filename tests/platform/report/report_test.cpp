@@ -28,7 +28,7 @@ Memo memo(const QString &text, qreal left, qreal top, qreal width, qreal height)
     m.top = top;
     m.width = width;
     m.height = height;
-    m.font = FontSpec{QStringLiteral("宋体"), 16, false};
+    m.font = FontDescription{QStringLiteral("宋体"), 16, false};
     return m;
 }
 
@@ -36,7 +36,7 @@ BodyLine textLine(const QString &text)
 {
     BodyLine line;
     line.text = text;
-    line.font = FontSpec{QStringLiteral("仿宋"), 16, false};
+    line.font = FontDescription{QStringLiteral("仿宋"), 16, false};
     return line;
 }
 
@@ -263,7 +263,7 @@ TEST(Report, BackgroundIsShownOrPrintedAsAsked)
     DisplayItem text;
     text.kind = DisplayItem::Kind::Text;
     text.rect = QRectF(10, 10, 100, 30);
-    text.font = FontSpec{QStringLiteral("黑体"), 16, true};
+    text.font = FontDescription{QStringLiteral("黑体"), 16, true};
     text.lines = {QStringLiteral("国")};
     page.items = {text};
     const QImage image = renderPageImage(page, 96, RenderTarget::Preview);
@@ -301,7 +301,7 @@ TEST(Report, PrinterGetsThePagesAskedFor)
         DisplayItem text;
         text.kind = DisplayItem::Kind::Text;
         text.rect = QRectF(100, 100, 300, 30);
-        text.font = FontSpec{QStringLiteral("宋体"), 16, false};
+        text.font = FontDescription{QStringLiteral("宋体"), 16, false};
         text.lines = {QStringLiteral("page %1").arg(i + 1)};
         pages[i].items = {text};
     }
@@ -328,15 +328,15 @@ TEST(Report, PrinterGetsThePagesAskedFor)
 TEST(Report, QtMeasurerUsesTheMappedFamiliesAtNinetySixDpi)
 {
     const QtTextMeasurer m;
-    const FontSpec fangsong{QStringLiteral("仿宋"), 16, false};
+    const FontDescription fangsong{QStringLiteral("仿宋"), 16, false};
     EXPECT_NEAR(m.width(fangsong, QStringLiteral("中国")), 2 * fangsong.emUnits(), 0.5);
     EXPECT_EQ(m.height(fangsong), 21);
     EXPECT_EQ(m.averageCharWidth(fangsong), 10);
     EXPECT_NEAR(m.cellAdvance(fangsong, u" "), fangsong.emUnits() / 2, 0.01);
     EXPECT_LT(m.width(fangsong, QStringLiteral("abc")), m.width(fangsong, QStringLiteral("中国人")));
     // Twice the size, twice the width.
-    const FontSpec big{QStringLiteral("黑体"), 32, true};
-    EXPECT_NEAR(m.width(big, QStringLiteral("中")), 2 * m.width(FontSpec{QStringLiteral("黑体"), 16, true}, QStringLiteral("中")), 0.5);
+    const FontDescription big{QStringLiteral("黑体"), 32, true};
+    EXPECT_NEAR(m.width(big, QStringLiteral("中")), 2 * m.width(FontDescription{QStringLiteral("黑体"), 16, true}, QStringLiteral("中")), 0.5);
 }
 
 TEST(Report, HalfWidthCharactersOfABodyLineKeepTheirHalfCells)
@@ -344,7 +344,7 @@ TEST(Report, HalfWidthCharactersOfABodyLineKeepTheirHalfCells)
     // The installed face's Latin glyphs are proportional; a body line places each one in
     // its half cell, as the fixed-pitch faces the layouts count with do, so a line of them
     // reaches the edge exactly (and a narrow "l" still takes half a cell).
-    const FontSpec fangsong{QStringLiteral("仿宋"), 16, false};
+    const FontDescription fangsong{QStringLiteral("仿宋"), 16, false};
     const qreal half = fangsong.emUnits() / 2;
     for (const QChar c : {u'l', u'8', u'W'}) {
         SCOPED_TRACE(std::string(1, char(c.unicode())));

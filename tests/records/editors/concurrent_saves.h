@@ -4,7 +4,7 @@
 // connection of its own through the record store, as the editor's save does. Shared by
 // the concurrency test and the save benchmark.
 
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/recordsnapshot.h"
 #include "records/editors/recordstore.h"
 
@@ -26,14 +26,14 @@ inline RecordSnapshot InquirySnapshot(const QString &name, const QString &idNumb
 {
     RecordSnapshot record;
     const QDateTime moment(QDate(2024, 5, 6), QTime(9, 30));
-    for (const FieldSpec *f : InquiryKind().fields()) {
+    for (const FieldDescription *f : InquiryKind().fields()) {
         if (!f->isStored() || !f->present[EditionKind::Network])
             continue;
         RecordSnapshot::Field field{f->objectName, f->column, QString(), QString(), QDateTime()};
-        if (f->control[EditionKind::Network] == FieldSpec::Control::DateTime) {
+        if (f->control[EditionKind::Network] == FieldDescription::Control::DateTime) {
             field.moment = moment;
             field.stored = moment;
-        } else if (f->control[EditionKind::Network] == FieldSpec::Control::Date) {
+        } else if (f->control[EditionKind::Network] == FieldDescription::Control::Date) {
             field.moment = moment;
             field.stored = moment.date();
         } else if (f->objectName == QLatin1String("edtXM")) {

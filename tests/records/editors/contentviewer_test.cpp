@@ -93,7 +93,7 @@ TEST_P(ContentViewer, EveryOtherKindShowsNameBlankLinesAndConversation)
     const QString mask = QStringLiteral("****************内容已加密*******************");
     struct Case
     {
-        const KindSpec &kind;
+        const KindDescription &kind;
         QString viewer;
         QString blank; // the line breaks between the name and the conversation
     };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/editors/editorregistry.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 #include "records/editors/recordeditorwindow.h"
 #include "records/editors/recordform.h"
 
@@ -27,38 +27,38 @@ public:
 
     ~EditorSession()
     {
-        for (const KindSpec *kind : m_kinds) {
+        for (const KindDescription *kind : m_kinds) {
             delete EditorRegistry::window(*kind, edition());
         }
         EditorRegistry::reset();
     }
 
     // Opens the kind's editor as the main window does (no selection) or as a list does.
-    RecordEditorWindow *open(const KindSpec &kind = InquiryKind())
+    RecordEditorWindow *open(const KindDescription &kind = InquiryKind())
     {
         m_kinds << &kind;
         RecordEditorWindow *w = EditorRegistry::open(kind, edition());
         QApplication::processEvents();
         return w;
     }
-    RecordEditorWindow *open(const KindSpec &kind, const QString &id, const QString &mode)
+    RecordEditorWindow *open(const KindDescription &kind, const QString &id, const QString &mode)
     {
         EditorRegistry::select(kind, edition(), id, mode);
         return open(kind);
     }
 
 private:
-    QList<const KindSpec *> m_kinds;
+    QList<const KindDescription *> m_kinds;
 };
 
 // A record kind with an editor, in one edition: what the tests of the engine's shared
 // behaviour run over.
 struct KindEdition
 {
-    const KindSpec &(*kindOf)();
+    const KindDescription &(*kindOf)();
     EditionKind edition;
 
-    const KindSpec &kind() const { return kindOf(); }
+    const KindDescription &kind() const { return kindOf(); }
     bool network() const { return edition == EditionKind::Network; }
     QString table() const { return kind().table; }
     // The record number series of the test's department and the database's day.

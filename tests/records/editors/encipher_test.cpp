@@ -39,7 +39,7 @@ struct ScriptedPasswords
 class Encipherment : public ::testing::TestWithParam<test::KindEdition>
 {
 protected:
-    const KindSpec &kind() const { return GetParam().kind(); }
+    const KindDescription &kind() const { return GetParam().kind(); }
     EditionKind edition() const { return GetParam().edition; }
 
     std::optional<QSqlRecord> stored(EditorSession &session, const QString &number) const
@@ -227,8 +227,8 @@ TEST(EncipherDescription, TheKindSaysTheContentsWordAndTheVisibleCaption)
 {
     EditorSession session(EditionKind::Standalone);
     ScriptedPasswords passwords;
-    static KindSpec hearingLike = [] {
-        KindSpec k = StatementKind();
+    static KindDescription hearingLike = [] {
+        KindDescription k = StatementKind();
         k.emptyContentWord = HearingKind().emptyContentWord;
         k.encipherButtonShowsState = HearingKind().encipherButtonShowsState;
         return k;

@@ -27,7 +27,7 @@ class FirstRecord : public ::testing::TestWithParam<test::KindEdition>
 
 TEST_P(FirstRecord, LogInWriteSaveCloseAndOpenAgain)
 {
-    const KindSpec &kind = GetParam().kind();
+    const KindDescription &kind = GetParam().kind();
     const EditionKind edition = GetParam().edition;
     const bool network = GetParam().network();
     test::CleanState state;

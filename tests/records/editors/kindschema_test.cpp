@@ -1,7 +1,7 @@
 // Every value an editor lets the officer type fits the column it is stored in, in both
 // databases: a standalone record must be able to reach the server at a network login.
 #include "platform/db/schema.h"
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ int columnLength(const QString &table, const QString &column)
 
 TEST(KindSchema, TypedValuesFitTheirColumns)
 {
-    for (const KindSpec *kind : RecordKinds()) {
-        for (const FieldSpec *f : kind->fields()) {
+    for (const KindDescription *kind : RecordKinds()) {
+        for (const FieldDescription *f : kind->fields()) {
             if (!f->isStored())
                 continue;
             const int limit = std::max(f->maxBytes.network, f->maxBytes.standalone);
@@ -35,8 +35,8 @@ TEST(KindSchema, TypedValuesFitTheirColumns)
             // A byte limit allows as many ASCII characters; columns count characters.
             EXPECT_GE(length, limit) << kind->table.toStdString() << "." << f->column.toStdString();
         }
-        for (const PersonBlockSpec::Column &p : kind->person.columns) {
-            const FieldSpec *f = kind->fieldForColumn(p.recordColumn);
+        for (const PersonBlockDescription::Column &p : kind->person.columns) {
+            const FieldDescription *f = kind->fieldForColumn(p.recordColumn);
             if (!f)
                 continue;
             const int limit = std::max(f->maxBytes.network, f->maxBytes.standalone);

@@ -18,7 +18,7 @@ namespace {
 class PrintHandOff : public ::testing::TestWithParam<test::KindEdition>
 {
 protected:
-    const KindSpec &kind() const { return GetParam().kind(); }
+    const KindDescription &kind() const { return GetParam().kind(); }
     int records(const QSqlDatabase &db) const
     {
         return selectValue(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(kind().table)).toInt();

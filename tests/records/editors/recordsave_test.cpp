@@ -22,7 +22,7 @@ namespace {
 class RecordSave : public ::testing::TestWithParam<test::KindEdition>
 {
 protected:
-    const KindSpec &kind() const { return GetParam().kind(); }
+    const KindDescription &kind() const { return GetParam().kind(); }
     EditionKind edition() const { return GetParam().edition; }
     bool network() const { return GetParam().network(); }
     // A statement about the kind's table ("%1" stands for it).
@@ -189,7 +189,7 @@ TEST_P(RecordSave, ChecksStopTheSaveWithTheirMessages)
     w->form()->setText(QStringLiteral("edtSFZH"), QString());
     w->form()->setMoment(QStringLiteral("dtCSRQ"), EditorSession::now());
     session.state.messages.clear();
-    if (kind().idNumberCheck == KindSpec::IdNumberCheck::Always) {
+    if (kind().idNumberCheck == KindDescription::IdNumberCheck::Always) {
         EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QString());
         EXPECT_EQ(session.state.messages.texts(), QStringList{dateMismatch});
         // With sfzh_jc "0" no ID check runs.
@@ -209,9 +209,9 @@ TEST_P(RecordSave, ValuesRoundTripUnchanged)
     // Every text field holds quotes and backslashes, or fills its byte limit.
     QMap<QString, QString> typed;
     int i = 0;
-    for (const FieldSpec *f : kind().fields()) {
-        if (!f->isStored() || !f->present[edition()] || f->control[edition()] == FieldSpec::Control::Date
-            || f->control[edition()] == FieldSpec::Control::DateTime)
+    for (const FieldDescription *f : kind().fields()) {
+        if (!f->isStored() || !f->present[edition()] || f->control[edition()] == FieldDescription::Control::Date
+            || f->control[edition()] == FieldDescription::Control::DateTime)
             continue;
         QString value;
         if (f->objectName == QStringLiteral("cmbXB"))

@@ -19,34 +19,34 @@ public:
     void editorPrepared(RecordEditorWindow &) const override { ++prepared; }
 };
 
-const KindSpec &MinimalKind()
+const KindDescription &MinimalKind()
 {
-    static const KindSpec kind = [] {
-        KindSpec k;
+    static const KindDescription kind = [] {
+        KindDescription k;
         k.key = k.table = QStringLiteral("BLXX_TEST");
         k.kindName = QStringLiteral("测试笔录");
         k.caption = QStringLiteral("测试笔录制作");
         k.numberPrefix = {QStringLiteral("TS"), QStringLiteral("T")};
         k.serialWidth = {4, 2};
         k.showClock = false;
-        FieldSpec name;
+        FieldDescription name;
         name.objectName = QStringLiteral("edtMC");
         name.label = QStringLiteral("名称:");
         name.column = QStringLiteral("MC");
         name.maxBytes = 20;
         name.newRecordText = QStringLiteral("新的测试");
-        FieldSpec place;
+        FieldDescription place;
         place.objectName = QStringLiteral("edtDD");
         place.label = QStringLiteral("地点:");
         place.column = QStringLiteral("DD");
-        place.control = FieldSpec::Control::EditableList;
+        place.control = FieldDescription::Control::EditableList;
         place.list = {ListSource::dictionary(QStringLiteral("FB THDD-2020")), ListSource::userLists(QStringLiteral("谈话地点"))};
-        FieldSpec when;
+        FieldDescription when;
         when.objectName = QStringLiteral("dtSJ");
         when.timeObjectName = QStringLiteral("dtSJFZ");
         when.label = QStringLiteral("时间:");
         when.column = QStringLiteral("SJ");
-        when.control = FieldSpec::Control::DateTime;
+        when.control = FieldDescription::Control::DateTime;
         k.groups = {{QStringLiteral("----测试----"), {name, place, when}}};
         k.required = {{QStringLiteral("edtMC"), QStringLiteral("名称"), true}};
         k.hooks = std::make_shared<CountingHooks>();

@@ -30,14 +30,14 @@ struct Fields
 
 struct Case
 {
-    const KindSpec &(*kind)();
+    const KindDescription &(*kind)();
     const char *line;
     QHash<QString, QString> fields;
     const char *expected;
 };
 
-const KindSpec &inquiry() { return InquiryKind(); }
-const KindSpec &statement() { return StatementKind(); }
+const KindDescription &inquiry() { return InquiryKind(); }
+const KindDescription &statement() { return StatementKind(); }
 
 QString kindName(const Case &c) { return c.kind().kindName; }
 

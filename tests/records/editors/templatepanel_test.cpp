@@ -38,7 +38,7 @@ const QString Template = QStringLiteral("问：你叫什么名字？\r\n答：�
                                         "问：你在#DW的询问室吗？\r\n说明：以下为补充\r\n问：是否属实？\r\n");
 
 // The category code of the kind's own item of the category list.
-QString categoryOf(const QSqlDatabase &db, const KindSpec &kind)
+QString categoryOf(const QSqlDatabase &db, const KindDescription &kind)
 {
     return selectValue(db, QStringLiteral("SELECT lbbh FROM zdxx WHERE zdbh = 'FB BLLB-2020' AND lbmc = ?"),
                        {kind.kindName})

@@ -48,7 +48,7 @@ protected:
     }
     ~WordExport() override { setRecordPreviewOpener({}); }
 
-    const KindSpec &kind() const { return GetParam().kind(); }
+    const KindDescription &kind() const { return GetParam().kind(); }
     bool statement() const { return &kind() == &StatementKind(); }
     // The kind's own word for the talk in its template and its messages.
     QString word() const { return statement() ? QStringLiteral("陈述") : QStringLiteral("询问"); }

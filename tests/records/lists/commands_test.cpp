@@ -17,7 +17,7 @@ namespace {
 class ListCommands : public ::testing::TestWithParam<test::KindEdition>
 {
 protected:
-    const KindSpec &kind() const { return GetParam().kind(); }
+    const KindDescription &kind() const { return GetParam().kind(); }
     EditionKind edition() const { return GetParam().edition; }
     bool networkInquiry() const { return test::isNetworkInquiry(GetParam()); }
     QString noRow() const { return networkInquiry() ? QStringLiteral("请选择谈话记录！") : QStringLiteral("请选择笔录记录！"); }
@@ -33,7 +33,7 @@ BILU_EDITOR_KINDS(ListCommands);
 struct SeenScreen
 {
     static inline QStringList made;
-    static void registerAs(const QString &screen, const KindSpec &kind, EditionKind edition)
+    static void registerAs(const QString &screen, const KindDescription &kind, EditionKind edition)
     {
         RegisterScreen(screen, [screen, &kind, edition] {
             const EditorShared &values = EditorRegistry::shared(kind, edition);

@@ -14,7 +14,7 @@ namespace {
 class ListExports : public ::testing::TestWithParam<test::KindEdition>
 {
 protected:
-    const KindSpec &kind() const { return GetParam().kind(); }
+    const KindDescription &kind() const { return GetParam().kind(); }
     bool networkInquiry() const { return test::isNetworkInquiry(GetParam()); }
 };
 BILU_EDITOR_KINDS(ListExports);

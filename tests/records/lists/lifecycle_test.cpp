@@ -33,7 +33,7 @@ void renameTable(const QSqlDatabase &db, const QString &from, const QString &to)
 
 TEST_P(ListLifecycle, AFailedStatementClosesTheListAndTheMainWindowMakesANewOne)
 {
-    const KindSpec &kind = GetParam().kind();
+    const KindDescription &kind = GetParam().kind();
     ListSession s(kind, GetParam().edition);
     s.addNumbered(23);
     RegisterProgramScreens();
@@ -96,7 +96,7 @@ TEST_P(ListLifecycle, AFailedStatementClosesTheListAndTheMainWindowMakesANewOne)
 // With the program's screens, 浏览录音录像文件 opens the recordings list of the current row's record.
 TEST_P(ListLifecycle, TheRecordingsButtonOpensTheCurrentRecordsRecordingsList)
 {
-    const KindSpec &kind = GetParam().kind();
+    const KindDescription &kind = GetParam().kind();
     ListSession s(kind, GetParam().edition);
     s.addNumbered(1);
     RegisterProgramScreens();
@@ -130,11 +130,11 @@ TEST_P(ListLifecycle, TheRecordingsButtonOpensTheCurrentRecordsRecordingsList)
 // 再次询问, and the clicked-row guard.
 namespace {
 
-const KindSpec &InspectionWithList()
+const KindDescription &InspectionWithList()
 {
-    static const KindSpec kind = [] {
-        KindSpec k = InspectionKind();
-        RecordListSpec &l = k.list;
+    static const KindDescription kind = [] {
+        KindDescription k = InspectionKind();
+        ListDescription &l = k.list;
         l.built = true;
         l.caption = QStringLiteral("检查记录-查询");
         l.filters = {{QStringLiteral("edtBLMC"), QStringLiteral("记录名称："), QStringLiteral("BLMC")},
@@ -167,7 +167,7 @@ BILU_BOTH_EDITIONS(DescribedList);
 
 TEST_P(DescribedList, AThirdKindsListFromItsDescriptionAlone)
 {
-    const KindSpec &kind = InspectionWithList();
+    const KindDescription &kind = InspectionWithList();
     ListSession s(kind, GetParam());
     for (const auto &[name, unit] : {std::pair{"检查一", "甲化工厂"}, {"检查二", "乙矿业公司"}, {"检查三", "甲化工厂二分厂"}}) {
         execSql(s.db(), QStringLiteral("INSERT INTO BLXX_JCBL (BLBH, BLMC, DWMC, SFFC, YHBH, THNR) VALUES (?, ?, ?, '否', 'admin', '')"),

@@ -46,7 +46,7 @@ struct Row
 class ListSession : public EditorSession
 {
 public:
-    explicit ListSession(const KindSpec &kind, EditionKind edition) : EditorSession(edition), m_kind(kind)
+    explicit ListSession(const KindDescription &kind, EditionKind edition) : EditorSession(edition), m_kind(kind)
     {
         SetExportPauses(false);
     }
@@ -56,7 +56,7 @@ public:
         SetExportPauses(true);
     }
 
-    const KindSpec &kind() const { return m_kind; }
+    const KindDescription &kind() const { return m_kind; }
 
     void add(const Row &row) const
     {
@@ -119,7 +119,7 @@ public:
     void search() const { m_list->btnSearch->click(); }
 
 private:
-    const KindSpec &m_kind;
+    const KindDescription &m_kind;
     QPointer<RecordListWindow> m_list;
 };
 

@@ -32,7 +32,7 @@ namespace {
 class RecordFiles : public ::testing::TestWithParam<test::KindEdition>
 {
 protected:
-    const KindSpec &kind() const { return GetParam().kind(); }
+    const KindDescription &kind() const { return GetParam().kind(); }
     EditionKind edition() const { return GetParam().edition; }
     bool networkInquiry() const { return test::isNetworkInquiry(GetParam()); }
     QList<RecordField> xmlFields() const { return kind().list.xmlFields[edition()]; }

@@ -32,7 +32,7 @@ namespace {
 class RecordImport : public ::testing::TestWithParam<test::KindEdition>
 {
 protected:
-    const KindSpec &kind() const { return GetParam().kind(); }
+    const KindDescription &kind() const { return GetParam().kind(); }
     EditionKind edition() const { return GetParam().edition; }
     EditionKind otherEdition() const
     {

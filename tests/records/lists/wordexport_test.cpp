@@ -70,7 +70,7 @@ protected:
     }
     ~ListWordExport() override { UnregisterRecordWriter(QStringLiteral("word")); }
 
-    const KindSpec &kind() const { return GetParam().kind(); }
+    const KindDescription &kind() const { return GetParam().kind(); }
     bool statement() const { return &kind() == &StatementKind(); }
     bool networkInquiry() const { return test::isNetworkInquiry(GetParam()); }
     QString category() const { return statement() ? QStringLiteral("陈述申辩笔录") : QStringLiteral("调查询问笔录"); }
@@ -234,7 +234,7 @@ TEST(ListDocumentExports, EachListsOwnPlaceholders)
     const struct
     {
         const char *list;
-        const DocumentExportSpec &spec;
+        const DocumentExportDescription &description;
         QStringList values; // in the order of `placeholders`
     } rows[] = {
         {"standalone inquiry", InquiryListDocumentExport(EditionKind::Standalone),
@@ -246,12 +246,12 @@ TEST(ListDocumentExports, EachListsOwnPlaceholders)
           QStringLiteral("       ")}},
     };
     for (const auto &row : rows) {
-        const office::FillPlan plan = BuildExportPlan(row.spec, record, ExportSettings(), ExportFlavour::Word);
+        const office::FillPlan plan = BuildExportPlan(row.description, record, ExportSettings(), ExportFlavour::Word);
         for (qsizetype i = 0; i < placeholders.size(); ++i) {
             const QString *value = plan.replacements.valueOf(placeholders[i]);
             EXPECT_EQ(value ? *value : none, row.values[i]) << row.list << " " << qPrintable(placeholders[i]);
         }
-        EXPECT_TRUE(row.spec.keepsWps) << row.list;
+        EXPECT_TRUE(row.description.keepsWps) << row.list;
     }
     EXPECT_EQ(InquiryListDocumentExport(EditionKind::Network).fallbackTemplate, QStringLiteral("月谈话笔录"));
 }

@@ -1,21 +1,21 @@
-#include "records/editors/kindspec.h"
+#include "records/editors/kinddescription.h"
 
 namespace bilu {
 
-QList<const FieldSpec *> KindSpec::fields() const
+QList<const FieldDescription *> KindDescription::fields() const
 {
-    QList<const FieldSpec *> result;
+    QList<const FieldDescription *> result;
     for (const FieldGroup &group : groups) {
-        for (const FieldSpec &f : group.fields)
+        for (const FieldDescription &f : group.fields)
             result << &f;
     }
     return result;
 }
 
-const FieldSpec *KindSpec::field(const QString &objectName) const
+const FieldDescription *KindDescription::field(const QString &objectName) const
 {
     for (const FieldGroup &group : groups) {
-        for (const FieldSpec &f : group.fields) {
+        for (const FieldDescription &f : group.fields) {
             if (f.objectName == objectName)
                 return &f;
         }
@@ -23,10 +23,10 @@ const FieldSpec *KindSpec::field(const QString &objectName) const
     return nullptr;
 }
 
-const FieldSpec *KindSpec::fieldForColumn(const QString &column) const
+const FieldDescription *KindDescription::fieldForColumn(const QString &column) const
 {
     for (const FieldGroup &group : groups) {
-        for (const FieldSpec &f : group.fields) {
+        for (const FieldDescription &f : group.fields) {
             if (f.column.compare(column, Qt::CaseInsensitive) == 0)
                 return &f;
         }
@@ -41,32 +41,32 @@ QString editionSuffix(EditionKind edition)
 }
 } // namespace
 
-QString KindSpec::editorName(EditionKind edition) const
+QString KindDescription::editorName(EditionKind edition) const
 {
     return QStringLiteral("frm") + table + editionSuffix(edition);
 }
 
-QString KindSpec::viewerName(EditionKind edition) const
+QString KindDescription::viewerName(EditionKind edition) const
 {
     return QStringLiteral("frmBLXX_NRCK") + table.mid(4) + editionSuffix(edition);
 }
 
-QString KindSpec::listName(EditionKind edition) const
+QString KindDescription::listName(EditionKind edition) const
 {
     return QStringLiteral("frm") + table + QStringLiteral("_CX") + editionSuffix(edition);
 }
 
-QString KindSpec::recordingsScreen(EditionKind edition) const
+QString KindDescription::recordingsScreen(EditionKind edition) const
 {
     return QStringLiteral("TfrmLYLX") + table.mid(4) + QStringLiteral("_CX") + editionSuffix(edition);
 }
 
-QList<const KindSpec *> RecordKinds()
+QList<const KindDescription *> RecordKinds()
 {
     return {&InquiryKind(), &StatementKind(), &InspectionKind(), &SurveyKind(), &HearingKind()};
 }
 
-const KindHooks &KindSpec::kindHooks() const
+const KindHooks &KindDescription::kindHooks() const
 {
     static const KindHooks none;
     return hooks ? *hooks : none;

@@ -10,7 +10,7 @@
 
 namespace bilu {
 
-struct DocumentExportSpec;
+struct DocumentExportDescription;
 
 // The record list of a kind, as data: what the one list engine (src/records/lists) shows
 // and which commands it offers. A kind's description fills it beside its editor's fields;
@@ -63,7 +63,7 @@ struct RecordField
     bool operator==(const RecordField &) const = default;
 };
 
-struct RecordListSpec
+struct ListDescription
 {
     bool built = false;          // the list exists: registered as a screen of the main windows
     PerEdition<QString> caption; // the form's caption ("笔录查询")
@@ -97,7 +97,7 @@ struct RecordListSpec
     PerEdition<bool> exportsCheckEditor;
     // 导出WORD文件: what it fills, and whether it reads the category's print settings for the
     // export (else it takes the session's layout as it stands).
-    PerEdition<const DocumentExportSpec *> documentExport;
+    PerEdition<const DocumentExportDescription *> documentExport;
     PerEdition<bool> exportLoadsLayout = true;
     QList<ListExport> exports;
     // The record XML document's elements in order (exchange file and XML export), and the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/editors/listspec.h"
+#include "records/editors/listdescription.h"
 #include "records/editors/peredition.h"
 
 #include "platform/db/dialect.h"
@@ -26,7 +26,7 @@ struct RecordingKind;
 struct ListSource
 {
     enum class From {
-        Form,          // the entries the control is designed with (FieldSpec::formItems)
+        Form,          // the entries the control is designed with (FieldDescription::formItems)
         Dictionary,    // the dictionary list `name` (zdbh): the user's items and admin's
         UserLists,     // section `name` of the user's list file "sys/zdxx.ini"
         TemplateIndex, // section `name` of the user's template index "提问模板/zdxx.ini"
@@ -41,7 +41,7 @@ struct ListSource
 };
 
 // One control of the information panel and the column it shows.
-struct FieldSpec
+struct FieldDescription
 {
     enum class Control {
         Edit,         // a one-line edit box
@@ -102,7 +102,7 @@ struct FieldSpec
 struct FieldGroup
 {
     QString heading;
-    QList<FieldSpec> fields;
+    QList<FieldDescription> fields;
 };
 
 // A required field, checked before a save in this order.
@@ -116,7 +116,7 @@ struct RequiredField
 // An officer row of the header: a name with particulars. In the network edition the
 // particulars come from the user table by the hidden user number; in the standalone
 // edition from the history sections of the user's list file, by the exact name.
-struct OfficerSpec
+struct OfficerDescription
 {
     struct Detail
     {
@@ -131,7 +131,7 @@ struct OfficerSpec
 
 // The person register (RYXX) behind the person block of a kind: the interviewee or party
 // whose fields are filled by the register and written back on save.
-struct PersonBlockSpec
+struct PersonBlockDescription
 {
     struct Column
     {
@@ -241,7 +241,7 @@ public:
 // description (statementkind.cpp is the pattern), built from the shared parts of
 // kindparts.h, listed in RecordKinds() and, once hasEditor is set, registered as a screen
 // of the main windows (src/app/screens.cpp). Its table belongs in the schema.
-struct KindSpec
+struct KindDescription
 {
     QString key;                  // unique among kinds (the table name)
     bool hasEditor = false;       // its editor is built (a screen of the main windows)
@@ -257,9 +257,9 @@ struct KindSpec
     enum class IdNumberCheck { None, WhenGiven, Always };
     IdNumberCheck idNumberCheck = IdNumberCheck::None;
     QString sexObjectName;
-    QList<OfficerSpec> officers;
+    QList<OfficerDescription> officers;
     bool hasPerson = false;
-    PersonBlockSpec person;
+    PersonBlockDescription person;
     QList<RememberRule> remember;
     QString emptyContentWord;     // the content's name in message 1 ("询问内容")
     // The visible 加密 button reads "解密" while the content is enciphered; otherwise it
@@ -278,14 +278,14 @@ struct KindSpec
     const PreviewProfile *preview = nullptr;
     // The kind's column of the recording windows; none: 录像拍照 stays disabled.
     const RecordingKind *recording = nullptr;
-    // The kind's record list (listspec.h); registered once list.built is set.
-    RecordListSpec list;
+    // The kind's record list (listdescription.h); registered once list.built is set.
+    ListDescription list;
     std::shared_ptr<const KindHooks> hooks;
 
     // Every field of every group, in panel order.
-    QList<const FieldSpec *> fields() const;
-    const FieldSpec *field(const QString &objectName) const;
-    const FieldSpec *fieldForColumn(const QString &column) const;
+    QList<const FieldDescription *> fields() const;
+    const FieldDescription *field(const QString &objectName) const;
+    const FieldDescription *fieldForColumn(const QString &column) const;
     const KindHooks &kindHooks() const;
     // The editor's screen name in the main windows ("TfrmBLXX_CSBL"; the standalone
     // edition's adds "_bd"), and the names of the kind's editor and content viewer windows
@@ -302,16 +302,16 @@ struct KindSpec
 };
 
 // The inquiry record (调查询问笔录, table BLXX).
-const KindSpec &InquiryKind();
+const KindDescription &InquiryKind();
 // The statement-and-defence record (陈述申辩笔录, table BLXX_CSBL).
-const KindSpec &StatementKind();
+const KindDescription &StatementKind();
 // The on-site inspection (现场检查记录, BLXX_JCBL), survey (勘验笔录, BLXX_KYBL) and hearing
 // (听证笔录, BLXX_TZBL) records. Their descriptions hold what the content viewer and the
 // numbering need; their editors' fields come with the editors.
-const KindSpec &InspectionKind();
-const KindSpec &SurveyKind();
-const KindSpec &HearingKind();
+const KindDescription &InspectionKind();
+const KindDescription &SurveyKind();
+const KindDescription &HearingKind();
 // Every record kind.
-QList<const KindSpec *> RecordKinds();
+QList<const KindDescription *> RecordKinds();
 
 } // namespace bilu
