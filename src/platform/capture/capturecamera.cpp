@@ -155,8 +155,10 @@ struct CaptureCamera::Private
     // the latest picture instead of a backlog.
     std::mutex frameMutex;
     QImage pendingFrame;
+    quint64 pendingNumber = 0;
     bool framePosted = false;
     QImage lastFrame;
+    quint64 shownNumber = 0;
 
     // What the bus handler of one pipeline needs; freed with the handler.
     struct BusContext
@@ -308,10 +310,12 @@ struct CaptureCamera::Private
         QImage image(static_cast<const uchar *>(GST_VIDEO_FRAME_PLANE_DATA(&held->frame, 0)),
                      GST_VIDEO_FRAME_WIDTH(&held->frame), GST_VIDEO_FRAME_HEIGHT(&held->frame),
                      GST_VIDEO_FRAME_PLANE_STRIDE(&held->frame, 0), QImage::Format_RGB32, releaseHeldFrame, held);
+        const quint64 number = GST_BUFFER_OFFSET(gst_sample_get_buffer(sample));
         bool post = false;
         {
             std::lock_guard lock(d->frameMutex);
             d->pendingFrame = std::move(image);
+            d->pendingNumber = number;
             post = !std::exchange(d->framePosted, true);
         }
         if (post) {
@@ -324,6 +328,16 @@ struct CaptureCamera::Private
     static GstPadProbeReturn countBuffer(GstPad *, GstPadProbeInfo *, gpointer counter)
     {
         ++*static_cast<std::atomic<quint64> *>(counter);
+        return GST_PAD_PROBE_OK;
+    }
+
+    // A video buffer's offset is its frame number; the one the overlay gives it travels
+    // with the picture to the UI thread.
+    static GstPadProbeReturn numberFrame(GstPad *, GstPadProbeInfo *info, gpointer data)
+    {
+        GstBuffer *buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+        GST_BUFFER_OFFSET(buffer) = ++static_cast<Private *>(data)->framesCaptured;
+        GST_PAD_PROBE_INFO_DATA(info) = buffer;
         return GST_PAD_PROBE_OK;
     }
 
@@ -414,8 +428,8 @@ struct CaptureCamera::Private
             link({source, sourceCaps, decoder, convert, scale, frameCaps, overlayElement, tee});
         else
             link({source, sourceCaps, convert, scale, frameCaps, overlayElement, tee});
-        countOn(overlayElement, framesCaptured);
         GstPad *overlayOut = gst_element_get_static_pad(overlayElement, "src");
+        gst_pad_add_probe(overlayOut, GST_PAD_PROBE_TYPE_BUFFER, numberFrame, this, nullptr);
         gst_pad_add_probe(overlayOut, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, watchPictureEnd, this, nullptr);
         gst_object_unref(overlayOut);
 
@@ -498,6 +512,7 @@ struct CaptureCamera::Private
             pendingFrame = QImage();
         }
         lastFrame = QImage();
+        shownNumber = 0;
         std::lock_guard lock(mutex);
         error.clear();
         pipelineEos = false;
@@ -790,20 +805,23 @@ void CaptureCamera::setColourControl(const QString &name, int value)
 
 CaptureStatistics CaptureCamera::statistics() const
 {
-    return {d->framesCaptured.load(), d->framesEncoded.load(), d->framesShown.load()};
+    return {d->framesCaptured.load(), d->framesEncoded.load(), d->framesShown.load(), d->shownNumber};
 }
 
 void CaptureCamera::takeFrame()
 {
     QImage frame;
+    quint64 number = 0;
     {
         std::lock_guard lock(d->frameMutex);
         frame = std::exchange(d->pendingFrame, QImage());
+        number = d->pendingNumber;
         d->framePosted = false;
     }
     if (frame.isNull() || d->state == State::Idle)
         return;
     d->lastFrame = frame;
+    d->shownNumber = number;
     ++d->framesShown;
     emit frameReady(frame);
 }

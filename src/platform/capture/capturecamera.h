@@ -13,6 +13,10 @@ struct CaptureStatistics
     quint64 framesCaptured = 0; // frames that left the overlay
     quint64 framesEncoded = 0;  // video frames that reached the file
     quint64 framesShown = 0;    // frames handed to the UI thread
+    // The number of the frame the last frameReady carried: frames are numbered from 1 as
+    // they leave the overlay, so a frame numbered two past framesCaptured read after a
+    // change of the overlay was drawn after that change.
+    quint64 shownFrame = 0;
 };
 
 // A camera on GStreamer: one pipeline per camera, built for a preview or for a recording

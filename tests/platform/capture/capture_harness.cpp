@@ -10,10 +10,14 @@
 #include <gst/app/gstappsink.h>
 #include <gst/pbutils/pbutils.h>
 
+#include <ctime>
 #include <mutex>
 
 namespace bilu::test {
 namespace {
+
+// A bound for waits on a pipeline: long enough for a loaded machine, reached only on a fault.
+constexpr int kFrameWait = 20000;
 
 QImage pullFrame(const QString &description, int skip)
 {
@@ -84,9 +88,27 @@ void UseCaptureHarness()
 QImage NextFrame(ICaptureCamera &camera, int count)
 {
     QSignalSpy spy(&camera, &ICaptureCamera::frameReady);
-    if (!QTest::qWaitFor([&] { return spy.count() >= count; }, 5000))
+    if (!QTest::qWaitFor([&] { return spy.count() >= count; }, kFrameWait))
         return {};
     return spy.last().at(0).value<QImage>();
+}
+
+DrawnFrame FrameDrawnFromNow(CaptureCamera &camera)
+{
+    DrawnFrame drawn;
+    drawn.earliest = std::time(nullptr);
+    // Frame n + 1 may be in the overlay already; frame n + 2 enters it after n + 1 left.
+    const quint64 wanted = camera.statistics().framesCaptured + 2;
+    QObject receiver;
+    QObject::connect(&camera, &ICaptureCamera::frameReady, &receiver, [&](const QImage &frame) {
+        if (drawn.image.isNull() && camera.statistics().shownFrame >= wanted) {
+            drawn.image = frame;
+            drawn.latest = std::time(nullptr);
+        }
+    });
+    if (!QTest::qWaitFor([&] { return !drawn.image.isNull(); }, kFrameWait))
+        return {};
+    return drawn;
 }
 
 LightPixels FindLightPixels(const QImage &image, const QRect &area, int threshold)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/capture/icapturecamera.h"
+#include "platform/capture/capturecamera.h"
 
 #include <QImage>
 #include <QRect>
@@ -18,6 +18,17 @@ void UseCaptureHarness();
 
 // Waits for `count` more frames of the camera and returns the last; null on a timeout.
 QImage NextFrame(ICaptureCamera &camera, int count = 1);
+
+// The first frame the overlay draws after this call, so after every change made before
+// it, with the span of wall-clock seconds (as time() reads them, the clock the overlay
+// shows) in which it was drawn; a null image on a timeout.
+struct DrawnFrame
+{
+    QImage image;
+    qint64 earliest = 0;
+    qint64 latest = 0;
+};
+DrawnFrame FrameDrawnFromNow(CaptureCamera &camera);
 
 // The pixels brighter than the threshold inside `area`: how many, and their bounds.
 struct LightPixels

@@ -6,15 +6,17 @@
 #include "widgets/devicesettingsdialog.h"
 #include "widgets/videopane.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTime>
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using namespace bilu;
 using State = ICaptureCamera::State;
@@ -62,7 +64,7 @@ TEST(CapturePreview, TwoCamerasShowTheirFramesWithTheOverlayInTheirPanes)
     // Hidden until it is turned on.
     EXPECT_EQ(test::FindLightPixels(b, b.rect()).count, 0);
     second.setOverlayEnabled(true);
-    EXPECT_GT(test::FindLightPixels(test::NextFrame(second, 4), kUpperHalf).count, 200);
+    EXPECT_GT(test::FindLightPixels(test::FrameDrawnFromNow(second).image, kUpperHalf).count, 200);
 
     // The panes paint the picture scaled with its proportions: a 426 x 320 picture from
     // y = 25 in the full pane, the whole compact pane's width.
@@ -102,23 +104,33 @@ TEST(CapturePreview, OverlayDrawsTheGivenTextAtItsSizeAndTheRunningTime)
     for (const auto &c : cases) {
         camera.setOverlayText(c.overlay);
         camera.setOverlayFontSize(c.points);
-        const QImage frame = test::NextFrame(camera, 4);
+        const QImage frame = test::FrameDrawnFromNow(camera).image;
         EXPECT_EQ(frame, test::RenderOverlayReference(c.markup, c.points, QSize(768, 576))) << c.overlay.toStdString();
     }
 
-    // The running local time in the pattern's form.
+    // The running local time in the pattern's form: a frame shows a second from the span in
+    // which it was drawn, and one drawn in a later second shows a later time.
+    const auto clock = [](qint64 second) {
+        return QDateTime::fromSecsSinceEpoch(second).toString(QStringLiteral("HH:mm:ss"));
+    };
+    const auto showsItsTime = [&](const test::DrawnFrame &drawn) {
+        for (qint64 second = drawn.earliest; second <= drawn.latest; ++second) {
+            if (drawn.image == test::RenderOverlayReference(QStringLiteral("甲 ") + clock(second), 30, QSize(768, 576)))
+                return true;
+        }
+        return false;
+    };
     camera.setOverlayText(QStringLiteral("甲 %sys_time[hh:nn:ss]%"));
     camera.setOverlayFontSize(30);
-    const QImage first = test::NextFrame(camera, 4);
-    const QTime now = QTime::currentTime();
-    bool matched = false;
-    for (int back = 0; back <= 2 && !matched; ++back) {
-        const QString shown = QStringLiteral("甲 ") + now.addSecs(-back).toString(QStringLiteral("HH:mm:ss"));
-        matched = first == test::RenderOverlayReference(shown, 30, QSize(768, 576));
-    }
-    EXPECT_TRUE(matched) << "no rendering of the time around " << now.toString().toStdString();
-    QTest::qWait(1100);
-    EXPECT_NE(test::NextFrame(camera, 2), first);
+    const test::DrawnFrame first = test::FrameDrawnFromNow(camera);
+    ASSERT_FALSE(first.image.isNull());
+    EXPECT_TRUE(showsItsTime(first)) << "drawn from " << clock(first.earliest).toStdString() << " to "
+                                     << clock(first.latest).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::time(nullptr) > first.latest; }));
+    const test::DrawnFrame later = test::FrameDrawnFromNow(camera);
+    ASSERT_FALSE(later.image.isNull());
+    EXPECT_TRUE(showsItsTime(later)) << "drawn from " << clock(later.earliest).toStdString() << " to "
+                                     << clock(later.latest).toStdString();
 }
 
 TEST(CaptureSnapshot, WritesTheCurrentFrameAsANewJpegAndRefusesWhatItCannotWrite)
@@ -199,7 +211,9 @@ TEST(CaptureDeviceSettings, ColourBalanceOfTheSourceOrNoAdjustableSettings)
     QSlider *brightness = dialog.slider("BRIGHTNESS");
     ASSERT_NE(brightness, nullptr);
     brightness->setValue(brightness->maximum() / 2);
-    const int after = qGray(test::NextFrame(camera, 4).pixel(400, 400));
+    // The source runs in the overlay's streaming thread: a frame drawn after the change
+    // left the source after it too.
+    const int after = qGray(test::FrameDrawnFromNow(camera).image.pixel(400, 400));
     EXPECT_GT(after, before + 60);
     // The setting outlives a restart of the camera.
     camera.stopPreview();
