@@ -591,6 +591,8 @@ PageModel ReportComposer::BuildReport(const CompositionSources &sources)
         block.width = pageWidth;
         block.height = 38 * n + 2;
         block.lineHeight = 38;
+        block.wordWrap = true;
+        block.hangingIndent = signatureOffset();
         block.font = font(L.thnr_font, L.thnr_size, L.thnr_bold);
         block.expandVariables = false;
         model.pageFooter.objects.append(block);
@@ -685,6 +687,22 @@ int ReportComposer::bodyPitch() const
     if (m_blank && m_blank->edition == EditionKind::Standalone)
         return 30 + 11;
     return number(QStringLiteral("thnr_linespace"), m_layout.thnr_linespace) + 11;
+}
+
+// How far the lines a long signature line wraps into start right of it, as the rich text
+// at the page foot offsets them (in points): the plain body style under a hanging indent
+// offsets them by its line spacing, the standalone blank sheet by 30 when the indent
+// setting reads "有".
+qreal ReportComposer::signatureOffset() const
+{
+    int points = 0;
+    if (m_blank) {
+        if (m_blank->edition == EditionKind::Standalone && m_layout.thnr_sj == u"有")
+            points = 30;
+    } else if (m_params.print_zwhyys == u"0" && m_layout.thnr_sj == u"悬挂缩进") {
+        points = number(QStringLiteral("thnr_linespace"), m_layout.thnr_linespace);
+    }
+    return points * report::UnitsPerInch / 72.0;
 }
 
 // The empty lines of a blank sheet, and its signature lines at every page's foot.

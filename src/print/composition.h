@@ -133,6 +133,7 @@ private:
     QStringList signatureLines(const QString &suffix) const;
     QString worded(const QString &caption) const;
     int bodyPitch() const;
+    qreal signatureOffset() const;
 
     int number(const QString &key, const QString &value) const;
     report::FontDescription font(const QString &name, const QString &size, const QString &bold = QString()) const;

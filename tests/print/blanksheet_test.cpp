@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 using namespace bilu;
 using namespace bilu::report;
 
@@ -252,4 +255,62 @@ TEST(BlankSheet, GoldenSheetsAndTheirPdf)
     for (const char *caption : {"时间：", "地点：", "询问人：", "被询问人：", "身份证件号码：", "共"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << "\n" << qPrintable(text);
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d")))) << qPrintable(text);
+}
+
+// A signature line too long for the page foot wraps, and the lines it wraps into start as
+// far right as the rich text there offsets them: 30 points on a standalone blank sheet whose
+// indent setting reads "有", the line spacing under a hanging indent in the plain body style,
+// nothing otherwise.
+TEST(BlankSheet, LongSignatureLinesWrapByTheirOffset)
+{
+    const QString longLine = QStringLiteral("以上笔录我已看过，与我所说的相符，记录人已向我宣读，我确认无误并逐页签名捺印。本人对此无异议。被询问人（签名）：");
+    const struct
+    {
+        const char *what;
+        std::optional<EditionKind> blank; // none: a record
+        const char16_t *indent;           // thnr_sj
+        const char *style;                // print_zwhyys of a record
+        qreal offset;                     // report units
+    } rows[] = {
+        {"standalone blank, 有", EditionKind::Standalone, u"有", "2", 40},
+        {"standalone blank, 悬挂缩进", EditionKind::Standalone, u"悬挂缩进", "2", 0},
+        {"network blank, 有", EditionKind::Network, u"有", "2", 0},
+        {"plain record, 悬挂缩进", std::nullopt, u"悬挂缩进", "0", 29 * 96 / 72.0},
+        {"plain record, 有", std::nullopt, u"有", "0", 0},
+        {"justified record, 悬挂缩进", std::nullopt, u"悬挂缩进", "2", 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        test::PreviewFixture f;
+        f.setSignatures({QStringLiteral("询问人（签名）："), longLine});
+        f.setLayout(BodySection, QStringLiteral("thnr_qm_wz"), QStringLiteral("每页尾部"));
+        f.setLayout(BodySection, QStringLiteral("thnr_sj"), QString::fromUtf16(row.indent));
+        f.setLayout(BodySection, QStringLiteral("thnr_linespace"), QStringLiteral("29"));
+        f.setUnitInfo(QStringLiteral("print_zwhyys"), QString::fromLatin1(row.style));
+        QList<DisplayPage> pages;
+        const FixedWidthMeasurer measurer;
+        if (row.blank) {
+            pages = compose(*row.blank, 1).pages;
+        } else {
+            PreviewDocument document(InquiryPreviewProfile(), f.reader(), measurer);
+            document.open();
+            pages = document.pages();
+        }
+        ASSERT_FALSE(pages.isEmpty());
+        const auto block = std::find_if(pages.first().items.cbegin(), pages.first().items.cend(),
+                                        [](const DisplayItem &item) { return item.name == u"Rich2"; });
+        ASSERT_NE(block, pages.first().items.cend());
+        // The font's cell is 21.33 units wide: 28 characters fill the 600 units of the
+        // first line, fewer the wrapped one.
+        QStringList expected{QStringLiteral("询问人（签名）："), longLine.left(28)};
+        for (qsizetype at = 28, n = int((600 - row.offset) / (16 * 96 / 72.0)); at < longLine.size(); at += n)
+            expected.append(longLine.mid(at, n));
+        EXPECT_EQ(block->lines, expected);
+        EXPECT_EQ(expected.size(), row.offset == 0 ? 3 : 4);
+        EXPECT_EQ(block->lineIndents, row.offset == 0 ? QList<qreal>() : QList<qreal>({0, 0, row.offset, row.offset}));
+        if (row.offset != 0) {
+            const QString indents = QStringLiteral(" indent=0.00,0.00,%1,%1 ").arg(row.offset, 0, 'f', 2);
+            EXPECT_TRUE(dumpDisplayPage(pages.first()).contains(indents));
+        }
+    }
 }

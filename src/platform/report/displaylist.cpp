@@ -57,14 +57,25 @@ QString fillerText(const QList<int> &fillers)
     return runs.join(u',');
 }
 
+// The lines' starts, written only where a text has them.
+QString indentText(const QList<qreal> &indents)
+{
+    if (indents.isEmpty())
+        return QString();
+    QStringList values;
+    for (qreal v : indents)
+        values.append(num(v));
+    return QStringLiteral(" indent=") % values.join(u',');
+}
+
 QString itemText(const DisplayItem &item)
 {
     const QString name = item.name.isEmpty() ? QString() : quoted(item.name) % u' ';
     switch (item.kind) {
     case DisplayItem::Kind::Text:
         return QStringLiteral("text ") % name % rectText(item.rect) % u' ' % fontText(item.font) % u' '
-               % alignText(item.hAlign, item.vAlign) % (item.whiteFill ? QStringLiteral(" fill") : QString()) % u' '
-               % quoted(item.lines.join(u'\n'));
+               % alignText(item.hAlign, item.vAlign) % (item.whiteFill ? QStringLiteral(" fill") : QString())
+               % indentText(item.lineIndents) % u' ' % quoted(item.lines.join(u'\n'));
     case DisplayItem::Kind::Rule:
         return QStringLiteral("rule ") % name % num(item.rect.left()) % u',' % num(item.rect.top()) % u' '
                % num(item.rect.width()) % u' ' % penText(item.penWidth, item.penStyle);

@@ -21,8 +21,10 @@ struct DisplayItem
     QRectF rect;    // in report units from the paper's top left corner
     FontDescription font;
 
-    // Text: one entry per line as wrapped.
+    // Text: one entry per line as wrapped, and where each starts right of the left gap
+    // (empty: every line at the gap).
     QStringList lines;
+    QList<qreal> lineIndents;
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
     qreal gapX = 0;

@@ -45,6 +45,9 @@ struct Memo
     qreal gapX = 2;             // inner margins, as the widths the compositions add expect
     qreal gapY = 1;
     qreal lineHeight = 0;       // distance between lines; 0: the font's text height
+    // A wrapped memo: the lines a paragraph wraps into after its first start this much
+    // further right (a rich text's paragraph offset).
+    qreal hangingIndent = 0;
 };
 
 // A horizontal rule from (left, top) over width.

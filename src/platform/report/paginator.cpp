@@ -59,10 +59,20 @@ qreal memoTextWidth(const TextMeasurer &measurer, const Memo &memo, const QStrin
     return widestLine(measurer, memo.font, text.split(u'\n')) + 2 * memo.gapX;
 }
 
-QStringList wrapText(const TextMeasurer &measurer, const FontDescription &font, const QString &text, qreal width)
+QStringList wrapText(const TextMeasurer &measurer, const FontDescription &font, const QString &text, qreal width, qreal hanging,
+                     QList<qreal> *indents)
 {
     QStringList lines;
     for (const QString &paragraph : text.split(u'\n')) {
+        // The first line of a paragraph takes the whole width, the lines it wraps into
+        // start `hanging` further right.
+        qreal indent = 0;
+        const auto newLine = [&](const QString &done) {
+            lines.append(done);
+            if (indents)
+                indents->append(indent);
+            indent = hanging;
+        };
         QString line;
         qreal lineWidth = 0;
         qsizetype i = 0;
@@ -70,9 +80,9 @@ QStringList wrapText(const TextMeasurer &measurer, const FontDescription &font, 
             const qsizetype step = (paragraph[i].isHighSurrogate() && i + 1 < paragraph.size()) ? 2 : 1;
             const QStringView ch = QStringView(paragraph).mid(i, step);
             const qreal w = measurer.width(font, ch);
-            if (!line.isEmpty() && lineWidth + w > width + 0.001) {
+            if (!line.isEmpty() && lineWidth + w > width - indent + 0.001) {
                 if (ch == u" ") {  // the space at the edge is the break
-                    lines.append(line);
+                    newLine(line);
                     line.clear();
                     lineWidth = 0;
                     i += step;
@@ -90,7 +100,7 @@ QStringList wrapText(const TextMeasurer &measurer, const FontDescription &font, 
                 QString head = line.left(cut);
                 if (cut < line.size() && head.endsWith(u' '))
                     head.chop(1);
-                lines.append(head);
+                newLine(head);
                 line = line.mid(cut);
                 lineWidth = measurer.width(font, line);
                 continue;
@@ -99,7 +109,7 @@ QStringList wrapText(const TextMeasurer &measurer, const FontDescription &font, 
             lineWidth += w;
             i += step;
         }
-        lines.append(line);
+        newLine(line);
     }
     return lines;
 }
@@ -146,8 +156,14 @@ DisplayItem Paginator::layMemo(const Memo &memo, qreal &stackRight, int page, in
             left += width - needed;
         width = needed;
     }
-    item.lines = (memo.wordWrap && !memo.autoWidth) ? wrapText(m_measurer, item.font, text, width - 2 * memo.gapX)
-                                                    : text.split(u'\n');
+    if (memo.wordWrap && !memo.autoWidth) {
+        QList<qreal> indents;
+        item.lines = wrapText(m_measurer, item.font, text, width - 2 * memo.gapX, memo.hangingIndent, &indents);
+        if (memo.hangingIndent != 0)
+            item.lineIndents = indents;
+    } else {
+        item.lines = text.split(u'\n');
+    }
     item.lineHeight = memo.lineHeight > 0 ? memo.lineHeight : m_measurer.height(item.font);
 
     qreal height = memo.height;

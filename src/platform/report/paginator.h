@@ -54,7 +54,10 @@ QString expandVariables(const QString &text, int page, int count, const ValuePro
 qreal memoTextWidth(const TextMeasurer &measurer, const Memo &memo, const QString &text);
 
 // The lines a text wraps into within the width: at a space when a Latin word would cross
-// the edge, else at the character that would.
-QStringList wrapText(const TextMeasurer &measurer, const FontDescription &font, const QString &text, qreal width);
+// the edge, else at the character that would. The lines a paragraph wraps into after its
+// first start `hanging` further right, so they have that much less room; `indents` gets
+// each line's start.
+QStringList wrapText(const TextMeasurer &measurer, const FontDescription &font, const QString &text, qreal width,
+                     qreal hanging = 0, QList<qreal> *indents = nullptr);
 
 } // namespace bilu::report

@@ -126,14 +126,15 @@ void drawTextItem(QPainter &painter, const DisplayItem &item)
         for (const QString &c : chars)
             advances.append(measurer().width(item.font, c));
         const qreal natural = std::accumulate(advances.cbegin(), advances.cend(), qreal(0));
-        qreal x = left;
+        const qreal lineLeft = left + item.lineIndents.value(n);
+        qreal x = lineLeft;
         qreal gap = 0;
         if (item.hAlign == HAlign::Center)
-            x = (left + right - natural) / 2;
+            x = (lineLeft + right - natural) / 2;
         else if (item.hAlign == HAlign::Right)
             x = right - natural;
         else if (item.hAlign == HAlign::Justify && n + 1 < item.lines.size() && chars.size() > 1)
-            gap = (right - left - natural) / (chars.size() - 1);
+            gap = (right - lineLeft - natural) / (chars.size() - 1);
         QList<qreal> xs;
         for (qsizetype i = 0; i < chars.size(); ++i) {
             xs.append(x);
