@@ -406,6 +406,11 @@ void RecordingWindow::startRecording(Camera &camera)
         camera.device->startRecording(*path);
     } catch (const Error &e) {
         report(e.message());
+        // A start that failed on a device has ended the preview it took over from.
+        if (camera.view->text() == StopPreview && camera.device->state() != ICaptureCamera::State::Previewing) {
+            camera.view->setText(Preview);
+            camera.snap->setEnabled(false);
+        }
         return;
     }
     camera.view->setText(Preview);

@@ -27,7 +27,8 @@ class VideoPane;
 //
 // The captions are the state: a camera's preview button reads "预览" or "停止预览", its
 // record button "开始录像" or "停止录像". A capture call that fails leaves the captions as
-// they were; a recording that ends, however it ends, resets its camera's buttons.
+// they were, except that a preview its failed recording start ended reads "预览" again; a
+// recording that ends, however it ends, resets its camera's buttons.
 class RecordingWindow : public TSkinFormmin
 {
     Q_OBJECT

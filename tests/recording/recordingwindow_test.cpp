@@ -2,6 +2,8 @@
 // editions, the captions, the device checks, the rows, the close paths and the faults.
 #include "recording_fixture.h"
 
+#include "capture_harness.h"
+
 #include "services/showmsg.h"
 #include "support/recorded_desktop.h"
 #include "widgets/devicesettingsdialog.h"
@@ -502,6 +504,61 @@ TEST(RecordingWindow, CaptureErrorsAndAFailedInsertStayWithTheirCamera)
     ASSERT_EQ(s.state.messages.shown().size(), 1);
     EXPECT_TRUE(s.state.messages.lastText().endsWith(QStringLiteral("不存在或没有内容，未登记")));
     EXPECT_EQ(rowCount(s.db(), QStringLiteral("blxx_lylx")), 2);
+}
+
+// The test sources: a start that fails on a device ends the preview it took over from, and
+// the buttons say so; two cameras given a microphone that only one can open get a clear
+// refusal on the second, which records nothing and previews on.
+TEST(RecordingWindow, AfterAFailedStartTheButtonsSayWhatTheCameraDoes)
+{
+    test::UseCaptureHarness();
+    RecordingSession s(EditionKind::Standalone);
+    s.cameras.useGStreamer();
+    FakeEditor editor;
+    RecordingWindow *w = s.show(InquiryRecording(), *inquiryEditor(editor));
+    ASSERT_TRUE(s.state.messages.shown().isEmpty()) << s.state.messages.lastText().toStdString();
+    const QStringList previewing = {QStringLiteral("停止预览"), QStringLiteral("开始录像"), QStringLiteral("截图")};
+    const QStringList recording = {QStringLiteral("预览"), QStringLiteral("停止录像"), QStringLiteral("截图")};
+
+    combo(w, "cboAudioDevices")->setCurrentIndex(test::UnopenableMicrophone);
+    button(w, "btnViewn")->click();
+    ASSERT_EQ(w->camera(0)->state(), State::Previewing) << s.state.messages.lastText().toStdString();
+    EXPECT_EQ(captions(w, 0), previewing);
+    button(w, "btnStartn")->click();
+    ASSERT_EQ(s.state.messages.shown().size(), 1);
+    EXPECT_TRUE(s.state.messages.lastText().contains(QStringLiteral("音频设备“坏麦克风”"))) << s.state.messages.lastText().toStdString();
+    EXPECT_EQ(w->camera(0)->state(), State::Idle);
+    EXPECT_EQ(captions(w, 0), QStringList({QStringLiteral("预览"), QStringLiteral("开始录像"), QStringLiteral("(截图)")}));
+    EXPECT_TRUE(s.files().isEmpty()) << s.files().join(u' ').toStdString();
+    s.state.messages.clear();
+
+    combo(w, "cboVideoDevices1")->setCurrentIndex(test::Black2);
+    combo(w, "cboAudioDevices")->setCurrentIndex(test::ExclusiveMicrophone);
+    combo(w, "cboAudioDevices1")->setCurrentIndex(test::ExclusiveMicrophone);
+    button(w, "btnStartn")->click();
+    ASSERT_EQ(w->camera(0)->state(), State::Recording) << s.state.messages.lastText().toStdString();
+    button(w, "btnViewn1")->click();
+    button(w, "btnStartn1")->click();
+    EXPECT_EQ(s.state.messages.texts(),
+              QStringList{failure(QStringLiteral("音频设备“独占麦克风”同一时间只能用于一路录像，另一个摄像头正在用它录像。"
+                                                 "请为这个摄像头选择其他音频设备，或先停止另一路录像"))});
+    EXPECT_EQ(w->camera(1)->state(), State::Previewing);
+    EXPECT_EQ(captions(w, 1), previewing);
+    EXPECT_EQ(captions(w, 0), recording);
+    EXPECT_EQ(s.files().size(), 1);
+    s.state.messages.clear();
+
+    // Once camera 1's recording ended, camera 2 records with the microphone.
+    ASSERT_FALSE(test::NextFrame(*w->camera(0), 12).isNull());
+    button(w, "btnStartn")->click();
+    s.now = s.now.addSecs(1);
+    button(w, "btnStartn1")->click();
+    EXPECT_EQ(w->camera(1)->state(), State::Recording) << s.state.messages.lastText().toStdString();
+    ASSERT_FALSE(test::NextFrame(*w->camera(1), 12).isNull());
+    button(w, "btnStartn1")->click();
+    EXPECT_TRUE(s.state.messages.shown().isEmpty()) << s.state.messages.lastText().toStdString();
+    EXPECT_EQ(rowCount(s.db(), QStringLiteral("blxx_lylx")), 2);
+    EXPECT_EQ(s.files().size(), 2);
 }
 
 // Once the editor is gone a start or snapshot says so and does nothing; a stop still

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <gst/app/gstappsink.h>
@@ -109,6 +112,11 @@ void releaseHeldFrame(void *data)
     delete held;
 }
 
+// The microphones that serve one capture at a time and a recording of this process has
+// open, by their key.
+QMutex g_heldMicrophonesMutex;
+QSet<QString> g_heldMicrophones;
+
 } // namespace
 
 struct CaptureCamera::Private
@@ -129,6 +137,7 @@ struct CaptureCamera::Private
 
     State state = State::Idle;
     QString recordingFile;
+    QString heldMicrophone; // the exclusive microphone the running recording holds
 
     GstElement *pipeline = nullptr;
     GstElement *videoSource = nullptr;
@@ -185,6 +194,40 @@ struct CaptureCamera::Private
     };
 
     QString videoName() const { return video >= 0 ? devices.devices().video[video].name : QString(); }
+    QString microphoneKey() const { return audio >= 0 ? devices.devices().audio[audio].exclusiveKey : QString(); }
+
+    // A microphone that only one capture at a time can open is refused, before anything
+    // starts, while another recording holds it.
+    void checkMicrophoneFree() const
+    {
+        const QString key = microphoneKey();
+        QMutexLocker lock(&g_heldMicrophonesMutex);
+        if (!key.isEmpty() && g_heldMicrophones.contains(key)) {
+            throw CaptureError(QStringLiteral("音频设备“%1”同一时间只能用于一路录像，另一个摄像头正在用它录像。"
+                                              "请为这个摄像头选择其他音频设备，或先停止另一路录像")
+                                   .arg(audioName()));
+        }
+    }
+
+    // The recording about to start takes its microphone when it is such a one.
+    void holdMicrophone()
+    {
+        checkMicrophoneFree();
+        const QString key = microphoneKey();
+        if (key.isEmpty())
+            return;
+        QMutexLocker lock(&g_heldMicrophonesMutex);
+        g_heldMicrophones.insert(key);
+        heldMicrophone = key;
+    }
+
+    void releaseMicrophone()
+    {
+        if (heldMicrophone.isEmpty())
+            return;
+        QMutexLocker lock(&g_heldMicrophonesMutex);
+        g_heldMicrophones.remove(std::exchange(heldMicrophone, QString()));
+    }
     QString audioName() const { return audio >= 0 ? devices.devices().audio[audio].name : QString(); }
 
     void chooseFormat()
@@ -506,6 +549,7 @@ struct CaptureCamera::Private
         }
         videoSource = nullptr;
         overlayElement = nullptr;
+        releaseMicrophone();
         ++generation;
         {
             std::lock_guard lock(frameMutex);
@@ -709,6 +753,7 @@ void CaptureCamera::startRecording(const QString &path)
         throw CaptureError(QStringLiteral("摄像头正在录像"));
     if (d->video < 0)
         throw CaptureError(QStringLiteral("没有选择视频设备"));
+    d->checkMicrophoneFree();
     const QString folder = QFileInfo(path).absolutePath();
     const QStorageInfo storage(folder);
     if (QFileInfo(folder).isDir() && storage.isValid() && storage.bytesAvailable() >= 0
@@ -721,8 +766,10 @@ void CaptureCamera::startRecording(const QString &path)
         d->setState(State::Idle);
     }
     try {
+        d->holdMicrophone();
         d->start(path);
     } catch (...) {
+        d->releaseMicrophone();
         QFile::remove(path);
         throw;
     }

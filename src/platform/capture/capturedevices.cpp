@@ -2,6 +2,7 @@
 
 #include "platform/capture/capturedevices_p.h"
 #include "platform/capture/capturesystem.h"
+#include "platform/capture/capturesystem_p.h"
 
 #include <cmath>
 #include <limits>
@@ -29,6 +30,31 @@ QString displayName(GstDevice *device)
     QString text = QString::fromUtf8(name);
     g_free(name);
     return text;
+}
+
+// A sound card opened directly through ALSA serves one capture at a time; through
+// PulseAudio or PipeWire any number share it. Such a device is named by its ALSA name
+// where it has one.
+QString exclusiveKey(GstDevice *device)
+{
+    GstStructure *props = gst_device_get_properties(device);
+    gboolean test = FALSE;
+    if (props) {
+        gst_structure_get_boolean(props, ExclusiveDeviceProperty, &test);
+        gst_structure_free(props);
+    }
+    if (test)
+        return QStringLiteral("test:") + displayName(device);
+    if (g_strcmp0(G_OBJECT_TYPE_NAME(device), "GstAlsaDevice") != 0)
+        return {};
+    QString name;
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(device), "internal-name")) {
+        gchar *internal = nullptr;
+        g_object_get(device, "internal-name", &internal, nullptr);
+        name = QString::fromUtf8(internal);
+        g_free(internal);
+    }
+    return QStringLiteral("alsa:") + (name.isEmpty() ? displayName(device) : name);
 }
 
 // The values a caps field allows that lie nearest to `target`: the value itself, the
@@ -103,9 +129,9 @@ CaptureDeviceList CaptureDeviceList::probe()
     for (GList *item = found; item; item = item->next) {
         GstDevice *device = GST_DEVICE(item->data);
         if (gst_device_has_classes(device, "Video/Source"))
-            devices->video.append({displayName(device), GST_DEVICE(gst_object_ref(device))});
+            devices->video.append({displayName(device), GST_DEVICE(gst_object_ref(device)), QString()});
         else if (gst_device_has_classes(device, "Audio/Source") && !isMonitorSource(device))
-            devices->audio.append({displayName(device), GST_DEVICE(gst_object_ref(device))});
+            devices->audio.append({displayName(device), GST_DEVICE(gst_object_ref(device)), exclusiveKey(device)});
     }
     g_list_free_full(found, gst_object_unref);
     gst_object_unref(monitor);

@@ -14,6 +14,9 @@ struct CaptureDeviceList::Devices
     {
         QString name;
         GstDevice *device = nullptr; // one reference held
+        // What names the device among those one capture at a time can open; empty for a
+        // device that several captures share (through a sound server).
+        QString exclusiveKey;
     };
     QList<Entry> video;
     QList<Entry> audio;

@@ -140,6 +140,8 @@ GList *testProviderProbe(GstDeviceProvider *)
                                                      : "audio/x-raw");
         GstStructure *props = gst_structure_new("properties", "device.class", G_TYPE_STRING,
                                                 d.monitor ? "monitor" : "test", nullptr);
+        if (d.exclusive)
+            gst_structure_set(props, ExclusiveDeviceProperty, G_TYPE_BOOLEAN, TRUE, nullptr);
         auto *device = reinterpret_cast<TestDevice *>(
             g_object_new(testDeviceType(), "display-name", d.name.toUtf8().constData(), "device-class",
                          d.video ? "Video/Source" : "Audio/Source", "caps", caps, "properties", props, nullptr));

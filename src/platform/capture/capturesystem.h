@@ -17,6 +17,8 @@ struct CaptureTestDevice
     QString source;
     // Marked as a sound server's monitor source, which the lists leave out.
     bool monitor = false;
+    // Opened by one capture at a time, as a microphone without a sound server is.
+    bool exclusive = false;
 };
 
 // Two live test cameras and two live test microphones with Chinese names.

@@ -23,4 +23,8 @@ const char *AvailableCaptureFactory(std::initializer_list<const char *> factorie
 // The text of a GError, freed.
 QString TakeGstError(GError *error);
 
+// A boolean device property of the test devices: set, the device can be opened by one
+// capture at a time.
+inline constexpr const char *ExclusiveDeviceProperty = "bilu.exclusive";
+
 } // namespace bilu

@@ -80,6 +80,7 @@ void UseCaptureHarness()
             {QStringLiteral("测试麦克风2"), false, QStringLiteral("audiotestsrc is-live=true freq=660 volume=0.2")},
             {QStringLiteral("扬声器的监听"), false, QStringLiteral("audiotestsrc is-live=true"), true},
             {QStringLiteral("坏麦克风"), false, QStringLiteral("pulsesrc server=unix:/nonexistent/bilu")},
+            {QStringLiteral("独占麦克风"), false, QStringLiteral("audiotestsrc is-live=true freq=550 volume=0.2"), false, true},
         });
         EnableCaptureTestSources(true);
     });

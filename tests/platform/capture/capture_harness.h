@@ -11,7 +11,8 @@ namespace bilu::test {
 
 // The harness's test devices, by their index in the lists.
 enum HarnessVideo { Black1, Black2, Adjustable, Unopenable, Failing, Ending };
-enum HarnessAudio { Microphone1, Microphone2, UnopenableMicrophone };
+// ExclusiveMicrophone can serve one capture at a time, as a sound card without a sound server.
+enum HarnessAudio { Microphone1, Microphone2, UnopenableMicrophone, ExclusiveMicrophone };
 
 // Lists only the harness's test devices through the device monitor (idempotent).
 void UseCaptureHarness();

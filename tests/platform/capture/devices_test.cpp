@@ -21,7 +21,7 @@ TEST(CaptureDevices, TestSourcesAreListedByIndexWithoutMonitorSources)
     test::UseCaptureHarness();
     const CaptureDeviceList devices = CaptureDeviceList::probe();
     EXPECT_EQ(devices.videoNames(), (QStringList{"测试摄像头1", "测试摄像头2", "可调摄像头", "坏摄像头", "出错摄像头", "断开摄像头"}));
-    EXPECT_EQ(devices.audioNames(), (QStringList{"测试麦克风1", "测试麦克风2", "坏麦克风"}));
+    EXPECT_EQ(devices.audioNames(), (QStringList{"测试麦克风1", "测试麦克风2", "坏麦克风", "独占麦克风"}));
 
     // A camera starts on the first device of each list; -1 and indices outside the list select none.
     CaptureCamera camera(devices);

@@ -148,6 +148,48 @@ TEST(CaptureRecording, ACameraWhosePictureEndsFinishesItsFile)
     expectPlayable(path, 0.2, 1.5);
 }
 
+// A microphone only one capture at a time can open serves one recording: another camera
+// asking for it is refused before anything of its own starts, and gets it once that
+// recording ended (also one that failed to start).
+TEST(CaptureRecording, AnExclusiveMicrophoneServesOneRecordingAtATime)
+{
+    test::UseCaptureHarness();
+    const CaptureDeviceList devices = CaptureDeviceList::probe();
+    EXPECT_EQ(devices.audioNames().value(test::ExclusiveMicrophone), QStringLiteral("独占麦克风"));
+    CaptureCamera broken(devices);
+    CaptureCamera first(devices);
+    CaptureCamera second(devices);
+    broken.setVideoDevice(test::Unopenable);
+    second.setVideoDevice(test::Black2);
+    for (CaptureCamera *c : {&broken, &first, &second})
+        c->setAudioDevice(test::ExclusiveMicrophone);
+    QTemporaryDir dir;
+    const QString one = dir.filePath(QStringLiteral("one.asf"));
+    const QString two = dir.filePath(QStringLiteral("two.asf"));
+
+    EXPECT_THROW(broken.startRecording(dir.filePath(QStringLiteral("broken.asf"))), CaptureError);
+    first.startRecording(one);
+    second.startPreview();
+    try {
+        second.startRecording(two);
+        ADD_FAILURE() << "a second recording opened the microphone";
+    } catch (const CaptureError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("音频设备“独占麦克风”同一时间只能用于一路录像，另一个摄像头正在用它录像。"
+                                              "请为这个摄像头选择其他音频设备，或先停止另一路录像"));
+    }
+    EXPECT_EQ(second.state(), State::Previewing);
+    EXPECT_EQ(first.state(), State::Recording);
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("one.asf")});
+    EXPECT_FALSE(test::NextFrame(first, 12).isNull());
+
+    EXPECT_EQ(first.stopRecording(), one);
+    second.startRecording(two);
+    EXPECT_FALSE(test::NextFrame(second, 12).isNull());
+    EXPECT_EQ(second.stopRecording(), two);
+    expectPlayable(one, 0.2, 10);
+    expectPlayable(two, 0.2, 10);
+}
+
 TEST(CaptureRecording, AFailedStartLeavesNoFileAndNoRecording)
 {
     test::UseCaptureHarness();
