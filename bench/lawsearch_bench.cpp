@@ -78,7 +78,7 @@ void makeLibrary(const QString &root)
 
 void BM_LawSearch(benchmark::State &state)
 {
-    bilu::TfrmFLCXV view(bilu::Edition::standalone());
+    bilu::DockedLawSearch view(bilu::Edition::standalone());
     view.resize(1010, 569);
     view.show();
     view.edtWhere->setText(Phrase);

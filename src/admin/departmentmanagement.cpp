@@ -31,7 +31,7 @@ Departments departments()
 
 } // namespace
 
-TfrmBMGL::TfrmBMGL(QWidget *parent) : AdminListForm(Variant::Standard, parent)
+DepartmentManagementForm::DepartmentManagementForm(QWidget *parent) : AdminListForm(Variant::Standard, parent)
 {
     setWindowTitle(QStringLiteral("部门管理"));
     setObjectName(QStringLiteral("frmBMGL"));
@@ -47,7 +47,7 @@ TfrmBMGL::TfrmBMGL(QWidget *parent) : AdminListForm(Variant::Standard, parent)
     btnSearchClick();
 }
 
-void TfrmBMGL::buildFields()
+void DepartmentManagementForm::buildFields()
 {
     auto *outer = new QVBoxLayout(editArea);
     auto *grid = new QGridLayout;
@@ -63,7 +63,7 @@ void TfrmBMGL::buildFields()
     edtSJBMBH = edit("edtSJBMBH", 20);
     btnBM = new QPushButton(QStringLiteral(">>>"), editArea);
     btnBM->setObjectName(QStringLiteral("btnBM"));
-    connect(btnBM, &QPushButton::clicked, this, &TfrmBMGL::btnBMClick);
+    connect(btnBM, &QPushButton::clicked, this, &DepartmentManagementForm::btnBMClick);
     addFieldRow(grid, QStringLiteral("上 级 部 门 编 号："), edtSJBMBH, btnBM);
     edtSJBMMC = edit("edtSJBMMC", 100);
     addFieldRow(grid, QStringLiteral("上 级 单 位 (部门)："), edtSJBMMC);
@@ -109,7 +109,7 @@ void TfrmBMGL::buildFields()
     editStateChanged();
 }
 
-void TfrmBMGL::btnSearchClick()
+void DepartmentManagementForm::btnSearchClick()
 {
     QList<QSqlRecord> rows;
     try {
@@ -127,7 +127,7 @@ void TfrmBMGL::btnSearchClick()
              QStringLiteral("BMBH"));
 }
 
-void TfrmBMGL::fillFields(const QModelIndex &index)
+void DepartmentManagementForm::fillFields(const QModelIndex &index)
 {
     const QSqlRecord &r = rowAt(index.row());
     const auto text = [&r](const char *column) { return fieldText(r, QString::fromLatin1(column)).trimmed(); };
@@ -144,7 +144,7 @@ void TfrmBMGL::fillFields(const QModelIndex &index)
     (r.value(QStringLiteral("WSDW")).toInt() == 1 ? rad1 : rad2)->setChecked(true);
 }
 
-void TfrmBMGL::clearFields()
+void DepartmentManagementForm::clearFields()
 {
     // A new department starts without the superior of the one shown before.
     m_shownNumber.clear();
@@ -153,7 +153,7 @@ void TfrmBMGL::clearFields()
     chkActive->setChecked(EditState == EditInsert);
 }
 
-void TfrmBMGL::editStateChanged()
+void DepartmentManagementForm::editStateChanged()
 {
     const bool inserting = EditState == EditInsert;
     const bool editing = inserting || EditState == EditEdit;
@@ -167,7 +167,7 @@ void TfrmBMGL::editStateChanged()
         edtDWMC->setFocus();
 }
 
-bool TfrmBMGL::saveRecord(bool inserting)
+bool DepartmentManagementForm::saveRecord(bool inserting)
 {
     if (!RequireText(edtBMBH, QStringLiteral("单位(部门)编号")) || !RequireText(edtDWMC, QStringLiteral("单位(部门)名称")))
         return false;
@@ -208,7 +208,7 @@ bool TfrmBMGL::saveRecord(bool inserting)
     }
 }
 
-bool TfrmBMGL::deleteRecord(const QModelIndex &)
+bool DepartmentManagementForm::deleteRecord(const QModelIndex &)
 {
     const QString number = edtBMBH->text().trimmed();
     if (number.isEmpty() || !ConfirmOkCancel(QStringLiteral("真的要删除吗？"), this))
@@ -231,7 +231,7 @@ bool TfrmBMGL::deleteRecord(const QModelIndex &)
     return true;
 }
 
-void TfrmBMGL::btnBMClick()
+void DepartmentManagementForm::btnBMClick()
 {
     if (const auto picked = PickDepartment(this)) {
         edtSJBMMC->setText(picked->name);

@@ -13,12 +13,12 @@ namespace bilu {
 // table BMXX with their superiors. A department's number is its key, typed when it is
 // made; its superior comes from the department picker and may be neither the department
 // itself nor one below it; a department that has users or sub-departments stays.
-class TfrmBMGL : public AdminListForm
+class DepartmentManagementForm : public AdminListForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmBMGL(QWidget *parent = nullptr);
+    explicit DepartmentManagementForm(QWidget *parent = nullptr);
 
     void btnSearchClick() override;
     // >>>: the department picker fills the superior.

@@ -22,7 +22,7 @@ DepartmentPickerRunner &runner()
 
 } // namespace
 
-TfrmBMGL_CX::TfrmBMGL_CX(QWidget *parent) : QDialog(parent)
+DepartmentPicker::DepartmentPicker(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("部门选择"));
     setObjectName(QStringLiteral("frmBMGL_CX"));
@@ -32,8 +32,8 @@ TfrmBMGL_CX::TfrmBMGL_CX(QWidget *parent) : QDialog(parent)
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
 
-    connect(btnSave, &QPushButton::clicked, this, &TfrmBMGL_CX::btnSaveClick);
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &TfrmBMGL_CX::btnSaveClick);
+    connect(btnSave, &QPushButton::clicked, this, &DepartmentPicker::btnSaveClick);
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &DepartmentPicker::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     try {
@@ -46,7 +46,7 @@ TfrmBMGL_CX::TfrmBMGL_CX(QWidget *parent) : QDialog(parent)
     }
 }
 
-void TfrmBMGL_CX::btnSaveClick()
+void DepartmentPicker::btnSaveClick()
 {
     const QTreeWidgetItem *item = TreeView1->currentItem();
     if (!item || orgItemNumber(item).isEmpty())
@@ -59,7 +59,7 @@ std::optional<PickedDepartment> PickDepartment(QWidget *owner)
 {
     if (runner())
         return runner()(owner);
-    TfrmBMGL_CX picker(owner);
+    DepartmentPicker picker(owner);
     if (!picker.loaded())
         return std::nullopt;
     picker.exec();

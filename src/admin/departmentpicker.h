@@ -21,12 +21,12 @@ struct PickedDepartment
 // The department picker ("部门选择"): the organisation tree without users; 确定 or a
 // double-click takes the chosen department. Opened with PickDepartment by user
 // management (a user's department) and department management (a superior).
-class TfrmBMGL_CX : public QDialog
+class DepartmentPicker : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmBMGL_CX(QWidget *parent = nullptr);
+    explicit DepartmentPicker(QWidget *parent = nullptr);
 
     // False when the tree could not be read: message 26 was shown and the picker closes.
     bool loaded() const { return m_loaded; }

@@ -46,7 +46,7 @@ bool isAdmin()
 
 } // namespace
 
-TfrmZDGL::TfrmZDGL(const Edition &edition, QWidget *parent)
+DictionaryManagementForm::DictionaryManagementForm(const Edition &edition, QWidget *parent)
     : AdminListForm(edition.isNetwork() ? Variant::Standard : Variant::Standalone, parent), m_edition(edition),
       m_file(AdministratorListFile())
 {
@@ -73,7 +73,7 @@ TfrmZDGL::TfrmZDGL(const Edition &edition, QWidget *parent)
     loadLists();
 }
 
-void TfrmZDGL::buildFields()
+void DictionaryManagementForm::buildFields()
 {
     auto *outer = new QVBoxLayout(editArea);
     auto *grid = new QGridLayout;
@@ -114,12 +114,12 @@ void TfrmZDGL::buildFields()
     editStateChanged();
 }
 
-DictionaryTable TfrmZDGL::table() const
+DictionaryTable DictionaryManagementForm::table() const
 {
     return DictionaryTable(m_edition.connection(), Session().CurrentUserNo);
 }
 
-void TfrmZDGL::loadLists()
+void DictionaryManagementForm::loadLists()
 {
     {
         const QSignalBlocker quiet(searchBar->cmbZDLB1);
@@ -150,7 +150,7 @@ void TfrmZDGL::loadLists()
     btnSearchClick();
 }
 
-void TfrmZDGL::btnSearchClick()
+void DictionaryManagementForm::btnSearchClick()
 {
     const QString filter = searchBar->cmbZDLB1->currentText();
     QList<QSqlRecord> rows;
@@ -176,7 +176,7 @@ void TfrmZDGL::btnSearchClick()
     showRows(std::move(rows), columns, QStringLiteral("lbbh"));
 }
 
-DictionaryEntry TfrmZDGL::entryOf(int row) const
+DictionaryEntry DictionaryManagementForm::entryOf(int row) const
 {
     const QSqlRecord &r = rowAt(row);
     DictionaryEntry e;
@@ -192,7 +192,7 @@ DictionaryEntry TfrmZDGL::entryOf(int row) const
     return e;
 }
 
-void TfrmZDGL::fillFields(const QModelIndex &index)
+void DictionaryManagementForm::fillFields(const QModelIndex &index)
 {
     m_shown = entryOf(index.row());
     m_shownValid = true;
@@ -207,7 +207,7 @@ void TfrmZDGL::fillFields(const QModelIndex &index)
     }
 }
 
-void TfrmZDGL::clearFields()
+void DictionaryManagementForm::clearFields()
 {
     m_shownValid = false;
     edtLBBH->clear();
@@ -219,7 +219,7 @@ void TfrmZDGL::clearFields()
     }
 }
 
-void TfrmZDGL::editStateChanged()
+void DictionaryManagementForm::editStateChanged()
 {
     const bool inserting = EditState == EditInsert;
     const bool editing = EditState == EditEdit;
@@ -243,7 +243,7 @@ void TfrmZDGL::editStateChanged()
         edtLBMC->setFocus();
 }
 
-bool TfrmZDGL::saveRecord(bool inserting)
+bool DictionaryManagementForm::saveRecord(bool inserting)
 {
     const bool network = m_edition.isNetwork();
     if (!RequireText(edtLBBH, QStringLiteral("编号")) ||
@@ -302,7 +302,7 @@ bool TfrmZDGL::saveRecord(bool inserting)
     return false;
 }
 
-bool TfrmZDGL::deleteRecord(const QModelIndex &)
+bool DictionaryManagementForm::deleteRecord(const QModelIndex &)
 {
     if (!m_shownValid || edtLBBH->text().trimmed().isEmpty())
         return false;

@@ -17,12 +17,12 @@ namespace bilu {
 // an item's owner. The standalone edition edits the administrator's list file, from
 // which new standalone users' lists are seeded. An item's code is typed when it is made
 // and never changes.
-class TfrmZDGL : public AdminListForm
+class DictionaryManagementForm : public AdminListForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmZDGL(const Edition &edition = Edition::network(), QWidget *parent = nullptr);
+    explicit DictionaryManagementForm(const Edition &edition = Edition::network(), QWidget *parent = nullptr);
 
     const Edition &edition() const { return m_edition; }
     void btnSearchClick() override;
@@ -51,15 +51,6 @@ private:
     DictionaryListFile m_file;
     DictionaryEntry m_shown;
     bool m_shownValid = false;
-};
-
-// The standalone edition's dictionary management.
-class TfrmZDGL_bd : public TfrmZDGL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmZDGL_bd(QWidget *parent = nullptr) : TfrmZDGL(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

@@ -30,7 +30,7 @@ QSqlDatabase server()
 
 } // namespace
 
-TfrmQXGL::TfrmQXGL(QWidget *parent) : TSkinFormmin(parent)
+PermissionsForm::PermissionsForm(QWidget *parent) : TSkinFormmin(parent)
 {
     setWindowTitle(QStringLiteral("用户权限管理 "));
     setObjectName(QStringLiteral("frmQXGL"));
@@ -95,8 +95,8 @@ TfrmQXGL::TfrmQXGL(QWidget *parent) : TSkinFormmin(parent)
         if (QTreeWidgetItem *item = tvUserPri->itemAt(pos))
             item->setExpanded(!item->isExpanded());
     });
-    connect(btnLogin, &QPushButton::clicked, this, &TfrmQXGL::Button1Click);
-    connect(FlatButton1, &QPushButton::clicked, this, &TfrmQXGL::btnCancelClick);
+    connect(btnLogin, &QPushButton::clicked, this, &PermissionsForm::Button1Click);
+    connect(FlatButton1, &QPushButton::clicked, this, &PermissionsForm::btnCancelClick);
     connect(FlatButton2, &QPushButton::clicked, this, &QWidget::close);
     InstallTickRules(tvUserPri);
 
@@ -111,7 +111,7 @@ TfrmQXGL::TfrmQXGL(QWidget *parent) : TSkinFormmin(parent)
     LoadMenuTree();
 }
 
-void TfrmQXGL::LoadMenuTree()
+void PermissionsForm::LoadMenuTree()
 {
     QList<MenuItem> items;
     try {
@@ -138,7 +138,7 @@ void TfrmQXGL::LoadMenuTree()
     tvUserPri->expandAll();
 }
 
-void TfrmQXGL::tvUserChange(QTreeWidgetItem *node)
+void PermissionsForm::tvUserChange(QTreeWidgetItem *node)
 {
     if (!node)
         return;
@@ -154,7 +154,7 @@ void TfrmQXGL::tvUserChange(QTreeWidgetItem *node)
     L_oper->setToolTip(L_oper->text());
 }
 
-void TfrmQXGL::ShowUserRights(const QTreeWidgetItem *node)
+void PermissionsForm::ShowUserRights(const QTreeWidgetItem *node)
 {
     tvUserPri->expandAll();
     if (!node || orgItemKind(node) != OrgItem::User)
@@ -178,7 +178,7 @@ void TfrmQXGL::ShowUserRights(const QTreeWidgetItem *node)
     }
 }
 
-void TfrmQXGL::Button1Click()
+void PermissionsForm::Button1Click()
 {
     if (tvUserPri->topLevelItemCount() == 0) {
         ShowMsg(24, QStringLiteral("请选择对应的权限"));
@@ -207,7 +207,7 @@ void TfrmQXGL::Button1Click()
     ShowMsg(24, QStringLiteral("用户权限保存成功"));
 }
 
-void TfrmQXGL::btnCancelClick()
+void PermissionsForm::btnCancelClick()
 {
     if (const QTreeWidgetItem *node = tvUser->currentItem())
         ShowUserRights(node);

@@ -14,12 +14,12 @@ namespace bilu {
 // on the left, the grantable menu items with check boxes on the right. Choosing a user
 // shows his grants; 保存 replaces them by the ticked items. A department cannot be given
 // rights: one with users or sub-departments disables the items.
-class TfrmQXGL : public TSkinFormmin
+class PermissionsForm : public TSkinFormmin
 {
     Q_OBJECT
 
 public:
-    explicit TfrmQXGL(QWidget *parent = nullptr);
+    explicit PermissionsForm(QWidget *parent = nullptr);
 
     // 保存: replaces the chosen user's grants by the ticked items, after asking.
     void Button1Click();

@@ -36,7 +36,7 @@ GbkLineEdit *limitedEdit(QWidget *parent, const char *name, int maxBytes)
 
 } // namespace
 
-TfrmYHGL::TfrmYHGL(const Edition &edition, QWidget *parent)
+UserManagementForm::UserManagementForm(const Edition &edition, QWidget *parent)
     : AdminListForm(edition.isNetwork() ? Variant::NoFilter : Variant::Standalone, parent), m_edition(edition)
 {
     setWindowTitle(QStringLiteral("用户管理"));
@@ -69,7 +69,7 @@ TfrmYHGL::TfrmYHGL(const Edition &edition, QWidget *parent)
     btnSearchClick();
 }
 
-void TfrmYHGL::buildFields()
+void UserManagementForm::buildFields()
 {
     auto *outer = new QVBoxLayout(editArea);
     if (m_edition.isNetwork()) {
@@ -91,7 +91,7 @@ void TfrmYHGL::buildFields()
         DisableEditControl(edtbmmc); // filled by the department picker only
         btnBM = new QPushButton(QStringLiteral(">>>"), editArea);
         btnBM->setObjectName(QStringLiteral("btnBM"));
-        connect(btnBM, &QPushButton::clicked, this, &TfrmYHGL::btnBMClick);
+        connect(btnBM, &QPushButton::clicked, this, &UserManagementForm::btnBMClick);
         addFieldRow(grid, QStringLiteral("所属部门："), edtbmmc, btnBM);
         edtBMBH = new QLineEdit(editArea);
         edtBMBH->setObjectName(QStringLiteral("edtBMBH"));
@@ -124,7 +124,7 @@ void TfrmYHGL::buildFields()
     addFieldRow(grid, QStringLiteral("备    注："), mMemo);
     btnRePass = new QPushButton(QStringLiteral("密码重置"), editArea);
     btnRePass->setObjectName(QStringLiteral("btnRePass"));
-    connect(btnRePass, &QPushButton::clicked, this, &TfrmYHGL::btnRePassClick);
+    connect(btnRePass, &QPushButton::clicked, this, &UserManagementForm::btnRePassClick);
     grid->addWidget(btnRePass, grid->rowCount(), 1, Qt::AlignLeft);
     const QString password = QLatin1Char('\'') + SystemInfo().InitialPassword + QLatin1Char('\'');
     Label5 = new QLabel(m_edition.isNetwork() ? QStringLiteral("注：用户编号格式为数字或字母，登录初始密码为") + password
@@ -145,12 +145,12 @@ void TfrmYHGL::buildFields()
     editStateChanged();
 }
 
-UserAccounts TfrmYHGL::accounts() const
+UserAccounts UserManagementForm::accounts() const
 {
     return UserAccounts(m_edition, Session().CurrentUserNo);
 }
 
-void TfrmYHGL::btnSearchClick()
+void UserManagementForm::btnSearchClick()
 {
     QList<QSqlRecord> rows;
     try {
@@ -179,7 +179,7 @@ void TfrmYHGL::btnSearchClick()
              QStringLiteral("YHBH"));
 }
 
-void TfrmYHGL::fillFields(const QModelIndex &index)
+void UserManagementForm::fillFields(const QModelIndex &index)
 {
     const QSqlRecord &r = rowAt(index.row());
     const auto text = [&r](const char *column) { return fieldText(r, QString::fromLatin1(column)).trimmed(); };
@@ -198,7 +198,7 @@ void TfrmYHGL::fillFields(const QModelIndex &index)
     }
 }
 
-void TfrmYHGL::clearFields()
+void UserManagementForm::clearFields()
 {
     // A new account starts empty: nothing of the account shown before is saved with it.
     m_shownNumber.clear();
@@ -211,7 +211,7 @@ void TfrmYHGL::clearFields()
     chkActive->setChecked(EditState == EditInsert);
 }
 
-void TfrmYHGL::editStateChanged()
+void UserManagementForm::editStateChanged()
 {
     const bool inserting = EditState == EditInsert;
     const bool editing = inserting || EditState == EditEdit;
@@ -230,7 +230,7 @@ void TfrmYHGL::editStateChanged()
         edtUserName->setFocus();
 }
 
-bool TfrmYHGL::saveRecord(bool inserting)
+bool UserManagementForm::saveRecord(bool inserting)
 {
     if (m_edition.isNetwork() && !RequireText(edtbmmc, QStringLiteral("部门名称")))
         return false;
@@ -286,7 +286,7 @@ bool TfrmYHGL::saveRecord(bool inserting)
     return true;
 }
 
-bool TfrmYHGL::deleteRecord(const QModelIndex &)
+bool UserManagementForm::deleteRecord(const QModelIndex &)
 {
     const QString number = edtUserNo->text().trimmed();
     if (number.isEmpty())
@@ -311,7 +311,7 @@ bool TfrmYHGL::deleteRecord(const QModelIndex &)
     return true; // done, or gone already: the reload shows the list as it is
 }
 
-void TfrmYHGL::btnRePassClick()
+void UserManagementForm::btnRePassClick()
 {
     if (m_shownNumber.isEmpty())
         return;
@@ -332,7 +332,7 @@ void TfrmYHGL::btnRePassClick()
         ShowNotice(QStringLiteral("密码重置成功!"));
 }
 
-void TfrmYHGL::btnBMClick()
+void UserManagementForm::btnBMClick()
 {
     if (const auto picked = PickDepartment(this)) {
         edtbmmc->setText(picked->name);

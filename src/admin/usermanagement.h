@@ -19,12 +19,12 @@ class GbkLineEdit;
 // print-layout rows; the standalone edition lists every account and gives a new user a
 // folder seeded from the administrator's. Both add, edit, delete (an account that has
 // logged in stays) and reset a password to the initial password.
-class TfrmYHGL : public AdminListForm
+class UserManagementForm : public AdminListForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmYHGL(const Edition &edition = Edition::network(), QWidget *parent = nullptr);
+    explicit UserManagementForm(const Edition &edition = Edition::network(), QWidget *parent = nullptr);
 
     const Edition &edition() const { return m_edition; }
     // The search (network) or the list of all accounts (standalone).
@@ -60,15 +60,6 @@ private:
 
     Edition m_edition;
     QString m_shownNumber; // the account the fields show
-};
-
-// The standalone edition's user management.
-class TfrmYHGL_bd : public TfrmYHGL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmYHGL_bd(QWidget *parent = nullptr) : TfrmYHGL(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

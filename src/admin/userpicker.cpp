@@ -22,7 +22,7 @@ UserPickerRunner &runner()
 
 } // namespace
 
-TfrmYHGL_XCX::TfrmYHGL_XCX(QWidget *parent) : TSkinFormmin(parent)
+UserPicker::UserPicker(QWidget *parent) : TSkinFormmin(parent)
 {
     setWindowTitle(QStringLiteral("用户选择"));
     setObjectName(QStringLiteral("frmYHGL_XCX"));
@@ -39,7 +39,7 @@ TfrmYHGL_XCX::TfrmYHGL_XCX(QWidget *parent) : TSkinFormmin(parent)
     FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
     FlatButton2->setObjectName(QStringLiteral("FlatButton2"));
 
-    connect(FlatButton1, &QPushButton::clicked, this, &TfrmYHGL_XCX::btnSaveClick);
+    connect(FlatButton1, &QPushButton::clicked, this, &UserPicker::btnSaveClick);
     connect(FlatButton2, &QPushButton::clicked, this, &QDialog::reject);
 
     try {
@@ -53,12 +53,12 @@ TfrmYHGL_XCX::TfrmYHGL_XCX(QWidget *parent) : TSkinFormmin(parent)
     }
 }
 
-void TfrmYHGL_XCX::preselect(const QString &users)
+void UserPicker::preselect(const QString &users)
 {
     TickUsers(tvUser, ParseUserList(users));
 }
 
-void TfrmYHGL_XCX::btnSaveClick()
+void UserPicker::btnSaveClick()
 {
     m_selected = UserListText(TickedUsers(tvUser));
     accept();
@@ -68,7 +68,7 @@ QString PickUsers(QWidget *owner, const QString &preselected)
 {
     if (runner())
         return runner()(owner, preselected);
-    TfrmYHGL_XCX picker(owner);
+    UserPicker picker(owner);
     if (!picker.loaded())
         return QString();
     picker.preselect(preselected);

@@ -14,12 +14,12 @@ namespace bilu {
 // The user picker of the network edition ("用户选择"): the departments with their valid
 // users, each with a check box; 确定 returns the ticked users as "[u1],[u2]". Opened with
 // PickUsers by the record editors (officers), template sharing and record sharing.
-class TfrmYHGL_XCX : public TSkinFormmin
+class UserPicker : public TSkinFormmin
 {
     Q_OBJECT
 
 public:
-    explicit TfrmYHGL_XCX(QWidget *parent = nullptr);
+    explicit UserPicker(QWidget *parent = nullptr);
 
     // False when the tree could not be read: message 26 was shown and the picker closes.
     bool loaded() const { return m_loaded; }

@@ -45,9 +45,9 @@ namespace bilu {
 // modal dialog) is the menu's affair; the factory only makes a new instance, without
 // parent, and the opener keeps the one instance and frees it when it closes:
 //
-//   RegisterScreenTwins(QStringLiteral("TfrmBLXX_CX"),
-//                       [](const Edition &edition) { return new TfrmBLXX_CX(edition); });
-//   RegisterScreen(QStringLiteral("TfrmBMGL"), [] { return new TfrmBMGL; });
+//   RegisterScreenTwins(QStringLiteral("TfrmYHGL"),
+//                       [](const Edition &edition) { return new UserManagementForm(edition); });
+//   RegisterScreen(QStringLiteral("TfrmBMGL"), [] { return new DepartmentManagementForm; });
 void RegisterProgramScreens()
 {
     // Record editors: one per kind and edition, also when a record list opened it.
@@ -83,59 +83,58 @@ void RegisterProgramScreens()
         });
     }
     // Print settings, opened modally by the previews' style buttons.
-    RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new PrintSettingsForm(edition); });
     // Blank-record printing, opened by the record lists' 新建空白笔录.
-    RegisterScreenTwins(QStringLiteral("TfrmKBBL"), [](const Edition &edition) -> QWidget * {
-        if (edition.isNetwork())
-            return new TfrmKBBL(EditionKind::Network);
-        return new TfrmKBBL_bd;
-    });
+    RegisterScreenTwins(QStringLiteral("TfrmKBBL"), [](const Edition &edition) { return new BlankRecordForm(edition.kind()); });
 
     // Administration.
-    RegisterScreenTwins(QStringLiteral("TfrmYHGL"), [](const Edition &edition) { return new TfrmYHGL(edition); });
-    RegisterScreenTwins(QStringLiteral("TfrmZDGL"), [](const Edition &edition) { return new TfrmZDGL(edition); });
-    RegisterScreen(QStringLiteral("TfrmBMGL"), [] { return new TfrmBMGL; });
-    RegisterScreen(QStringLiteral("TfrmQXGL"), [] { return new TfrmQXGL; });
+    RegisterScreenTwins(QStringLiteral("TfrmYHGL"), [](const Edition &edition) { return new UserManagementForm(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmZDGL"), [](const Edition &edition) { return new DictionaryManagementForm(edition); });
+    RegisterScreen(QStringLiteral("TfrmBMGL"), [] { return new DepartmentManagementForm; });
+    RegisterScreen(QStringLiteral("TfrmQXGL"), [] { return new PermissionsForm; });
 
     // Laws and typical cases: the docked searches, the editors' law window, maintenance.
-    RegisterScreenTwins(QStringLiteral("TfrmFLCXV"), [](const Edition &edition) { return new TfrmFLCXV(edition); });
-    RegisterScreenTwins(QStringLiteral("TfrmFLCXVS"), [](const Edition &edition) { return new TfrmFLCXVS(edition); });
-    RegisterScreen(QStringLiteral("TfrmLACXV"), [] { return new TfrmLACXV; });
-    RegisterScreenTwins(QStringLiteral("TfrmFLFG_GL"), [](const Edition &edition) { return new TfrmFLFG_GL(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmFLCXV"), [](const Edition &edition) { return new DockedLawSearch(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmFLCXVS"), [](const Edition &edition) { return new LawSearchWindow(edition); });
+    RegisterScreen(QStringLiteral("TfrmLACXV"), [] { return new DockedCaseSearch; });
+    RegisterScreenTwins(QStringLiteral("TfrmFLFG_GL"), [](const Edition &edition) { return new LawLibraryMaintenance(edition); });
 
     // Templates: the settings pages, question templates and their shares, document templates.
-    RegisterScreenTwins(QStringLiteral("TfrmMBGL"), [](const Edition &edition) { return new TfrmMBGL(edition); });
-    RegisterScreenTwins(QStringLiteral("TfrmTHMB_GL"), [](const Edition &edition) { return new TfrmTHMB_GL(edition); });
-    RegisterScreen(QStringLiteral("TfrmTHMB_FX"), [] { return new TfrmTHMB_FX; });
-    RegisterScreen(QStringLiteral("TfrmDCMB_GL"), [] { return new TfrmDCMB_GL; });
-    RegisterScreenTwins(QStringLiteral("TfrmCQMB_GL"), [](const Edition &edition) { return new TfrmCQMB_GL(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmMBGL"), [](const Edition &edition) { return new TemplateSettingsPage(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmTHMB_GL"), [](const Edition &edition) { return new QuestionTemplateMaintenance(edition); });
+    RegisterScreen(QStringLiteral("TfrmTHMB_FX"), [] { return new TemplateShareList; });
+    RegisterScreen(QStringLiteral("TfrmDCMB_GL"), [] { return new ExportTemplateMaintenance; });
+    RegisterScreenTwins(QStringLiteral("TfrmCQMB_GL"), [](const Edition &edition) { return new SubmissionTemplateMaintenance(edition); });
 
     // System tools: the login window's labels, the icon buttons and the system menus.
-    RegisterScreen(QStringLiteral("TfrmSJLJSZ"), [] { return new TfrmSJLJSZ; });
-    RegisterScreen(QStringLiteral("TfrmXTGX"), [] { return new TfrmXTGX; });
-    RegisterScreen(QStringLiteral("TfrmXTSD"), [] { return new TfrmXTSD; });
-    RegisterScreenTwins(QStringLiteral("TfrmMMXG"), [](const Edition &edition) { return new TfrmMMXG(edition); });
-    RegisterScreenTwins(QStringLiteral("TfrmSJBF"), [](const Edition &edition) { return new TfrmSJBF(edition); });
-    RegisterScreen(QStringLiteral("TfrmDWSZ_bd"), [] { return new TfrmDWSZ_bd; });
+    RegisterScreen(QStringLiteral("TfrmSJLJSZ"), [] { return new ConnectionSettingsForm; });
+    RegisterScreen(QStringLiteral("TfrmXTGX"), [] { return new UpdateCheckForm; });
+    RegisterScreen(QStringLiteral("TfrmXTSD"), [] { return new SystemLockForm; });
+    RegisterScreenTwins(QStringLiteral("TfrmMMXG"), [](const Edition &edition) { return new PasswordChangeForm(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmSJBF"), [](const Edition &edition) { return new BackupWindow(edition); });
+    RegisterScreen(QStringLiteral("TfrmDWSZ_bd"), [] { return new UnitSettingsForm; });
 
     // Inspected parties: the registers, the pickers the editors open, the standalone list.
-    RegisterScreenTwins(QStringLiteral("TfrmJCDXGL"), [](const Edition &edition) { return new TfrmJCDXGL(edition); });
-    RegisterScreenTwins(QStringLiteral("TfrmRYCXS"), [](const Edition &edition) { return new TfrmRYCXS(edition); });
-    RegisterScreenTwins(QStringLiteral("TfrmQYGL"), [](const Edition &edition) { return new TfrmQYGL(edition); });
-    RegisterScreenTwins(QStringLiteral("TfrmQYXZ"), [](const Edition &edition) { return new TfrmQYXZ(edition); });
-    RegisterScreen(QStringLiteral("TfrmQYCX_bd"), [] { return new TfrmQYCX_bd(Edition::standalone()); });
+    RegisterScreenTwins(QStringLiteral("TfrmJCDXGL"), [](const Edition &edition) { return new PersonRegisterForm(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmRYCXS"), [](const Edition &edition) { return new PersonPicker(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmQYGL"), [](const Edition &edition) { return new EnterpriseRegisterForm(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmQYXZ"), [](const Edition &edition) { return new EnterprisePicker(edition); });
+    RegisterScreen(QStringLiteral("TfrmQYCX_bd"), [] { return new EnterpriseList(Edition::standalone()); });
 
     // Document reports: the editor the launcher and the report query open (ShowReportEditor).
-    RegisterScreen(QStringLiteral("TfrmCQBG_OLE"), [] { return new TfrmCQBG_OLE(Edition::network()); });
-    RegisterScreen(QStringLiteral("TfrmCQBG_OLE_bd"), [] { return new TfrmCQBG_OLE_bd; });
+    RegisterScreenTwins(QStringLiteral("TfrmCQBG_OLE"), [](const Edition &edition) { return new ReportEditor(edition); });
     // The launcher and the report query, docked.
-    RegisterScreenTwins(QStringLiteral("TfrmCQBG"), [](const Edition &edition) { return new TfrmCQBG(edition); });
-    RegisterScreenTwins(QStringLiteral("TfrmCQBG_WSCX"), [](const Edition &edition) { return new TfrmCQBG_WSCX(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmCQBG"), [](const Edition &edition) { return new ReportLauncher(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmCQBG_WSCX"), [](const Edition &edition) { return new ReportQueryForm(edition); });
 
     // Document registers, docked.
-    RegisterScreenTwins(QStringLiteral("TfrmDASW_CX"), [](const Edition &edition) { return new TfrmDASW_CX(edition); });
-    RegisterScreenTwins(QStringLiteral("TfrmDAFW_CX"), [](const Edition &edition) { return new TfrmDAFW_CX(edition); });
-    RegisterScreenTwins(QStringLiteral("TfrmDAJY_CX"), [](const Edition &edition) { return new TfrmDAJY_CX(edition); });
+    RegisterScreenTwins(QStringLiteral("TfrmDASW_CX"), [](const Edition &edition) {
+        return new DocumentList(DocumentDirection::Incoming, edition);
+    });
+    RegisterScreenTwins(QStringLiteral("TfrmDAFW_CX"), [](const Edition &edition) {
+        return new DocumentList(DocumentDirection::Outgoing, edition);
+    });
+    RegisterScreenTwins(QStringLiteral("TfrmDAJY_CX"), [](const Edition &edition) { return new LendingList(edition); });
 }
 
 } // namespace bilu

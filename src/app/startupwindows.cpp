@@ -14,7 +14,7 @@ ProgramWindows::ProgramWindows()
 
 QDialog *ProgramWindows::createLoginWindow()
 {
-    return new TfrmXTDL;
+    return new LoginWindow;
 }
 
 bool ProgramWindows::runLogin()
@@ -27,7 +27,7 @@ bool ProgramWindows::runLogin()
 
 QWidget *ProgramWindows::createMainWindow(bool network)
 {
-    MainWindow *main = network ? static_cast<MainWindow *>(new TfrmMainNew) : new TfrmMainNew_bd;
+    auto *main = new MainWindow(network ? EditionKind::Network : EditionKind::Standalone);
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
     return main;

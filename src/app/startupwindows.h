@@ -6,8 +6,8 @@ class QDialog;
 
 namespace bilu {
 
-// The program's own login window (TfrmXTDL) and main windows (TfrmMainNew,
-// TfrmMainNew_bd). Making it registers the program's screens.
+// The program's own login window (LoginWindow) and main windows (MainWindow of either
+// edition). Making it registers the program's screens.
 class ProgramWindows : public StartupWindows
 {
 public:

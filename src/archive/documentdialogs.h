@@ -96,45 +96,4 @@ private:
     QList<DocumentCombo> archiveLists() const;
 };
 
-// The names the openers use.
-class TfrmSWDJ : public DocumentRegistrationDialog
-{
-    Q_OBJECT
-public:
-    explicit TfrmSWDJ(const Edition &edition, QWidget *parent = nullptr)
-        : DocumentRegistrationDialog(DocumentDirection::Incoming, edition, parent)
-    {
-    }
-};
-
-class TfrmFWDJ : public DocumentRegistrationDialog
-{
-    Q_OBJECT
-public:
-    explicit TfrmFWDJ(const Edition &edition, QWidget *parent = nullptr)
-        : DocumentRegistrationDialog(DocumentDirection::Outgoing, edition, parent)
-    {
-    }
-};
-
-class TfrmSWDJ_GD : public DocumentArchiveDialog
-{
-    Q_OBJECT
-public:
-    explicit TfrmSWDJ_GD(const Edition &edition, QWidget *parent = nullptr)
-        : DocumentArchiveDialog(DocumentDirection::Incoming, edition, parent)
-    {
-    }
-};
-
-class TfrmFWDJ_GD : public DocumentArchiveDialog
-{
-    Q_OBJECT
-public:
-    explicit TfrmFWDJ_GD(const Edition &edition, QWidget *parent = nullptr)
-        : DocumentArchiveDialog(DocumentDirection::Outgoing, edition, parent)
-    {
-    }
-};
-
 } // namespace bilu

@@ -53,25 +53,4 @@ private:
     const DocumentDirection m_direction;
 };
 
-// The names the main windows open (with the standalone edition: the _bd twins).
-class TfrmDASW_CX : public DocumentList
-{
-    Q_OBJECT
-public:
-    explicit TfrmDASW_CX(const Edition &edition, QWidget *parent = nullptr)
-        : DocumentList(DocumentDirection::Incoming, edition, parent)
-    {
-    }
-};
-
-class TfrmDAFW_CX : public DocumentList
-{
-    Q_OBJECT
-public:
-    explicit TfrmDAFW_CX(const Edition &edition, QWidget *parent = nullptr)
-        : DocumentList(DocumentDirection::Outgoing, edition, parent)
-    {
-    }
-};
-
 } // namespace bilu

@@ -45,11 +45,4 @@ private:
     void doubleClicked();
 };
 
-class TfrmDAJY_CX : public LendingList
-{
-    Q_OBJECT
-public:
-    explicit TfrmDAJY_CX(const Edition &edition, QWidget *parent = nullptr) : LendingList(edition, parent) {}
-};
-
 } // namespace bilu

@@ -308,13 +308,13 @@ void LawMaintenanceForm::Button1Click()
     }
 }
 
-TfrmFLFG_GL::TfrmFLFG_GL(const Edition &edition, QWidget *parent)
+LawLibraryMaintenance::LawLibraryMaintenance(const Edition &edition, QWidget *parent)
     : LawMaintenanceForm(edition.isNetwork() ? Store::ServerLaws : Store::FolderLaws, parent)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("frmFLFG_GL") : QStringLiteral("frmFLFG_GL_bd"));
 }
 
-TfrmLAZD_GL_bd::TfrmLAZD_GL_bd(QWidget *parent) : LawMaintenanceForm(Store::FolderCases, parent)
+CaseLibraryMaintenance::CaseLibraryMaintenance(QWidget *parent) : LawMaintenanceForm(Store::FolderCases, parent)
 {
     setObjectName(QStringLiteral("frmLAZD_GL_bd"));
 }

@@ -86,29 +86,21 @@ private:
 };
 
 // Law maintenance of an edition: the server's laws, or the standalone law folder.
-class TfrmFLFG_GL : public LawMaintenanceForm
+class LawLibraryMaintenance : public LawMaintenanceForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmFLFG_GL(const Edition &edition, QWidget *parent = nullptr);
-};
-
-class TfrmFLFG_GL_bd : public TfrmFLFG_GL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmFLFG_GL_bd(QWidget *parent = nullptr) : TfrmFLFG_GL(Edition::standalone(), parent) {}
+    explicit LawLibraryMaintenance(const Edition &edition, QWidget *parent = nullptr);
 };
 
 // Case maintenance of the standalone case folder, opened by the case viewer's "类案管理".
-class TfrmLAZD_GL_bd : public LawMaintenanceForm
+class CaseLibraryMaintenance : public LawMaintenanceForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmLAZD_GL_bd(QWidget *parent = nullptr);
+    explicit CaseLibraryMaintenance(QWidget *parent = nullptr);
 };
 
 } // namespace bilu

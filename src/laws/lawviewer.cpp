@@ -200,7 +200,7 @@ void LawSearchView::FlatButton1Click()
 {
     // Changes show in the tree the next time the viewer opens.
     if (!m_maintenance)
-        m_maintenance = new TfrmLAZD_GL_bd;
+        m_maintenance = new CaseLibraryMaintenance;
     m_maintenance->exec();
     if (m_maintenance)
         m_maintenance->deleteLater();
@@ -339,18 +339,18 @@ QTextBlockFormat LawSearchView::paragraphFormat() const
     return format;
 }
 
-TfrmFLCXV::TfrmFLCXV(const Edition &edition, QWidget *parent)
+DockedLawSearch::DockedLawSearch(const Edition &edition, QWidget *parent)
     : LawSearchView(Member::DockedLaws, edition.kind(), parent)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("frmFLCXV") : QStringLiteral("frmFLCXV_bd"));
 }
 
-TfrmLACXV::TfrmLACXV(QWidget *parent) : LawSearchView(Member::Cases, EditionKind::Standalone, parent)
+DockedCaseSearch::DockedCaseSearch(QWidget *parent) : LawSearchView(Member::Cases, EditionKind::Standalone, parent)
 {
     setObjectName(QStringLiteral("frmLACXV"));
 }
 
-TfrmFLCXVS::TfrmFLCXVS(const Edition &edition, QWidget *parent)
+LawSearchWindow::LawSearchWindow(const Edition &edition, QWidget *parent)
     : SkinWindow(edition.isNetwork() ? Style::Main : Style::Compact, parent)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("frmFLCXVS") : QStringLiteral("frmFLCXVS_bd"));
@@ -368,7 +368,7 @@ TfrmFLCXVS::TfrmFLCXVS(const Edition &edition, QWidget *parent)
     resize(1010 + 2, 569 + 28);
 }
 
-void TfrmFLCXVS::showEvent(QShowEvent *event)
+void LawSearchWindow::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;

@@ -99,39 +99,31 @@ private:
 };
 
 // The docked law search of the main windows (page caption "法规查询").
-class TfrmFLCXV : public LawSearchView
+class DockedLawSearch : public LawSearchView
 {
     Q_OBJECT
 
 public:
-    explicit TfrmFLCXV(const Edition &edition, QWidget *parent = nullptr);
-};
-
-class TfrmFLCXV_bd : public TfrmFLCXV
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmFLCXV_bd(QWidget *parent = nullptr) : TfrmFLCXV(Edition::standalone(), parent) {}
+    explicit DockedLawSearch(const Edition &edition, QWidget *parent = nullptr);
 };
 
 // The docked case search of the standalone main window (page caption "类案指导").
-class TfrmLACXV : public LawSearchView
+class DockedCaseSearch : public LawSearchView
 {
     Q_OBJECT
 
 public:
-    explicit TfrmLACXV(QWidget *parent = nullptr);
+    explicit DockedCaseSearch(QWidget *parent = nullptr);
 };
 
 // The law search window "法律法规条文查询" of the record editors: modeless, one per
 // edition, centred on the main window when it opens.
-class TfrmFLCXVS : public SkinWindow
+class LawSearchWindow : public SkinWindow
 {
     Q_OBJECT
 
 public:
-    explicit TfrmFLCXVS(const Edition &edition, QWidget *parent = nullptr);
+    explicit LawSearchWindow(const Edition &edition, QWidget *parent = nullptr);
 
     LawSearchView *view() const { return m_view; }
 
@@ -141,14 +133,6 @@ protected:
 private:
     LawSearchView *m_view = nullptr;
     bool m_placed = false;
-};
-
-class TfrmFLCXVS_bd : public TfrmFLCXVS
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmFLCXVS_bd(QWidget *parent = nullptr) : TfrmFLCXVS(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

@@ -22,7 +22,7 @@
 
 namespace bilu {
 
-TfrmQYCX_bd::TfrmQYCX_bd(const Edition &edition, QWidget *parent)
+EnterpriseList::EnterpriseList(const Edition &edition, QWidget *parent)
     : QWidget(parent), m_edition(edition), m_licences(this)
 {
     setObjectName(QStringLiteral("TfrmQYCX_bd"));
@@ -50,12 +50,12 @@ TfrmQYCX_bd::TfrmQYCX_bd(const Edition &edition, QWidget *parent)
     DBGridEh1 = new LicenceGrid(&m_licences, licenceGroup);
     licenceLayout->addWidget(DBGridEh1);
     layout->addWidget(licenceGroup, 2);
-    connect(btnSearch, &QPushButton::clicked, this, &TfrmQYCX_bd::btnSearchClick);
-    connect(DBGrid, &QTableView::clicked, this, &TfrmQYCX_bd::rowClicked);
-    connect(DBGrid, &QTableView::doubleClicked, this, &TfrmQYCX_bd::doubleClicked);
-    connect(DBGridEh1, &QTableView::doubleClicked, this, &TfrmQYCX_bd::doubleClicked);
+    connect(btnSearch, &QPushButton::clicked, this, &EnterpriseList::btnSearchClick);
+    connect(DBGrid, &QTableView::clicked, this, &EnterpriseList::rowClicked);
+    connect(DBGrid, &QTableView::doubleClicked, this, &EnterpriseList::doubleClicked);
+    connect(DBGridEh1, &QTableView::doubleClicked, this, &EnterpriseList::doubleClicked);
     connect(btncpbmb, &QPushButton::clicked, this, [this] {
-        QPointer<TfrmQYGL> form = new TfrmQYGL(m_edition);
+        QPointer<EnterpriseRegisterForm> form = new EnterpriseRegisterForm(m_edition);
         form->exec();
         delete form.data();
     });
@@ -63,19 +63,19 @@ TfrmQYCX_bd::TfrmQYCX_bd(const Edition &edition, QWidget *parent)
     btnSearchClick();
 }
 
-RecordTableModel *TfrmQYCX_bd::result()
+RecordTableModel *EnterpriseList::result()
 {
     return finder->result();
 }
 
-void TfrmQYCX_bd::btnSearchClick()
+void EnterpriseList::btnSearchClick()
 {
     m_chosen.clear();
     if (finder->search() && !finder->hasRows())
         m_licences.clear();
 }
 
-void TfrmQYCX_bd::rowClicked(const QModelIndex &index)
+void EnterpriseList::rowClicked(const QModelIndex &index)
 {
     if (!finder->hasRows() || !index.isValid()) {
         m_chosen.clear();
@@ -88,7 +88,7 @@ void TfrmQYCX_bd::rowClicked(const QModelIndex &index)
     loadLicences();
 }
 
-void TfrmQYCX_bd::loadLicences()
+void EnterpriseList::loadLicences()
 {
     try {
         m_licences.load(m_edition.connection(), LicenceTable::listSql(), {m_chosen});
@@ -102,7 +102,7 @@ void TfrmQYCX_bd::loadLicences()
         lblResult->clear();
 }
 
-void TfrmQYCX_bd::doubleClicked()
+void EnterpriseList::doubleClicked()
 {
     if (!finder->hasRows())
         ShowNotice(QStringLiteral("请选择记录"), MsgIcon::Stop, this);

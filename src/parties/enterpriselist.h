@@ -19,12 +19,12 @@ class EnterpriseSearchBox;
 // The enterprise list of the standalone main window (docked, page "企业管理"): searches the
 // enterprise register and shows the licences of the enterprise clicked; "管理企业" opens the
 // register. Nothing is changed here.
-class TfrmQYCX_bd : public QWidget
+class EnterpriseList : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TfrmQYCX_bd(const Edition &edition = Edition::standalone(), QWidget *parent = nullptr);
+    explicit EnterpriseList(const Edition &edition = Edition::standalone(), QWidget *parent = nullptr);
 
     // The enterprise last clicked; emptied by every search.
     const QString &ChosenQYBH() const { return m_chosen; }

@@ -33,7 +33,7 @@ QList<QueryColumn> EnterpriseResultColumns(bool withSafetyColumns)
     return columns;
 }
 
-TfrmQYXZ::TfrmQYXZ(const Edition &edition, QWidget *parent)
+EnterprisePicker::EnterprisePicker(const Edition &edition, QWidget *parent)
     : PartyPicker(edition, QStringLiteral("企业管理(&M)"), parent)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("TfrmQYXZ") : QStringLiteral("TfrmQYXZ_bd"));
@@ -45,21 +45,21 @@ TfrmQYXZ::TfrmQYXZ(const Edition &edition, QWidget *parent)
     search();
 }
 
-BoundSql TfrmQYXZ::searchSql(int rowLimit) const
+BoundSql EnterprisePicker::searchSql(int rowLimit) const
 {
     EnterpriseCriteria criteria = searchBox->criteria();
     criteria.rowLimit = rowLimit;
     return EnterpriseSearchSql(edition().dialect(), criteria);
 }
 
-QList<QueryColumn> TfrmQYXZ::gridColumns() const
+QList<QueryColumn> EnterprisePicker::gridColumns() const
 {
     return EnterpriseResultColumns(false);
 }
 
-void TfrmQYXZ::openRegister()
+void EnterprisePicker::openRegister()
 {
-    QPointer<TfrmQYGL> form = new TfrmQYGL(edition());
+    QPointer<EnterpriseRegisterForm> form = new EnterpriseRegisterForm(edition());
     form->exec();
     delete form.data();
 }

@@ -10,13 +10,13 @@ class EnterpriseSearchBox;
 // safety level (the lists from the user's list file in both editions) and hands back the
 // chosen one's number in SelectedQYBH. It opens listing the newest enterprises.
 // 企业管理(&M) opens the enterprise register.
-class TfrmQYXZ : public PartyPicker
+class EnterprisePicker : public PartyPicker
 {
     Q_OBJECT
     Q_PROPERTY(QString SelectedQYBH READ selected WRITE setSelected)
 
 public:
-    explicit TfrmQYXZ(const Edition &edition, QWidget *parent = nullptr);
+    explicit EnterprisePicker(const Edition &edition, QWidget *parent = nullptr);
 
     EnterpriseSearchBox *searchBox = nullptr;
 
@@ -25,14 +25,6 @@ protected:
     QList<QueryColumn> gridColumns() const override;
     QString numberField() const override { return QStringLiteral("QYBH"); }
     void openRegister() override;
-};
-
-class TfrmQYXZ_bd : public TfrmQYXZ
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmQYXZ_bd(QWidget *parent = nullptr) : TfrmQYXZ(Edition::standalone(), parent) {}
 };
 
 // The columns of the enterprise search results of the picker and the list: number,

@@ -67,7 +67,7 @@ QList<QueryColumn> registerColumns(const Edition &edition)
 
 } // namespace
 
-TfrmQYGL::TfrmQYGL(const Edition &edition, QWidget *parent)
+EnterpriseRegisterForm::EnterpriseRegisterForm(const Edition &edition, QWidget *parent)
     : RegisterForm(edition, Variant::NoFilter,
                    {EnterpriseTable(), registerColumns(edition), false, QStringLiteral("该信用代码企业已存在，请确认！")}, parent),
       m_licences(this)
@@ -81,7 +81,7 @@ TfrmQYGL::TfrmQYGL(const Edition &edition, QWidget *parent)
     area->addWidget(buildPanel());
     area->addWidget(buildLicences(), 1);
     finishSetup(edtQYBH, {{edtQYMC, QStringLiteral("企业名称")}}, edtJGDM);
-    connect(DBGrid, &QTableView::clicked, this, &TfrmQYGL::DBGridCellClick);
+    connect(DBGrid, &QTableView::clicked, this, &EnterpriseRegisterForm::DBGridCellClick);
 
     QList<PanelList> lists;
     for (const ListSource &l : Lists) {
@@ -92,7 +92,7 @@ TfrmQYGL::TfrmQYGL(const Edition &edition, QWidget *parent)
     RefreshList();
 }
 
-QWidget *TfrmQYGL::buildPanel()
+QWidget *EnterpriseRegisterForm::buildPanel()
 {
     auto *panel = new QWidget(editArea);
     PanelGrid grid(panel, m_panel);
@@ -133,7 +133,7 @@ QWidget *TfrmQYGL::buildPanel()
     return panel;
 }
 
-QWidget *TfrmQYGL::buildLicences()
+QWidget *EnterpriseRegisterForm::buildLicences()
 {
     auto *group = new QGroupBox(QStringLiteral("企业证照信息"), editArea);
     auto *layout = new QVBoxLayout(group);
@@ -154,20 +154,20 @@ QWidget *TfrmQYGL::buildLicences()
     layout->addLayout(buttons);
     layout->addWidget(DBGridEh1, 1);
     setLicenceEditing(false);
-    connect(btn_CFZXBG_QD1ZJ, &QPushButton::clicked, this, &TfrmQYGL::btn_CFZXBG_QD1ZJClick);
-    connect(btn_CFZXBG_QD1SC, &QPushButton::clicked, this, &TfrmQYGL::btn_CFZXBG_QD1SCClick);
-    connect(DBGridEh1, &QTableView::doubleClicked, this, &TfrmQYGL::DBGridEh1DblClick);
+    connect(btn_CFZXBG_QD1ZJ, &QPushButton::clicked, this, &EnterpriseRegisterForm::btn_CFZXBG_QD1ZJClick);
+    connect(btn_CFZXBG_QD1SC, &QPushButton::clicked, this, &EnterpriseRegisterForm::btn_CFZXBG_QD1SCClick);
+    connect(DBGridEh1, &QTableView::doubleClicked, this, &EnterpriseRegisterForm::DBGridEh1DblClick);
     return group;
 }
 
-void TfrmQYGL::clearFields()
+void EnterpriseRegisterForm::clearFields()
 {
     RegisterForm::clearFields();
     // A new enterprise has no licences yet: the grid shows none until one is clicked.
     setLicenceOwner(QString());
 }
 
-void TfrmQYGL::afterSave()
+void EnterpriseRegisterForm::afterSave()
 {
     const ListMemory how = edition().isNetwork() ? ListMemory::DictionaryItem : ListMemory::NewListItem;
     bool written = true;
@@ -184,7 +184,7 @@ void TfrmQYGL::afterSave()
 
 // ----- Licences ---------------------------------------------------------------------------
 
-void TfrmQYGL::DBGridCellClick(const QModelIndex &index)
+void EnterpriseRegisterForm::DBGridCellClick(const QModelIndex &index)
 {
     if (!index.isValid() || list()->rowCount() == 0) {
         setLicenceOwner(QString());
@@ -195,7 +195,7 @@ void TfrmQYGL::DBGridCellClick(const QModelIndex &index)
         setLicenceOwner(number.toString());
 }
 
-void TfrmQYGL::setLicenceOwner(const QString &number)
+void EnterpriseRegisterForm::setLicenceOwner(const QString &number)
 {
     m_licenceOwner = number;
     // Another enterprise's licences: a row being edited is dropped.
@@ -206,7 +206,7 @@ void TfrmQYGL::setLicenceOwner(const QString &number)
         LoadLicences();
 }
 
-void TfrmQYGL::LoadLicences()
+void EnterpriseRegisterForm::LoadLicences()
 {
     try {
         m_licences.load(edition().connection(), LicenceTable::listSql(), {TrimBlanks(m_licenceOwner)});
@@ -218,7 +218,7 @@ void TfrmQYGL::LoadLicences()
     DBGridEh1->showColumns();
 }
 
-void TfrmQYGL::setLicenceEditing(bool editing)
+void EnterpriseRegisterForm::setLicenceEditing(bool editing)
 {
     if (!editing)
         m_licences.endEdit();
@@ -227,7 +227,7 @@ void TfrmQYGL::setLicenceEditing(bool editing)
     btn_CFZXBG_QD1SC->setVisible(!editing);
 }
 
-bool TfrmQYGL::postLicence()
+bool EnterpriseRegisterForm::postLicence()
 {
     DBGridEh1->commitOpenEditor();
     const int row = m_licences.editingRow();
@@ -243,7 +243,7 @@ bool TfrmQYGL::postLicence()
     return true;
 }
 
-void TfrmQYGL::btn_CFZXBG_QD1ZJClick()
+void EnterpriseRegisterForm::btn_CFZXBG_QD1ZJClick()
 {
     const QString owner = TrimBlanks(m_licenceOwner);
     if (owner.isEmpty()) {
@@ -273,7 +273,7 @@ void TfrmQYGL::btn_CFZXBG_QD1ZJClick()
     }
 }
 
-void TfrmQYGL::DBGridEh1DblClick()
+void EnterpriseRegisterForm::DBGridEh1DblClick()
 {
     if (m_licences.rowCount() == 0) {
         ShowNotice(QStringLiteral("请选择记录"), MsgIcon::Stop, this);
@@ -289,7 +289,7 @@ void TfrmQYGL::DBGridEh1DblClick()
     DBGridEh1->editRow(row);
 }
 
-void TfrmQYGL::btn_CFZXBG_QD1SCClick()
+void EnterpriseRegisterForm::btn_CFZXBG_QD1SCClick()
 {
     if (m_licences.rowCount() == 0) {
         ShowNotice(QStringLiteral("请选择企业证照记录"), MsgIcon::Stop, this);

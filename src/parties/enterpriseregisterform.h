@@ -18,12 +18,12 @@ class NullableDateEdit;
 // enterprise last clicked in the grid are added ("+"), edited in their cells and written
 // ("v"), and deleted ("-"), each change at once; only the enterprise's owner (or admin)
 // changes them.
-class TfrmQYGL : public RegisterForm
+class EnterpriseRegisterForm : public RegisterForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmQYGL(const Edition &edition, QWidget *parent = nullptr);
+    explicit EnterpriseRegisterForm(const Edition &edition, QWidget *parent = nullptr);
     // The enterprise whose licences the licence grid shows and gets.
     const QString &LicenceOwnerQYBH() const { return m_licenceOwner; }
 
@@ -72,14 +72,6 @@ private:
 
     LicenceModel m_licences;
     QString m_licenceOwner;
-};
-
-class TfrmQYGL_bd : public TfrmQYGL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmQYGL_bd(QWidget *parent = nullptr) : TfrmQYGL(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

@@ -16,7 +16,7 @@
 
 namespace bilu {
 
-TfrmRYCXS::TfrmRYCXS(const Edition &edition, QWidget *parent)
+PersonPicker::PersonPicker(const Edition &edition, QWidget *parent)
     : PartyPicker(edition, QStringLiteral("人员管理(&M)"), parent)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("TfrmRYCXS") : QStringLiteral("TfrmRYCXS_bd"));
@@ -60,7 +60,7 @@ TfrmRYCXS::TfrmRYCXS(const Edition &edition, QWidget *parent)
         search();
 }
 
-BoundSql TfrmRYCXS::searchSql(int rowLimit) const
+BoundSql PersonPicker::searchSql(int rowLimit) const
 {
     PersonCriteria criteria;
     criteria.name = edtXM->text();
@@ -72,7 +72,7 @@ BoundSql TfrmRYCXS::searchSql(int rowLimit) const
     return PersonSearchSql(edition().dialect(), criteria);
 }
 
-QList<QueryColumn> TfrmRYCXS::gridColumns() const
+QList<QueryColumn> PersonPicker::gridColumns() const
 {
     if (edition().isNetwork())
         return {{QStringLiteral("RYBH"), QStringLiteral("编号"), 80},
@@ -93,9 +93,9 @@ QList<QueryColumn> TfrmRYCXS::gridColumns() const
             {QStringLiteral("id"), QString(), 0}};
 }
 
-void TfrmRYCXS::openRegister()
+void PersonPicker::openRegister()
 {
-    QPointer<TfrmJCDXGL> form = new TfrmJCDXGL(edition());
+    QPointer<PersonRegisterForm> form = new PersonRegisterForm(edition());
     form->exec();
     delete form.data();
 }

@@ -6,19 +6,19 @@ class QComboBox;
 
 namespace bilu {
 
-class TfrmJCDXGL;
+class PersonRegisterForm;
 
 // The person picker "人员查询": finds persons of the register by parts of their name, ID
 // number and employer (standalone: also by type) and hands back the chosen one's number
 // in SelectedRYBH. The standalone picker opens listing the newest persons, the network
 // one empty. 人员管理(&M) opens the person register.
-class TfrmRYCXS : public PartyPicker
+class PersonPicker : public PartyPicker
 {
     Q_OBJECT
     Q_PROPERTY(QString SelectedRYBH READ selected WRITE setSelected)
 
 public:
-    explicit TfrmRYCXS(const Edition &edition, QWidget *parent = nullptr);
+    explicit PersonPicker(const Edition &edition, QWidget *parent = nullptr);
 
     QLineEdit *edtXM = nullptr;
     QLineEdit *edtSFZH = nullptr;
@@ -30,14 +30,6 @@ protected:
     QList<QueryColumn> gridColumns() const override;
     QString numberField() const override { return QStringLiteral("RYBH"); }
     void openRegister() override;
-};
-
-class TfrmRYCXS_bd : public TfrmRYCXS
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmRYCXS_bd(QWidget *parent = nullptr) : TfrmRYCXS(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

@@ -14,7 +14,7 @@
 
 namespace bilu {
 
-TfrmJCDXGL::TfrmJCDXGL(const Edition &edition, QWidget *parent)
+PersonRegisterForm::PersonRegisterForm(const Edition &edition, QWidget *parent)
     : RegisterForm(edition, edition.isNetwork() ? Variant::NoFilter : Variant::Standard,
                    {PersonTable(),
                     {{QStringLiteral("RYBH"), QStringLiteral("编号"), 60},
@@ -47,7 +47,7 @@ TfrmJCDXGL::TfrmJCDXGL(const Edition &edition, QWidget *parent)
     RefreshList();
 }
 
-void TfrmJCDXGL::buildPanel()
+void PersonRegisterForm::buildPanel()
 {
     PanelGrid grid(editArea, m_panel);
     grid.layout()->setContentsMargins(8, 8, 8, 8);

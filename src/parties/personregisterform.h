@@ -13,12 +13,12 @@ class NullableDateEdit;
 
 // The person register "人员管理" over RYXX: name and ID number are required, and an ID
 // number that a person has already is refused.
-class TfrmJCDXGL : public RegisterForm
+class PersonRegisterForm : public RegisterForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmJCDXGL(const Edition &edition, QWidget *parent = nullptr);
+    explicit PersonRegisterForm(const Edition &edition, QWidget *parent = nullptr);
 
     QLineEdit *edtRYBH = nullptr; // the shown person's number (hidden)
     QComboBox *cmbRYLX = nullptr;
@@ -45,15 +45,6 @@ public:
 
 private:
     void buildPanel();
-};
-
-// The standalone edition's register.
-class TfrmJCDXGL_bd : public TfrmJCDXGL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmJCDXGL_bd(QWidget *parent = nullptr) : TfrmJCDXGL(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

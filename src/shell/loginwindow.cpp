@@ -42,7 +42,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
 
 } // namespace
 
-TfrmXTDL::TfrmXTDL(QWidget *parent) : TSkinForm(parent)
+LoginWindow::LoginWindow(QWidget *parent) : TSkinForm(parent)
 {
     setObjectName(QStringLiteral("frmXTDL"));
     setWindowTitle(QStringLiteral("用户登录"));
@@ -129,10 +129,10 @@ TfrmXTDL::TfrmXTDL(QWidget *parent) : TSkinForm(parent)
     else
         edtPass->setFocus();
 
-    connect(btnLogin, &QPushButton::clicked, this, &TfrmXTDL::btnLoginClick);
+    connect(btnLogin, &QPushButton::clicked, this, &LoginWindow::btnLoginClick);
 }
 
-void TfrmXTDL::btnLoginClick()
+void LoginWindow::btnLoginClick()
 {
     SessionState &s = Session();
     btnLogin->setEnabled(false);
@@ -165,7 +165,7 @@ void TfrmXTDL::btnLoginClick()
     }
 }
 
-bool TfrmXTDL::eventFilter(QObject *watched, QEvent *event)
+bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched == edtUserNo)
         QTimer::singleShot(0, edtUserNo, &QLineEdit::selectAll); // after the click that gave the focus
@@ -178,7 +178,7 @@ bool TfrmXTDL::eventFilter(QObject *watched, QEvent *event)
 }
 
 // Each click opens a new window of its own.
-void TfrmXTDL::openFromLabel(const QString &screen)
+void LoginWindow::openFromLabel(const QString &screen)
 {
     QPointer<QWidget> window;
     ShowScreenWindow(window, screen);

@@ -14,12 +14,12 @@ namespace bilu {
 // edition of the login follows the stored login type ("离线使用" stays hidden). It ends
 // with Accepted after a successful login, which has set LoginType and filled the
 // session; closing it ends the program.
-class TfrmXTDL : public TSkinForm
+class LoginWindow : public TSkinForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmXTDL(QWidget *parent = nullptr);
+    explicit LoginWindow(QWidget *parent = nullptr);
 
     // Runs one login attempt as the login button does.
     void btnLoginClick();

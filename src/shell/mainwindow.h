@@ -28,6 +28,8 @@ class MainWindow : public TSkinForm
     Q_OBJECT
 
 public:
+    explicit MainWindow(EditionKind edition, QWidget *parent = nullptr);
+
     EditionKind edition() const { return m_edition; }
 
     // The parts of the window.
@@ -59,8 +61,6 @@ public:
     void refreshItems();
 
 protected:
-    MainWindow(EditionKind edition, QWidget *parent);
-
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -89,24 +89,6 @@ private:
     QHash<QString, MainMenuItem> m_items;
     QHash<QString, QPointer<QWidget>> m_instances;
     int m_unitLeft = 0;
-};
-
-// The network edition's main window.
-class TfrmMainNew : public MainWindow
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmMainNew(QWidget *parent = nullptr) : MainWindow(EditionKind::Network, parent) {}
-};
-
-// The standalone edition's main window.
-class TfrmMainNew_bd : public MainWindow
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmMainNew_bd(QWidget *parent = nullptr) : MainWindow(EditionKind::Standalone, parent) {}
 };
 
 } // namespace bilu

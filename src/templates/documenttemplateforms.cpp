@@ -367,9 +367,9 @@ bool DocumentTemplateForm::deleteRecord(const QModelIndex &row)
     });
 }
 
-TfrmDCMB_GL::TfrmDCMB_GL(QWidget *parent) : DocumentTemplateForm(Store::ServerExport, parent) {}
+ExportTemplateMaintenance::ExportTemplateMaintenance(QWidget *parent) : DocumentTemplateForm(Store::ServerExport, parent) {}
 
-TfrmCQMB_GL::TfrmCQMB_GL(const Edition &edition, QWidget *parent)
+SubmissionTemplateMaintenance::SubmissionTemplateMaintenance(const Edition &edition, QWidget *parent)
     : DocumentTemplateForm(edition.isNetwork() ? Store::ServerReport : Store::FolderReport, parent)
 {
 }

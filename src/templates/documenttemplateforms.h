@@ -81,29 +81,21 @@ private:
     QStandardItemModel m_model;
 };
 
-class TfrmDCMB_GL : public DocumentTemplateForm
+class ExportTemplateMaintenance : public DocumentTemplateForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmDCMB_GL(QWidget *parent = nullptr);
+    explicit ExportTemplateMaintenance(QWidget *parent = nullptr);
 };
 
 // Submission template administration of an edition.
-class TfrmCQMB_GL : public DocumentTemplateForm
+class SubmissionTemplateMaintenance : public DocumentTemplateForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmCQMB_GL(const Edition &edition, QWidget *parent = nullptr);
-};
-
-class TfrmCQMB_GL_bd : public TfrmCQMB_GL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmCQMB_GL_bd(QWidget *parent = nullptr) : TfrmCQMB_GL(Edition::standalone(), parent) {}
+    explicit SubmissionTemplateMaintenance(const Edition &edition, QWidget *parent = nullptr);
 };
 
 } // namespace bilu

@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 
 namespace bilu {
-TfrmTHMB_GL::TfrmTHMB_GL(const Edition &edition, QWidget *parent)
+QuestionTemplateMaintenance::QuestionTemplateMaintenance(const Edition &edition, QWidget *parent)
     : ListEditForm(edition.isNetwork() ? Variant::Standard : Variant::Standalone, parent)
 {
     if (edition.isNetwork()) {
@@ -45,14 +45,14 @@ TfrmTHMB_GL::TfrmTHMB_GL(const Edition &edition, QWidget *parent)
         buildFolderForm();
     }
     setDataModel(&m_model);
-    connect(TbtnCancel, &QToolButton::clicked, this, &TfrmTHMB_GL::btnSearchClick);
+    connect(TbtnCancel, &QToolButton::clicked, this, &QuestionTemplateMaintenance::btnSearchClick);
     if (server())
         loadCategories();
     else
         btnSearchClick();
 }
 
-void TfrmTHMB_GL::buildServerForm()
+void QuestionTemplateMaintenance::buildServerForm()
 {
     auto *bar = new QHBoxLayout(Panel3);
     bar->setContentsMargins(0, 0, 4, 0);
@@ -61,7 +61,7 @@ void TfrmTHMB_GL::buildServerForm()
                                    Panel3);
     searchBar->cmbZDLB1->setObjectName(QStringLiteral("cmbLB1"));
     bar->addWidget(searchBar, 1);
-    connect(searchBar, &AdminSearchBar::searchRequested, this, &TfrmTHMB_GL::btnSearchClick);
+    connect(searchBar, &AdminSearchBar::searchRequested, this, &QuestionTemplateMaintenance::btnSearchClick);
 
     auto *layout = new QVBoxLayout(editArea);
     layout->setContentsMargins(6, 4, 6, 4);
@@ -110,7 +110,7 @@ void TfrmTHMB_GL::buildServerForm()
                                        QStringLiteral("所属用户"), QStringLiteral("有效"), QStringLiteral("默认使用")});
 }
 
-void TfrmTHMB_GL::buildFolderForm()
+void QuestionTemplateMaintenance::buildFolderForm()
 {
     auto *layout = new QVBoxLayout(editArea);
     layout->setContentsMargins(6, 4, 6, 4);
@@ -138,19 +138,19 @@ void TfrmTHMB_GL::buildFolderForm()
     m_model.setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("模板名称")});
 }
 
-void TfrmTHMB_GL::loadCategories()
+void QuestionTemplateMaintenance::loadCategories()
 {
     if (FillCategoryBoxes(searchBar->cmbZDLB1, cmbLB, [this] { return m_table->categories(); }))
         btnSearchClick();
 }
 
-void TfrmTHMB_GL::btnSearchClick()
+void QuestionTemplateMaintenance::btnSearchClick()
 {
     reloadData();
     showCurrentRow();
 }
 
-void TfrmTHMB_GL::reloadData()
+void QuestionTemplateMaintenance::reloadData()
 {
     if (!server()) {
         ShowFolderEntries(m_model, m_folder->entries());
@@ -172,7 +172,7 @@ void TfrmTHMB_GL::reloadData()
     }
 }
 
-void TfrmTHMB_GL::editStateChanged()
+void QuestionTemplateMaintenance::editStateChanged()
 {
     if (EditState == EditEdit || (EditState == EditInsert && server()))
         name->setFocus();
@@ -180,13 +180,13 @@ void TfrmTHMB_GL::editStateChanged()
         number->setFocus();
 }
 
-bool TfrmTHMB_GL::mayEditRecord(const QModelIndex &row)
+bool QuestionTemplateMaintenance::mayEditRecord(const QModelIndex &row)
 {
     // Another user's template stays as it is, without a word; the folder is the user's own.
     return !server() || (row.row() < m_templates.size() && m_table->mayChange(m_templates[row.row()].owner));
 }
 
-void TfrmTHMB_GL::fillFields(const QModelIndex &row)
+void QuestionTemplateMaintenance::fillFields(const QModelIndex &row)
 {
     if (server()) {
         if (row.row() >= m_templates.size())
@@ -208,7 +208,7 @@ void TfrmTHMB_GL::fillFields(const QModelIndex &row)
     text->document()->setModified(false);
 }
 
-void TfrmTHMB_GL::clearFields()
+void QuestionTemplateMaintenance::clearFields()
 {
     number->clear();
     name->clear();
@@ -221,12 +221,12 @@ void TfrmTHMB_GL::clearFields()
     chkMRBJ->setChecked(false);
 }
 
-bool TfrmTHMB_GL::saveRecord(bool inserting)
+bool QuestionTemplateMaintenance::saveRecord(bool inserting)
 {
     return server() ? saveServer(inserting) : saveFolder(inserting);
 }
 
-bool TfrmTHMB_GL::saveServer(bool inserting)
+bool QuestionTemplateMaintenance::saveServer(bool inserting)
 {
     if (!RequireText(name, QStringLiteral("名称")))
         return false;
@@ -256,12 +256,12 @@ bool TfrmTHMB_GL::saveServer(bool inserting)
         [&] { return m_table->update(t); });
 }
 
-bool TfrmTHMB_GL::saveFolder(bool inserting)
+bool QuestionTemplateMaintenance::saveFolder(bool inserting)
 {
     return SaveFolderEntry(*m_folder, inserting, number, name, text);
 }
 
-bool TfrmTHMB_GL::deleteRecord(const QModelIndex &row)
+bool QuestionTemplateMaintenance::deleteRecord(const QModelIndex &row)
 {
     const QString key = number->text().trimmed();
     return DeleteAfterAsking(this, key, mayEditRecord(row), [&] {

@@ -24,12 +24,12 @@ class AdminSearchBar;
 // (TfrmTHMB_GL "笔录提问模板管理": categories, owners, valid, public and default flags) and
 // the user's template folder (TfrmTHMB_GL_bd "谈话模板管理": index entries and their text
 // files).
-class TfrmTHMB_GL : public ListEditForm
+class QuestionTemplateMaintenance : public ListEditForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmTHMB_GL(const Edition &edition, QWidget *parent = nullptr);
+    explicit QuestionTemplateMaintenance(const Edition &edition, QWidget *parent = nullptr);
 
     bool server() const { return m_table.has_value(); }
 
@@ -70,14 +70,6 @@ private:
     std::optional<IndexedFolder> m_folder;
     QList<QuestionTemplate> m_templates; // the server rows behind the list
     QStandardItemModel m_model;
-};
-
-class TfrmTHMB_GL_bd : public TfrmTHMB_GL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmTHMB_GL_bd(QWidget *parent = nullptr) : TfrmTHMB_GL(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

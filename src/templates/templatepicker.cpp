@@ -75,7 +75,7 @@ TemplateTextViewer *ShowTemplateText(QPointer<TemplateTextViewer> &instance, con
     return instance;
 }
 
-TfrmTHMB_CX::TfrmTHMB_CX(QWidget *parent)
+QuestionTemplatePicker::QuestionTemplatePicker(QWidget *parent)
     : TSkinFormmin(parent), m_table(GetServerConnection(), Session().CurrentUserNo)
 {
     setObjectName(QStringLiteral("frmTHMB_CX"));
@@ -130,28 +130,28 @@ TfrmTHMB_CX::TfrmTHMB_CX(QWidget *parent)
     for (QPushButton *b : {btnCancel, btnXG, btnexit, searchBar->btnLogin})
         b->setAutoDefault(false);
 
-    connect(searchBar, &AdminSearchBar::searchRequested, this, &TfrmTHMB_CX::btnSearchClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmTHMB_CX::btnCancelClick);
-    connect(DBGrid, &QTableView::doubleClicked, this, &TfrmTHMB_CX::DBGridDblClick);
-    connect(btnXG, &QPushButton::clicked, this, &TfrmTHMB_CX::btnXGClick);
+    connect(searchBar, &AdminSearchBar::searchRequested, this, &QuestionTemplatePicker::btnSearchClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QuestionTemplatePicker::btnCancelClick);
+    connect(DBGrid, &QTableView::doubleClicked, this, &QuestionTemplatePicker::DBGridDblClick);
+    connect(btnXG, &QPushButton::clicked, this, &QuestionTemplatePicker::btnXGClick);
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
 
     // The categories; a failure leaves the picker usable without them.
     FillCategoryBoxes(searchBar->cmbZDLB1, nullptr, [this] { return m_table.categories(); });
 }
 
-TemplateTextViewer *TfrmTHMB_CX::viewer()
+TemplateTextViewer *QuestionTemplatePicker::viewer()
 {
     return pickerViewer();
 }
 
-void TfrmTHMB_CX::hideScope()
+void QuestionTemplatePicker::hideScope()
 {
     rd1->hide();
     rd2->hide();
 }
 
-void TfrmTHMB_CX::btnSearchClick()
+void QuestionTemplatePicker::btnSearchClick()
 {
     using Scope = TemplateTable::PickerScope;
     Scope scope = Scope::Any;
@@ -174,13 +174,13 @@ void TfrmTHMB_CX::btnSearchClick()
     searchBar->showCount(int(m_rows.size()));
 }
 
-int TfrmTHMB_CX::currentRow() const
+int QuestionTemplatePicker::currentRow() const
 {
     const int row = DBGrid->currentIndex().isValid() ? DBGrid->currentIndex().row() : 0;
     return row < m_rows.size() ? row : -1;
 }
 
-void TfrmTHMB_CX::DBGridDblClick()
+void QuestionTemplatePicker::DBGridDblClick()
 {
     const int row = currentRow();
     if (row < 0)
@@ -192,7 +192,7 @@ void TfrmTHMB_CX::DBGridDblClick()
     accept();
 }
 
-void TfrmTHMB_CX::btnXGClick()
+void QuestionTemplatePicker::btnXGClick()
 {
     const int row = currentRow();
     if (row < 0)
@@ -200,7 +200,7 @@ void TfrmTHMB_CX::btnXGClick()
     ShowTemplateText(pickerViewer(), QStringLiteral("frmTHMB_NRCK"), m_rows[row].text);
 }
 
-void TfrmTHMB_CX::btnCancelClick()
+void QuestionTemplatePicker::btnCancelClick()
 {
     // The rows shown are kept; nothing else changes.
     DBGrid->setModel(&m_model);
@@ -210,7 +210,7 @@ std::optional<PickedTemplate> PickQuestionTemplate(QWidget *owner, bool withScop
 {
     if (runner())
         return runner()(owner, withScope);
-    TfrmTHMB_CX picker(owner);
+    QuestionTemplatePicker picker(owner);
     if (!withScope)
         picker.hideScope();
     if (picker.exec() != QDialog::Accepted || picker.SelectedMBBH.isEmpty())

@@ -42,12 +42,12 @@ TemplateTextViewer *ShowTemplateText(QPointer<TemplateTextViewer> &instance, con
 // the server the user may use, his own, the administrator's and the public ones, or those
 // shared with him. A double click chooses a row: SelectedMBBH, SelectedMBMC and
 // TemplateLines hold it once the picker has closed.
-class TfrmTHMB_CX : public TSkinFormmin
+class QuestionTemplatePicker : public TSkinFormmin
 {
     Q_OBJECT
 
 public:
-    explicit TfrmTHMB_CX(QWidget *parent = nullptr);
+    explicit QuestionTemplatePicker(QWidget *parent = nullptr);
 
     // The share editor offers no choice between own and shared templates.
     void hideScope();

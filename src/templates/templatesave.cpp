@@ -19,15 +19,15 @@
 namespace bilu {
 namespace {
 
-QPointer<TfrmBLXX_MBBC> &keptDialog()
+QPointer<SaveAsTemplateDialog> &keptDialog()
 {
-    static QPointer<TfrmBLXX_MBBC> dialog;
+    static QPointer<SaveAsTemplateDialog> dialog;
     return dialog;
 }
 
 } // namespace
 
-TfrmBLXX_MBBC::TfrmBLXX_MBBC(QWidget *parent) : TSkinFormmin(parent)
+SaveAsTemplateDialog::SaveAsTemplateDialog(QWidget *parent) : TSkinFormmin(parent)
 {
     setObjectName(QStringLiteral("frmBLXX_MBBC"));
     setWindowTitle(QStringLiteral("笔录模板保存"));
@@ -56,17 +56,17 @@ TfrmBLXX_MBBC::TfrmBLXX_MBBC(QWidget *parent) : TSkinFormmin(parent)
     FlatButton1->setAutoDefault(false);
     MoveFocusOnEnter(edtMC);
 
-    connect(btnLogin, &QPushButton::clicked, this, &TfrmBLXX_MBBC::btnOKClick);
+    connect(btnLogin, &QPushButton::clicked, this, &SaveAsTemplateDialog::btnOKClick);
     connect(FlatButton1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmBLXX_MBBC::setSource(const QStringList &conversation, const QString &category)
+void SaveAsTemplateDialog::setSource(const QStringList &conversation, const QString &category)
 {
     m_conversation = conversation;
     m_category = category;
 }
 
-void TfrmBLXX_MBBC::btnOKClick()
+void SaveAsTemplateDialog::btnOKClick()
 {
     const QString name = edtMC->text().trimmed();
     if (name.isEmpty()) {
@@ -97,14 +97,14 @@ void TfrmBLXX_MBBC::btnOKClick()
 
 void ShowTemplateSaveDialog(const QStringList &conversation, const QString &category)
 {
-    QPointer<TfrmBLXX_MBBC> &dialog = keptDialog();
+    QPointer<SaveAsTemplateDialog> &dialog = keptDialog();
     if (!dialog)
-        dialog = new TfrmBLXX_MBBC;
+        dialog = new SaveAsTemplateDialog;
     dialog->setSource(conversation, category);
     dialog->exec();
 }
 
-TfrmBLXX_MBBC *TemplateSaveDialog()
+SaveAsTemplateDialog *TemplateSaveDialog()
 {
     return keptDialog();
 }

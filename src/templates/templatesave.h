@@ -13,12 +13,12 @@ namespace bilu {
 // conversation (its lines holding "问：" or "问:") become a new template of the user in the
 // editor's category, valid, private and marked as his default. Made on first use and kept,
 // so its name box shows the name typed last.
-class TfrmBLXX_MBBC : public TSkinFormmin
+class SaveAsTemplateDialog : public TSkinFormmin
 {
     Q_OBJECT
 
 public:
-    explicit TfrmBLXX_MBBC(QWidget *parent = nullptr);
+    explicit SaveAsTemplateDialog(QWidget *parent = nullptr);
 
     // What 确定 stores: the conversation's lines and the category code.
     void setSource(const QStringList &conversation, const QString &category);
@@ -36,6 +36,6 @@ private:
 // Shows the kept dialog modally for an editor's conversation and category.
 void ShowTemplateSaveDialog(const QStringList &conversation, const QString &category);
 // The kept dialog; null before its first use.
-TfrmBLXX_MBBC *TemplateSaveDialog();
+SaveAsTemplateDialog *TemplateSaveDialog();
 
 } // namespace bilu

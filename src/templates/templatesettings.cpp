@@ -32,7 +32,7 @@ void openUserFolder(const QString &name)
 
 } // namespace
 
-TfrmMBGL::TfrmMBGL(const Edition &edition, QWidget *parent) : QWidget(parent)
+TemplateSettingsPage::TemplateSettingsPage(const Edition &edition, QWidget *parent) : QWidget(parent)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("frmMBGL") : QStringLiteral("frmMBGL_bd"));
     setWindowTitle(QStringLiteral("模版设置"));
@@ -51,9 +51,9 @@ TfrmMBGL::TfrmMBGL(const Edition &edition, QWidget *parent) : QWidget(parent)
         button(FlatButton1, "FlatButton1", QStringLiteral("管理提问模版"));
         button(Button1, "Button1", QStringLiteral("浏览导出WORD文件模版"));
         button(btncpbmb, "btncpbmb", QStringLiteral("浏览呈报文件模版"));
-        connect(FlatButton1, &QPushButton::clicked, this, &TfrmMBGL::FlatButton1Click);
-        connect(Button1, &QPushButton::clicked, this, &TfrmMBGL::Button1Click);
-        connect(btncpbmb, &QPushButton::clicked, this, &TfrmMBGL::btncpbmbClick);
+        connect(FlatButton1, &QPushButton::clicked, this, &TemplateSettingsPage::FlatButton1Click);
+        connect(Button1, &QPushButton::clicked, this, &TemplateSettingsPage::Button1Click);
+        connect(btncpbmb, &QPushButton::clicked, this, &TemplateSettingsPage::btncpbmbClick);
     }
     layout->addLayout(top);
 
@@ -69,23 +69,23 @@ TfrmMBGL::TfrmMBGL(const Edition &edition, QWidget *parent) : QWidget(parent)
     layout->addWidget(PageControl1, 1);
 }
 
-QPlainTextEdit *TfrmMBGL::page(int index) const
+QPlainTextEdit *TemplateSettingsPage::page(int index) const
 {
     return qobject_cast<QPlainTextEdit *>(PageControl1->widget(index));
 }
 
-void TfrmMBGL::FlatButton1Click()
+void TemplateSettingsPage::FlatButton1Click()
 {
-    TfrmTHMB_GL_bd maintenance(this);
+    QuestionTemplateMaintenance maintenance(Edition::standalone(), this);
     maintenance.exec();
 }
 
-void TfrmMBGL::Button1Click()
+void TemplateSettingsPage::Button1Click()
 {
     openUserFolder(QStringLiteral("导出模板"));
 }
 
-void TfrmMBGL::btncpbmbClick()
+void TemplateSettingsPage::btncpbmbClick()
 {
     openUserFolder(QStringLiteral("呈报模板"));
 }

@@ -14,12 +14,12 @@ namespace bilu {
 // system fills: TfrmMBGL docked in the network main window ("模板设置向导", texts only),
 // TfrmMBGL_bd in the standalone one ("模板管理"), which also opens the question template
 // maintenance and the template folders.
-class TfrmMBGL : public QWidget
+class TemplateSettingsPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TfrmMBGL(const Edition &edition, QWidget *parent = nullptr);
+    explicit TemplateSettingsPage(const Edition &edition, QWidget *parent = nullptr);
 
     void FlatButton1Click(); // 管理提问模版
     void Button1Click();     // 浏览导出WORD文件模版
@@ -31,14 +31,6 @@ public:
     QPushButton *btncpbmb = nullptr;    // standalone only
     // The texts of the pages "提问模板设置", "导出WORD文件模板设置", "呈报文件模板设置".
     QPlainTextEdit *page(int index) const;
-};
-
-class TfrmMBGL_bd : public TfrmMBGL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmMBGL_bd(QWidget *parent = nullptr) : TfrmMBGL(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

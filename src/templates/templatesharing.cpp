@@ -58,7 +58,7 @@ void skin(TSkinFormmin *form)
 
 // ----- The editor --------------------------------------------------------------------------
 
-TfrmTHMB_TJFX::TfrmTHMB_TJFX(QWidget *parent) : TSkinFormmin(parent)
+TemplateShareEditor::TemplateShareEditor(QWidget *parent) : TSkinFormmin(parent)
 {
     setObjectName(QStringLiteral("frmTHMB_TJFX"));
     setWindowTitle(QStringLiteral("笔录提问模板分享"));
@@ -114,13 +114,13 @@ TfrmTHMB_TJFX::TfrmTHMB_TJFX(QWidget *parent) : TSkinFormmin(parent)
     btnSave->setAutoDefault(false);
     btnCancel->setAutoDefault(false);
 
-    connect(btnCXMB, &QPushButton::clicked, this, &TfrmTHMB_TJFX::btnCXMBClick);
-    connect(btnCXYH, &QPushButton::clicked, this, &TfrmTHMB_TJFX::btnCXYHClick);
-    connect(btnSave, &QPushButton::clicked, this, &TfrmTHMB_TJFX::btnSaveClick);
+    connect(btnCXMB, &QPushButton::clicked, this, &TemplateShareEditor::btnCXMBClick);
+    connect(btnCXYH, &QPushButton::clicked, this, &TemplateShareEditor::btnCXYHClick);
+    connect(btnSave, &QPushButton::clicked, this, &TemplateShareEditor::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmTHMB_TJFX::editShare(const TemplateShare &share)
+void TemplateShareEditor::editShare(const TemplateShare &share)
 {
     ShareRowId = share.id;
     edtMBBH->setText(share.number);
@@ -132,7 +132,7 @@ void TfrmTHMB_TJFX::editShare(const TemplateShare &share)
     btnCXMB->hide();
 }
 
-void TfrmTHMB_TJFX::btnCXMBClick()
+void TemplateShareEditor::btnCXMBClick()
 {
     const std::optional<PickedTemplate> picked = PickQuestionTemplate(this, false);
     if (!picked || picked->number.isEmpty() || picked->name.isEmpty())
@@ -141,13 +141,13 @@ void TfrmTHMB_TJFX::btnCXMBClick()
     edtMBMC->setText(picked->name);
 }
 
-void TfrmTHMB_TJFX::btnCXYHClick()
+void TemplateShareEditor::btnCXYHClick()
 {
     // A picker left without confirming empties the scope.
     mFXFW->setPlainText(PickUsers(this));
 }
 
-void TfrmTHMB_TJFX::btnSaveClick()
+void TemplateShareEditor::btnSaveClick()
 {
     if (edtMBMC->text().trimmed().isEmpty()) {
         ShowRefusal(QStringLiteral("请选择模板!"));
@@ -182,7 +182,7 @@ void TfrmTHMB_TJFX::btnSaveClick()
 
 // ----- The list ----------------------------------------------------------------------------
 
-TfrmTHMB_FX::TfrmTHMB_FX(QWidget *parent)
+TemplateShareList::TemplateShareList(QWidget *parent)
     : TSkinFormmin(parent), m_table(GetServerConnection(), Session().CurrentUserNo)
 {
     setObjectName(QStringLiteral("frmTHMB_FX"));
@@ -247,13 +247,13 @@ TfrmTHMB_FX::TfrmTHMB_FX(QWidget *parent)
     btnCancel->setAutoDefault(false);
     searchBar->btnLogin->setAutoDefault(false);
 
-    connect(searchBar, &AdminSearchBar::searchRequested, this, &TfrmTHMB_FX::btnSearchClick);
+    connect(searchBar, &AdminSearchBar::searchRequested, this, &TemplateShareList::btnSearchClick);
     connect(btnCancel, &QPushButton::clicked, this, [this] { DBGrid->setModel(&m_model); });
-    connect(DBGrid, &QTableView::doubleClicked, this, &TfrmTHMB_FX::DBGridDblClick);
-    connect(btnView, &QPushButton::clicked, this, &TfrmTHMB_FX::DBGridDblClick);
-    connect(FlatButton3, &QPushButton::clicked, this, &TfrmTHMB_FX::FlatButton3Click);
-    connect(FlatButton2, &QPushButton::clicked, this, &TfrmTHMB_FX::FlatButton2Click);
-    connect(btnQXFX, &QPushButton::clicked, this, &TfrmTHMB_FX::btnQXFXClick);
+    connect(DBGrid, &QTableView::doubleClicked, this, &TemplateShareList::DBGridDblClick);
+    connect(btnView, &QPushButton::clicked, this, &TemplateShareList::DBGridDblClick);
+    connect(FlatButton3, &QPushButton::clicked, this, &TemplateShareList::FlatButton3Click);
+    connect(FlatButton2, &QPushButton::clicked, this, &TemplateShareList::FlatButton2Click);
+    connect(btnQXFX, &QPushButton::clicked, this, &TemplateShareList::btnQXFXClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     // The categories; a failure leaves the list usable without them.
@@ -261,12 +261,12 @@ TfrmTHMB_FX::TfrmTHMB_FX(QWidget *parent)
                       [] { return TemplateTable(GetServerConnection(), Session().CurrentUserNo).categories(); });
 }
 
-TemplateTextViewer *TfrmTHMB_FX::viewer()
+TemplateTextViewer *TemplateShareList::viewer()
 {
     return shareViewer();
 }
 
-void TfrmTHMB_FX::btnSearchClick()
+void TemplateShareList::btnSearchClick()
 {
     ShareFilter filter;
     if (chkFrom->isChecked())
@@ -296,7 +296,7 @@ void TfrmTHMB_FX::btnSearchClick()
     searchBar->showCount(int(m_rows.size()));
 }
 
-int TfrmTHMB_FX::currentRow() const
+int TemplateShareList::currentRow() const
 {
     if (m_rows.isEmpty())
         return -1;
@@ -304,37 +304,37 @@ int TfrmTHMB_FX::currentRow() const
     return row < m_rows.size() ? row : -1;
 }
 
-void TfrmTHMB_FX::runEditor(TfrmTHMB_TJFX &editor)
+void TemplateShareList::runEditor(TemplateShareEditor &editor)
 {
     editor.exec();
     btnSearchClick();
 }
 
-void TfrmTHMB_FX::FlatButton3Click()
+void TemplateShareList::FlatButton3Click()
 {
-    TfrmTHMB_TJFX editor(this);
+    TemplateShareEditor editor(this);
     editor.chkSFYX->setChecked(true);
     runEditor(editor);
 }
 
-void TfrmTHMB_FX::FlatButton2Click()
+void TemplateShareList::FlatButton2Click()
 {
     const int row = currentRow();
     if (row < 0)
         return;
-    TfrmTHMB_TJFX editor(this);
+    TemplateShareEditor editor(this);
     editor.editShare(m_rows[row]);
     runEditor(editor);
 }
 
-void TfrmTHMB_FX::DBGridDblClick()
+void TemplateShareList::DBGridDblClick()
 {
     const int row = currentRow();
     if (row >= 0)
         ShowTemplateText(shareViewer(), QStringLiteral("frmTHMB_NRCK_W"), m_rows[row].text);
 }
 
-void TfrmTHMB_FX::btnQXFXClick()
+void TemplateShareList::btnQXFXClick()
 {
     const int row = currentRow();
     if (row < 0)

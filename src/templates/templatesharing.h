@@ -21,12 +21,12 @@ class AdminSearchBar;
 
 // The share editor ("笔录提问模板分享"): a template, the users it is shared with and the
 // period. ShareRowId empty: a new share; else the share being changed (its template stays).
-class TfrmTHMB_TJFX : public TSkinFormmin
+class TemplateShareEditor : public TSkinFormmin
 {
     Q_OBJECT
 
 public:
-    explicit TfrmTHMB_TJFX(QWidget *parent = nullptr);
+    explicit TemplateShareEditor(QWidget *parent = nullptr);
 
     // Fills the editor from a share and hides the template button.
     void editShare(const TemplateShare &share);
@@ -51,12 +51,12 @@ public:
 
 // The share list ("笔录提问模板分享"): the user's shares (the administrator's: all), found
 // by category, name and the days they were made; adds, changes and revokes shares.
-class TfrmTHMB_FX : public TSkinFormmin
+class TemplateShareList : public TSkinFormmin
 {
     Q_OBJECT
 
 public:
-    explicit TfrmTHMB_FX(QWidget *parent = nullptr);
+    explicit TemplateShareList(QWidget *parent = nullptr);
 
     void btnSearchClick();
     void FlatButton3Click(); // 添加
@@ -84,7 +84,7 @@ public:
 private:
     int currentRow() const;
     // Shows the editor modally, then lists again.
-    void runEditor(TfrmTHMB_TJFX &editor);
+    void runEditor(TemplateShareEditor &editor);
 
     ShareTable m_table;
     QList<TemplateShare> m_rows;

@@ -29,7 +29,7 @@ QLabel *note(const QString &text, QWidget *parent)
 
 } // namespace
 
-TfrmSJBF::TfrmSJBF(const Edition &edition, QWidget *parent)
+BackupWindow::BackupWindow(const Edition &edition, QWidget *parent)
     : ToolForm(QStringLiteral("数据管理"), QSize(435, 319), parent), m_edition(edition)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("frmSJBF") : QStringLiteral("frmSJBF_bd"));
@@ -78,18 +78,18 @@ TfrmSJBF::TfrmSJBF(const Edition &edition, QWidget *parent)
     btnOK = flatButton(QStringLiteral("btnOK"), QStringLiteral("退出"));
     grid()->addWidget(btnOK, 1, 1, Qt::AlignRight);
 
-    connect(btn1, &QPushButton::clicked, this, &TfrmSJBF::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &TfrmSJBF::btn2Click);
-    connect(btnSave, &QPushButton::clicked, this, &TfrmSJBF::btnSaveClick);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSJBF::PageControl1Change);
-    connect(ListView1, &QTreeWidget::itemClicked, this, &TfrmSJBF::ListView1Click);
-    connect(btnrestore, &QPushButton::clicked, this, &TfrmSJBF::btnrestoreClick);
-    connect(btnrest, &QPushButton::clicked, this, &TfrmSJBF::btnrestClick);
+    connect(btn1, &QPushButton::clicked, this, &BackupWindow::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &BackupWindow::btn2Click);
+    connect(btnSave, &QPushButton::clicked, this, &BackupWindow::btnSaveClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &BackupWindow::PageControl1Change);
+    connect(ListView1, &QTreeWidget::itemClicked, this, &BackupWindow::ListView1Click);
+    connect(btnrestore, &QPushButton::clicked, this, &BackupWindow::btnrestoreClick);
+    connect(btnrest, &QPushButton::clicked, this, &BackupWindow::btnrestClick);
     connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
 }
 
 // A chosen folder, with a separator at its end, replaces the edit's text.
-void TfrmSJBF::chooseFolderInto(QLineEdit *edit)
+void BackupWindow::chooseFolderInto(QLineEdit *edit)
 {
     FileDialogRequest request;
     request.caption = QStringLiteral("选择");
@@ -100,22 +100,22 @@ void TfrmSJBF::chooseFolderInto(QLineEdit *edit)
         edit->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
-void TfrmSJBF::btn1Click()
+void BackupWindow::btn1Click()
 {
     chooseFolderInto(edtbackup);
 }
 
-void TfrmSJBF::btn2Click()
+void BackupWindow::btn2Click()
 {
     chooseFolderInto(edtrest);
 }
 
-void TfrmSJBF::btnSaveClick()
+void BackupWindow::btnSaveClick()
 {
     BackupData(edtbackup->text(), currentDateTime());
 }
 
-void TfrmSJBF::PageControl1Change()
+void BackupWindow::PageControl1Change()
 {
     if (!QFileInfo::exists(BackupLogFile()))
         return;
@@ -124,18 +124,18 @@ void TfrmSJBF::PageControl1Change()
         ListView1->addTopLevelItem(new QTreeWidgetItem(QStringList{line}));
 }
 
-void TfrmSJBF::ListView1Click()
+void BackupWindow::ListView1Click()
 {
     if (QTreeWidgetItem *item = ListView1->currentItem())
         edtrest->setText(item->text(0));
 }
 
-void TfrmSJBF::btnrestoreClick()
+void BackupWindow::btnrestoreClick()
 {
     RestoreData(edtrest->text());
 }
 
-void TfrmSJBF::btnrestClick()
+void BackupWindow::btnrestClick()
 {
     if (ClearTestData(m_edition) == ClearResult::DbFailed)
         close();

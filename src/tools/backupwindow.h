@@ -13,12 +13,12 @@ namespace bilu {
 
 // "数据管理": backup, restore and clearing of test data (databackup.h). The clearing
 // button is enabled for the users who may clear.
-class TfrmSJBF : public ToolForm
+class BackupWindow : public ToolForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmSJBF(const Edition &edition, QWidget *parent = nullptr);
+    explicit BackupWindow(const Edition &edition, QWidget *parent = nullptr);
 
     void btn1Click();         // 选择 (backup folder)
     void btn2Click();         // 选择 (restore folder)
@@ -43,14 +43,6 @@ private:
     void chooseFolderInto(QLineEdit *edit);
 
     const Edition m_edition;
-};
-
-class TfrmSJBF_bd : public TfrmSJBF
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmSJBF_bd(QWidget *parent = nullptr) : TfrmSJBF(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

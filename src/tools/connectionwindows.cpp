@@ -21,7 +21,7 @@ namespace {
 
 } // namespace
 
-TfrmSJLJSZ::TfrmSJLJSZ(QWidget *parent) : ToolForm(QStringLiteral("数据库参数设置"), QSize(396, 360), parent)
+ConnectionSettingsForm::ConnectionSettingsForm(QWidget *parent) : ToolForm(QStringLiteral("数据库参数设置"), QSize(396, 360), parent)
 {
     setObjectName(QStringLiteral("frmSJLJSZ"));
     SetStayOnTop(this, true);
@@ -64,20 +64,20 @@ TfrmSJLJSZ::TfrmSJLJSZ(QWidget *parent) : ToolForm(QStringLiteral("数据库参�
     edtCAFile->setText(current.caFile);
     edtLclPass->setText(current.DBPassword);
 
-    connect(btnLogin, &QPushButton::clicked, this, &TfrmSJLJSZ::btnOKClick);
-    connect(FlatButton2, &QPushButton::clicked, this, &TfrmSJLJSZ::serverTestClick);
-    connect(FlatButton3, &QPushButton::clicked, this, &TfrmSJLJSZ::localTestClick);
-    connect(btnCAFile, &QPushButton::clicked, this, &TfrmSJLJSZ::chooseCAFile);
+    connect(btnLogin, &QPushButton::clicked, this, &ConnectionSettingsForm::btnOKClick);
+    connect(FlatButton2, &QPushButton::clicked, this, &ConnectionSettingsForm::serverTestClick);
+    connect(FlatButton3, &QPushButton::clicked, this, &ConnectionSettingsForm::localTestClick);
+    connect(btnCAFile, &QPushButton::clicked, this, &ConnectionSettingsForm::chooseCAFile);
     connect(FlatButton1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-ConnectionValues TfrmSJLJSZ::typedValues() const
+ConnectionValues ConnectionSettingsForm::typedValues() const
 {
     return {edtTargetIP->text(),  edtTargetSid->text(), edtTargetUser->text(),         edtTargetPass->text(),
             edtLclPass->text(),   chkTLS->isChecked(),  edtCAFile->text().trimmed()};
 }
 
-void TfrmSJLJSZ::btnOKClick()
+void ConnectionSettingsForm::btnOKClick()
 {
     const ConnectionValues values = typedValues();
     if (const std::optional<MissingValue> missing = FirstMissingValue(values)) {
@@ -99,21 +99,21 @@ void TfrmSJLJSZ::btnOKClick()
     close();
 }
 
-void TfrmSJLJSZ::serverTestClick()
+void ConnectionSettingsForm::serverTestClick()
 {
     QString error;
     const bool ok = TryServerConnection(typedValues(), &error);
     reportCheck(ok, error, edtTargetIP);
 }
 
-void TfrmSJLJSZ::localTestClick()
+void ConnectionSettingsForm::localTestClick()
 {
     QString error;
     const bool ok = TryLocalConnection(&error);
     reportCheck(ok, error, edtLclPass);
 }
 
-void TfrmSJLJSZ::reportCheck(bool ok, const QString &error, QLineEdit *focusOnFailure)
+void ConnectionSettingsForm::reportCheck(bool ok, const QString &error, QLineEdit *focusOnFailure)
 {
     if (ok) {
         ShowNotice(QStringLiteral("连接成功!"), MsgIcon::Information, this);
@@ -124,12 +124,12 @@ void TfrmSJLJSZ::reportCheck(bool ok, const QString &error, QLineEdit *focusOnFa
     focusOnFailure->setFocus();
 }
 
-void TfrmSJLJSZ::chooseCAFile()
+void ConnectionSettingsForm::chooseCAFile()
 {
     chooseFileInto(edtCAFile, QStringLiteral("选择CA证书"), QStringLiteral("证书文件 (*.pem *.crt);;所有文件 (*)"));
 }
 
-TfrmXTGX::TfrmXTGX(QWidget *parent) : ToolForm(QStringLiteral("系统更新"), QSize(345, 161), parent)
+UpdateCheckForm::UpdateCheckForm(QWidget *parent) : ToolForm(QStringLiteral("系统更新"), QSize(345, 161), parent)
 {
     setObjectName(QStringLiteral("frmXTGX"));
     edtUrl = addEdit(QStringLiteral("edtUrl"), QStringLiteral("文件地址："), 0);
@@ -142,12 +142,12 @@ TfrmXTGX::TfrmXTGX(QWidget *parent) : ToolForm(QStringLiteral("系统更新"), Q
 
     edtUrl->setText(SystemInfo().url);
     m_check = new UpdateCheck(this);
-    connect(m_check, &UpdateCheck::finished, this, &TfrmXTGX::checkFinished);
-    connect(btnUpdate, &QPushButton::clicked, this, &TfrmXTGX::btnUpdateClick);
+    connect(m_check, &UpdateCheck::finished, this, &UpdateCheckForm::checkFinished);
+    connect(btnUpdate, &QPushButton::clicked, this, &UpdateCheckForm::btnUpdateClick);
     connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TfrmXTGX::btnUpdateClick()
+void UpdateCheckForm::btnUpdateClick()
 {
     lblts->show();
     lblts->repaint();
@@ -158,7 +158,7 @@ void TfrmXTGX::btnUpdateClick()
     WriteIniString(ProgramIniFile(), QStringLiteral("updateURL"), QStringLiteral("url"), address);
 }
 
-void TfrmXTGX::checkFinished(UpdateCheck::Outcome outcome, const UpdateInfo &info, const QString &error)
+void UpdateCheckForm::checkFinished(UpdateCheck::Outcome outcome, const UpdateInfo &info, const QString &error)
 {
     lblts->hide();
     MessageRequest request;

@@ -15,12 +15,12 @@ struct ConnectionValues;
 
 // "数据库参数设置", opened from the login window: edits, tries and stores the connection
 // values (connectionsettings.h), which take effect at the next start.
-class TfrmSJLJSZ : public ToolForm
+class ConnectionSettingsForm : public ToolForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmSJLJSZ(QWidget *parent = nullptr);
+    explicit ConnectionSettingsForm(QWidget *parent = nullptr);
 
     void btnOKClick();       // 确定(&O): check, store, ask for a restart, close
     void serverTestClick();  // 连接测试 of the server group
@@ -50,12 +50,12 @@ private:
 // "系统更新", opened from the login window: stores the update address and checks the
 // update information file there for a newer version, which it names with where to get
 // it. Nothing is downloaded beyond that file, and nothing is run.
-class TfrmXTGX : public ToolForm
+class UpdateCheckForm : public ToolForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmXTGX(QWidget *parent = nullptr);
+    explicit UpdateCheckForm(QWidget *parent = nullptr);
 
     void btnUpdateClick();
     UpdateCheck *updateCheck() const { return m_check; }

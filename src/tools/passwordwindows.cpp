@@ -13,7 +13,7 @@
 
 namespace bilu {
 
-TfrmXTSD::TfrmXTSD(QWidget *parent) : ToolForm(QStringLiteral("计算机系统已被锁定"), QSize(436, 301), parent)
+SystemLockForm::SystemLockForm(QWidget *parent) : ToolForm(QStringLiteral("计算机系统已被锁定"), QSize(436, 301), parent)
 {
     setObjectName(QStringLiteral("frmXTSD"));
     const SessionState &s = Session();
@@ -33,11 +33,11 @@ TfrmXTSD::TfrmXTSD(QWidget *parent) : ToolForm(QStringLiteral("计算机系统�
     addButtonRow(4, 2, {btnLogin, btnQuit1});
     edtPass->setFocus();
 
-    connect(btnLogin, &QPushButton::clicked, this, &TfrmXTSD::btnLogin1Click);
-    connect(btnQuit1, &QPushButton::clicked, this, &TfrmXTSD::btnQuitClick);
+    connect(btnLogin, &QPushButton::clicked, this, &SystemLockForm::btnLogin1Click);
+    connect(btnQuit1, &QPushButton::clicked, this, &SystemLockForm::btnQuitClick);
 }
 
-void TfrmXTSD::btnLogin1Click()
+void SystemLockForm::btnLogin1Click()
 {
     if (CheckUnlockPassword(Edition::network(), edtPass->text()) != UnlockResult::Unlocked) {
         edtPass->setFocus();
@@ -48,14 +48,14 @@ void TfrmXTSD::btnLogin1Click()
     accept(); // no question: work goes on where it stopped
 }
 
-void TfrmXTSD::btnQuitClick()
+void SystemLockForm::btnQuitClick()
 {
     m_unlock = -1;
     ExitProgram(0);
     done(QDialog::Rejected);
 }
 
-void TfrmXTSD::closeEvent(QCloseEvent *event)
+void SystemLockForm::closeEvent(QCloseEvent *event)
 {
     if (m_unlock == 0) {
         event->accept();
@@ -69,7 +69,7 @@ void TfrmXTSD::closeEvent(QCloseEvent *event)
     ExitProgram(0);
 }
 
-TfrmMMXG::TfrmMMXG(const Edition &edition, QWidget *parent)
+PasswordChangeForm::PasswordChangeForm(const Edition &edition, QWidget *parent)
     : ToolForm(QStringLiteral("更改密码"), QSize(406, 304), parent), m_edition(edition)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("frmMMXG") : QStringLiteral("frmMMXG_bd"));
@@ -81,11 +81,11 @@ TfrmMMXG::TfrmMMXG(const Edition &edition, QWidget *parent)
     addButtonRow(3, 2, {btnLogin, btnQuit1});
     edtOldPass->setFocus();
 
-    connect(btnLogin, &QPushButton::clicked, this, &TfrmMMXG::btnOKClick);
+    connect(btnLogin, &QPushButton::clicked, this, &PasswordChangeForm::btnOKClick);
     connect(btnQuit1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TfrmMMXG::btnOKClick()
+void PasswordChangeForm::btnOKClick()
 {
     switch (ChangeOwnPassword(m_edition, edtOldPass->text(), edtNewPass->text(), edtConfirmPass->text())) {
     case PasswordChange::EmptyOld:

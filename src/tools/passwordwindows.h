@@ -13,12 +13,12 @@ namespace bilu {
 // "计算机系统已被锁定" (network edition): modal over the main window until the logged-in
 // user's password is typed again. 退出 ends the program; closing it any other way while
 // locked asks whether to end the program.
-class TfrmXTSD : public ToolForm
+class SystemLockForm : public ToolForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmXTSD(QWidget *parent = nullptr);
+    explicit SystemLockForm(QWidget *parent = nullptr);
 
     void btnLogin1Click(); // 登录: unlocks with the right password
     void btnQuitClick();   // 退出: ends the program
@@ -39,12 +39,12 @@ private:
 };
 
 // "更改密码": the logged-in user replaces his own password in his edition's database.
-class TfrmMMXG : public ToolForm
+class PasswordChangeForm : public ToolForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmMMXG(const Edition &edition, QWidget *parent = nullptr);
+    explicit PasswordChangeForm(const Edition &edition, QWidget *parent = nullptr);
 
     void btnOKClick();
 
@@ -56,14 +56,6 @@ public:
 
 private:
     const Edition m_edition;
-};
-
-class TfrmMMXG_bd : public TfrmMMXG
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmMMXG_bd(QWidget *parent = nullptr) : TfrmMMXG(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

@@ -12,7 +12,7 @@
 
 namespace bilu {
 
-TfrmDWSZ_bd::TfrmDWSZ_bd(QWidget *parent) : ToolForm(QStringLiteral("单位信息设置"), QSize(479, 333), parent)
+UnitSettingsForm::UnitSettingsForm(QWidget *parent) : ToolForm(QStringLiteral("单位信息设置"), QSize(479, 333), parent)
 {
     setObjectName(QStringLiteral("frmDWSZ_bd"));
     edtDWQC = addEdit(QStringLiteral("edtDWQC"), QStringLiteral("单位名称："), 0);
@@ -44,11 +44,11 @@ TfrmDWSZ_bd::TfrmDWSZ_bd(QWidget *parent) : ToolForm(QStringLiteral("单位信�
     edtXZBH->setText(stored.AdminNo);
     (stored.longDatetime ? rad1 : rad2)->setChecked(true);
 
-    connect(btnLogin, &QPushButton::clicked, this, &TfrmDWSZ_bd::btnSaveClick);
+    connect(btnLogin, &QPushButton::clicked, this, &UnitSettingsForm::btnSaveClick);
     connect(btnQuit1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TfrmDWSZ_bd::btnSaveClick()
+void UnitSettingsForm::btnSaveClick()
 {
     const UnitSettings typed{edtDWQC->text(), edtXQMC->text(), edtSZMC->text(), edtXWDD->text(),
                              edtWHJC->text(), edtDWTT->text(), edtXZBH->text(), rad1->isChecked()};
@@ -60,7 +60,7 @@ void TfrmDWSZ_bd::btnSaveClick()
     }
 }
 
-TfrmKPSZ::TfrmKPSZ(QWidget *parent) : ToolForm(QStringLiteral("刻盘文件设置"), QSize(528, 154), parent)
+DiscBurnerSettingsForm::DiscBurnerSettingsForm(QWidget *parent) : ToolForm(QStringLiteral("刻盘文件设置"), QSize(528, 154), parent)
 {
     setObjectName(QStringLiteral("frmKPSZ"));
     edtWJWZ = addEdit(QStringLiteral("edtWJWZ"), QStringLiteral("刻盘程序EXE文件地址："), 0);
@@ -73,28 +73,28 @@ TfrmKPSZ::TfrmKPSZ(QWidget *parent) : ToolForm(QStringLiteral("刻盘文件设�
 
     edtWJWZ->setText(StoredDiscBurnerPath());
 
-    connect(FlatButton2, &QPushButton::clicked, this, &TfrmKPSZ::btnSltClick);
-    connect(btnKP, &QPushButton::clicked, this, &TfrmKPSZ::btnSaveClick);
+    connect(FlatButton2, &QPushButton::clicked, this, &DiscBurnerSettingsForm::btnSltClick);
+    connect(btnKP, &QPushButton::clicked, this, &DiscBurnerSettingsForm::btnSaveClick);
     connect(FlatButton1, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void TfrmKPSZ::btnSltClick()
+void DiscBurnerSettingsForm::btnSltClick()
 {
     // Linux programs carry no ".exe"; every file is offered.
     chooseFileInto(edtWJWZ, QStringLiteral("打开文件"), QStringLiteral("刻盘程序 (*)"));
 }
 
-void TfrmKPSZ::btnSaveClick()
+void DiscBurnerSettingsForm::btnSaveClick()
 {
     if (!SaveDiscBurnerPath(edtWJWZ->text()))
         edtWJWZ->setFocus();
 }
 
-TfrmKPSZ *ShowDiscBurnerSettings()
+DiscBurnerSettingsForm *ShowDiscBurnerSettings()
 {
-    static QPointer<TfrmKPSZ> frmKPSZ;
+    static QPointer<DiscBurnerSettingsForm> frmKPSZ;
     if (!frmKPSZ) {
-        frmKPSZ = new TfrmKPSZ;
+        frmKPSZ = new DiscBurnerSettingsForm;
         frmKPSZ->setAttribute(Qt::WA_DeleteOnClose);
         frmKPSZ->setModal(false);
     }

@@ -11,12 +11,12 @@ namespace bilu {
 
 // "单位信息设置" (standalone edition): the unit texts of the user's sys/dwsz.ini. Saving
 // ends the program, so that the next login loads them (unitsettings.h).
-class TfrmDWSZ_bd : public ToolForm
+class UnitSettingsForm : public ToolForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmDWSZ_bd(QWidget *parent = nullptr);
+    explicit UnitSettingsForm(QWidget *parent = nullptr);
 
     void btnSaveClick();
 
@@ -35,12 +35,12 @@ public:
 
 // "刻盘文件设置": the path of the disc-burning program, one for every user. Open it with
 // ShowDiscBurnerSettings.
-class TfrmKPSZ : public ToolForm
+class DiscBurnerSettingsForm : public ToolForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmKPSZ(QWidget *parent = nullptr);
+    explicit DiscBurnerSettingsForm(QWidget *parent = nullptr);
 
     void btnSltClick();  // >>: choose the program
     void btnSaveClick(); // 保存(&S): store it; the window stays open
@@ -54,6 +54,6 @@ public:
 // Opens the burner settings for the recording lists' one-click burn: the open window
 // restored, shown and brought to the front, or a new one without owner, modeless, which
 // frees itself when closed.
-TfrmKPSZ *ShowDiscBurnerSettings();
+DiscBurnerSettingsForm *ShowDiscBurnerSettings();
 
 } // namespace bilu

@@ -20,9 +20,9 @@ namespace bilu {
 //
 // A screen gives the data and the fields:
 //
-//   class TfrmBMGL : public TfrmBDic {
+//   class DepartmentManagementForm : public ListEditForm {
 //   public:
-//       TfrmBMGL() {
+//       DepartmentManagementForm() : ListEditForm(Variant::Standard, nullptr) {
 //           setWindowTitle("部门管理");
 //           ... build edits in editArea, addEditField(edit) for each ...
 //           setDataModel(&m_model);
@@ -51,7 +51,7 @@ public:
     // on the edit button. Excel and exit are always available.
     void SetToolbarState();
 
-    // The parts of the form. Panel3 (the filter bar) is null in TfrmBDic1.
+    // The parts of the form. Panel3 (the filter bar) is null in the NoFilter variant.
     QFrame *RzPanel1 = nullptr;
     QWidget *tbBase = nullptr;
     QToolButton *TbtnAdd = nullptr;
@@ -113,33 +113,6 @@ private:
 
     QList<QWidget *> m_editFields;
     bool m_showingRow = false;
-};
-
-// The list and edit base with the filter bar, 629 x 460.
-class TfrmBDic : public ListEditForm
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmBDic(QWidget *parent = nullptr) : ListEditForm(Variant::Standard, parent) {}
-};
-
-// The same form without the filter bar.
-class TfrmBDic1 : public ListEditForm
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmBDic1(QWidget *parent = nullptr) : ListEditForm(Variant::NoFilter, parent) {}
-};
-
-// The standalone edition's base: 703 wide, with the filter bar.
-class TfrmBDic_bd : public ListEditForm
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmBDic_bd(QWidget *parent = nullptr) : ListEditForm(Variant::Standalone, parent) {}
 };
 
 } // namespace bilu

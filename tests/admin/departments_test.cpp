@@ -54,7 +54,7 @@ TEST_F(Departments, AddingAndEditingSaveTheTextsAndKeepTheNumber)
 {
     const QString top = world.topDepartment();
     world.exec(QStringLiteral("UPDATE BMXX SET DWMC1 = '上级二名', XZQH = '320100' WHERE BMBH = ?"), {top});
-    OpenForm<TfrmBMGL> form;
+    OpenForm<DepartmentManagementForm> form;
     ASSERT_TRUE(selectRow(form->DBGrid, top));
     EXPECT_EQ(form->edtSJBMBH->text(), QStringLiteral("000000"));
 
@@ -118,7 +118,7 @@ TEST_F(Departments, ADepartmentNeverSitsBelowItself)
     const QString top = world.topDepartment();
     world.addDepartment(QStringLiteral("A1"), QStringLiteral("一科"), top);
     world.addDepartment(QStringLiteral("A11"), QStringLiteral("一组"), QStringLiteral("A1"));
-    OpenForm<TfrmBMGL> form;
+    OpenForm<DepartmentManagementForm> form;
     for (const QString &superior : {QStringLiteral("A1"), QStringLiteral("A11")}) {
         SCOPED_TRACE(superior.toStdString());
         world.state.messages.clear();
@@ -142,7 +142,7 @@ TEST_F(Departments, ADepartmentWithUsersOrSubDepartmentsStays)
     world.addDepartment(QStringLiteral("A2"), QStringLiteral("二科"), top);
     world.addUser(QStringLiteral("0101"), QStringLiteral("李明"), QStringLiteral("A2"));
     world.addDepartment(QStringLiteral("A3"), QStringLiteral("三科"), top);
-    OpenForm<TfrmBMGL> form;
+    OpenForm<DepartmentManagementForm> form;
     struct Case
     {
         QString number;
@@ -169,7 +169,7 @@ TEST_F(Departments, TheSearchTakesItsTextLiterally)
     world.addDepartment(QStringLiteral("A1"), QStringLiteral("100%科"), top);
     world.addDepartment(QStringLiteral("A2"), QStringLiteral("一_科"), top);
     world.addDepartment(QStringLiteral("A3"), QStringLiteral("一x科"), top);
-    OpenForm<TfrmBMGL> form;
+    OpenForm<DepartmentManagementForm> form;
     AdminSearchBar *bar = form->searchBar;
     EXPECT_EQ(bar->edttk->text(), QStringLiteral("30"));
     for (const auto &[text, found] : {std::pair{QStringLiteral("%"), QStringList{QStringLiteral("A1")}},
@@ -203,7 +203,7 @@ TEST_F(Departments, TheTreeStartsAtTheTopAndStopsAtACircle)
     EXPECT_EQ(outline(LoadDepartmentTree(world.db(), false)), QStringLiteral("000000 %1[A1[A11] A2]").arg(top));
 
     // The picker shows that tree and hands back the chosen department.
-    TfrmBMGL_CX picker;
+    DepartmentPicker picker;
     ASSERT_TRUE(picker.loaded());
     EXPECT_EQ(picker.TreeView1->topLevelItemCount(), 2);
     picker.btnSave->click(); // nothing chosen: nothing happens

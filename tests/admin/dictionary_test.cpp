@@ -56,7 +56,7 @@ TEST_F(NetworkDictionary, EachUserSeesHisOwnItemsAndTheAdministratorsValidOnes)
                                       {QStringLiteral("0101"), QStringLiteral("01 03 04")}}) {
         SCOPED_TRACE(user.toStdString());
         as(user);
-        OpenForm<TfrmZDGL> form;
+        OpenForm<DictionaryManagementForm> form;
         // The filter lists the kinds, then "全部", which is chosen.
         EXPECT_EQ(form->searchBar->cmbZDLB1->currentText(), QStringLiteral("全部"));
         EXPECT_EQ(form->searchBar->cmbZDLB1->count(), form->cmbZDLB->count() + 1);
@@ -68,7 +68,7 @@ TEST_F(NetworkDictionary, EachUserSeesHisOwnItemsAndTheAdministratorsValidOnes)
 TEST_F(NetworkDictionary, AUserChangesOnlyHisOwnItems)
 {
     as(QStringLiteral("0101"));
-    OpenForm<TfrmZDGL> form;
+    OpenForm<DictionaryManagementForm> form;
     form->TbtnAdd->click();
     EXPECT_EQ(form->edtYHBH->text(), QStringLiteral("0101"));
     EXPECT_TRUE(form->edtYHBH->isReadOnly());
@@ -130,7 +130,7 @@ TEST_F(NetworkDictionary, AUserChangesOnlyHisOwnItems)
 
 TEST_F(NetworkDictionary, OnlyTheAdministratorGivesAnItemAnotherOwner)
 {
-    OpenForm<TfrmZDGL> form;
+    OpenForm<DictionaryManagementForm> form;
     ASSERT_TRUE(selectRow(form->DBGrid, QStringLiteral("03")));
     form->TbtnEdit->click();
     EXPECT_FALSE(form->edtYHBH->isReadOnly());
@@ -152,7 +152,7 @@ TEST_F(NetworkDictionary, TheSearchTakesItsTextLiterally)
     world.exec(QStringLiteral("INSERT INTO zdxx (zdbh, lbbh, lbmc, yhbh, sfyx) VALUES (?, '11', '百分之50%', 'admin', 1), "
                               "(?, '12', 'a_b', 'admin', 1), (?, '13', 'axb', 'admin', 1)"),
                {Persons, Persons, Persons});
-    OpenForm<TfrmZDGL> form;
+    OpenForm<DictionaryManagementForm> form;
     for (const auto &[text, found] : {std::pair{QStringLiteral("%"), QStringLiteral("11")}, {QStringLiteral("_"), QStringLiteral("12")}}) {
         form->searchBar->edtMC->setText(text);
         form->searchBar->btnLogin->click();
@@ -171,7 +171,7 @@ TEST(StandaloneDictionary, EditsTheAdministratorsListFile)
     world.state.root.writeGbkText(QStringLiteral("local/sys/zdxx.ini"),
                                   QStringLiteral("[人员类型]\n01=甲\n02=乙\n[谈话人]\n张三=张三\n[单位]\n张三=一科\n[证件种类]\n1=身份证\n"));
     const QByteArray programLists = world.state.root.readBytes(QStringLiteral("sys/zdxx.ini"));
-    OpenForm<TfrmZDGL_bd> form;
+    OpenForm<DictionaryManagementForm> form(Edition::standalone());
     QStringList offered;
     for (int i = 0; i < form->cmbZDLB->count(); ++i)
         offered << form->cmbZDLB->itemText(i);

@@ -60,8 +60,8 @@ protected:
 
     AdminWorld world{EditionKind::Network};
     QString top;
-    std::optional<OpenForm<TfrmQXGL>> open;
-    TfrmQXGL *form = nullptr;
+    std::optional<OpenForm<PermissionsForm>> open;
+    PermissionsForm *form = nullptr;
 };
 
 } // namespace
@@ -160,7 +160,7 @@ TEST_F(Permissions, SavedRightsHoldAtTheUsersNextLogin)
     Session().LoginType = QStringLiteral("1");
     world.exec(QStringLiteral("UPDATE YHXX SET YHMM = ? WHERE YHBH = '0102'"), {HashPassword(QStringLiteral("pw"))});
     ASSERT_EQ(LoginUser(world.edition(), QStringLiteral("0102"), QStringLiteral("pw")), LoginResult::LoggedIn);
-    TfrmMainNew main;
+    MainWindow main(EditionKind::Network);
     EXPECT_TRUE(main.screenButton(QStringLiteral("TfrmBMGL"))->isEnabled());
     EXPECT_FALSE(main.screenButton(QStringLiteral("TfrmQXGL"))->isEnabled());
     EXPECT_FALSE(main.screenButton(QStringLiteral("TfrmYHGL"))->isEnabled());

@@ -64,7 +64,7 @@ TEST_P(UserManagement, AddingStartsEmptyAndSavesTheTextsAsTheyArrived)
 {
     SystemInfo().InitialPassword = QStringLiteral("135790");
     world.exec(QStringLiteral("UPDATE YHXX SET BZ = '管理员的备注', ZJHM = 'Z-1', GZDW = '市局', ZW = '科长' WHERE YHBH = 'admin'"));
-    OpenForm<TfrmYHGL> form(world.edition());
+    OpenForm<UserManagementForm> form(world.edition());
     // The note names the initial password of the settings.
     EXPECT_TRUE(form->Label5->text().endsWith(QStringLiteral("'135790'")));
     // An account shows its own remark.
@@ -151,7 +151,7 @@ TEST_P(UserManagement, EditingKeepsTheNumberAndChangesTheRest)
 {
     world.addUser(QStringLiteral("0101"), QStringLiteral("李明"), world.network() ? world.topDepartment() : QString());
     world.exec(QStringLiteral("UPDATE YHXX SET BZ = '旧备注', BMMC = '市局' WHERE YHBH = '0101'"));
-    OpenForm<TfrmYHGL> form(world.edition());
+    OpenForm<UserManagementForm> form(world.edition());
     ASSERT_TRUE(selectRow(form->DBGrid, QStringLiteral("0101")));
     EXPECT_EQ(form->mMemo->text(), QStringLiteral("旧备注"));
 
@@ -180,7 +180,7 @@ TEST_P(UserManagement, OnlyTheAdministratorChangesTheAdministratorsAccount)
 {
     Session().CurrentUserNo = QStringLiteral("0101"); // granted user management
     const QString stored = column(QStringLiteral("admin"), QStringLiteral("YHMM"));
-    OpenForm<TfrmYHGL> form(world.edition());
+    OpenForm<UserManagementForm> form(world.edition());
     ASSERT_TRUE(selectRow(form->DBGrid, QStringLiteral("admin")));
     form->btnRePass->click();
     form->TbtnEdit->click();
@@ -199,7 +199,7 @@ TEST_P(UserManagement, DeletingSparesTheAdministratorAndAccountsThatLoggedIn)
     world.exec(QStringLiteral("INSERT INTO DLRZ (YHBH, YHMC) VALUES ('0101', '李明')"));
     if (world.network())
         world.exec(QStringLiteral("INSERT INTO YHQX (YHBH, CDBH) VALUES ('0102', '0706')"));
-    OpenForm<TfrmYHGL> form(world.edition());
+    OpenForm<UserManagementForm> form(world.edition());
 
     struct Case
     {
@@ -246,7 +246,7 @@ TEST_P(UserManagement, AResetPasswordIsTheOneOfTheNextLogin)
 {
     world.addUser(QStringLiteral("0101"), QStringLiteral("李明"), world.network() ? world.topDepartment() : QString());
     {
-        OpenForm<TfrmYHGL> form(world.edition());
+        OpenForm<UserManagementForm> form(world.edition());
         ASSERT_TRUE(selectRow(form->DBGrid, QStringLiteral("0101")));
         form->btnRePass->click();
         ASSERT_EQ(world.state.messages.shown().size(), 1);
@@ -261,7 +261,7 @@ TEST_P(UserManagement, AResetPasswordIsTheOneOfTheNextLogin)
 
 TEST_P(UserManagement, NumbersThatCannotNameAFolderAreRefused)
 {
-    OpenForm<TfrmYHGL> form(world.edition());
+    OpenForm<UserManagementForm> form(world.edition());
     form->TbtnAdd->click();
     if (world.network()) {
         // Digits only, whichever way they come.
@@ -290,7 +290,7 @@ TEST_P(UserManagement, NumbersThatCannotNameAFolderAreRefused)
 
 TEST_F(StandaloneUsers, ANewUserGetsTheAdministratorsFolderOnce)
 {
-    OpenForm<TfrmYHGL> form(world.edition());
+    OpenForm<UserManagementForm> form(world.edition());
     form->TbtnAdd->click();
     enterText(form->edtUserNo, QStringLiteral("u01"));
     enterText(form->edtUserName, QStringLiteral("李明"));
@@ -325,7 +325,7 @@ TEST_F(NetworkUsers, ANewUserLogsInWithTheAdministratorsSettings)
     world.exec(QStringLiteral("UPDATE xtyhcs SET fontName = '楷体', print_line_zs = '30', SJSC = '1' WHERE yhbh = 'admin'"));
     world.exec(QStringLiteral("UPDATE dysz SET header_font = '黑体', leftmargin = '2.5', footer_ym_gs = '2', "
                               "thnr_linespace = '14', dwmc1_font = '楷体' WHERE yhbh = 'admin'"));
-    OpenForm<TfrmYHGL> form(world.edition());
+    OpenForm<UserManagementForm> form(world.edition());
     form->TbtnAdd->click();
     form->btnBM->click();
     enterText(form->edtUserNo, QStringLiteral("0101"));
@@ -373,7 +373,7 @@ TEST_F(NetworkUsers, TheSearchTakesItsTextLiterally)
     world.addUser(QStringLiteral("0102"), QStringLiteral("A_B"), QStringLiteral("B1"));
     world.addUser(QStringLiteral("0103"), QStringLiteral("AxB"), QStringLiteral("B1"));
     world.addUser(QStringLiteral("0104"), QStringLiteral("A'B"), QStringLiteral("B1"));
-    OpenForm<TfrmYHGL> form(world.edition());
+    OpenForm<UserManagementForm> form(world.edition());
     AdminSearchBar *bar = form->searchBar;
     // The filter offers the valid departments.
     QStringList offered;

@@ -129,7 +129,7 @@ TEST(UserPicker, ShowsTheValidUsersByDepartmentAndReturnsTheTickedOnes)
     world.addUser(QStringLiteral("0104"), QStringLiteral("停用"), QStringLiteral("A1"), 0);
 
     {
-        TfrmYHGL_XCX picker;
+        UserPicker picker;
         ASSERT_TRUE(picker.loaded());
         EXPECT_EQ(picker.windowTitle(), QStringLiteral("用户选择"));
         QTreeWidgetItem *unit = picker.tvUser->topLevelItem(0);
@@ -147,7 +147,7 @@ TEST(UserPicker, ShowsTheValidUsersByDepartmentAndReturnsTheTickedOnes)
         EXPECT_EQ(picker.SelectedUsers(), QStringLiteral("[0102],[0103]"));
     }
     {
-        TfrmYHGL_XCX picker;
+        UserPicker picker;
         picker.preselect(QStringLiteral("[0101],[0102]"));
         EXPECT_EQ(picker.tvUser->topLevelItem(0)->child(0)->checkState(0), Qt::Checked);
         EXPECT_EQ(picker.tvUser->topLevelItem(0)->checkState(0), Qt::Unchecked);
@@ -156,7 +156,7 @@ TEST(UserPicker, ShowsTheValidUsersByDepartmentAndReturnsTheTickedOnes)
         EXPECT_TRUE(picker.SelectedUsers().isEmpty());
     }
     {
-        TfrmYHGL_XCX picker;
+        UserPicker picker;
         picker.FlatButton1->click(); // nothing ticked
         EXPECT_EQ(picker.result(), QDialog::Accepted);
         EXPECT_TRUE(picker.SelectedUsers().isEmpty());

@@ -282,13 +282,13 @@ TEST(Startup, AnOfficerLogsInAndReachesTheMainWindowOfTheEdition)
             WriteIniString(ini, QStringLiteral("Login"), QStringLiteral("type"), QStringLiteral("1"));
         }
 
-        QString mainWindowClass;
+        QString mainWindowName;
         bool labelsOpen = false; // the login window's update and connection-settings labels
         QStringList toolsOpen;   // the main window's system tools that are enabled
         QTimer driver;
         driver.setInterval(20);
         QObject::connect(&driver, &QTimer::timeout, [&] {
-            if (auto *login = qobject_cast<TfrmXTDL *>(QApplication::activeModalWidget())) {
+            if (auto *login = qobject_cast<LoginWindow *>(QApplication::activeModalWidget())) {
                 labelsOpen = login->Label3->isEnabled() && login->Label4->isEnabled();
                 login->edtUserNo->setText(QStringLiteral("admin"));
                 login->edtPass->setText(QStringLiteral("804317"));
@@ -297,7 +297,7 @@ TEST(Startup, AnOfficerLogsInAndReachesTheMainWindowOfTheEdition)
             }
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (auto *main = qobject_cast<MainWindow *>(w); main && main->isVisible()) {
-                    mainWindowClass = QString::fromLatin1(main->metaObject()->className());
+                    mainWindowName = main->objectName();
                     for (const auto &[name, button] :
                          {std::pair{QStringLiteral("password"), static_cast<QAbstractButton *>(main->btnPassword)},
                           std::pair{QStringLiteral("lock"), static_cast<QAbstractButton *>(main->btnLock)},
@@ -320,7 +320,7 @@ TEST(Startup, AnOfficerLogsInAndReachesTheMainWindowOfTheEdition)
         EXPECT_EQ(RunProgram(*qobject_cast<QApplication *>(QCoreApplication::instance()), windows), 0);
         driver.stop();
 
-        EXPECT_EQ(mainWindowClass, network ? QStringLiteral("bilu::TfrmMainNew") : QStringLiteral("bilu::TfrmMainNew_bd"));
+        EXPECT_EQ(mainWindowName, network ? QStringLiteral("frmMainNew") : QStringLiteral("frmMainNew_bd"));
         EXPECT_TRUE(labelsOpen);
         EXPECT_EQ(toolsOpen, network ? (QStringList{QStringLiteral("password"), QStringLiteral("lock"), QStringLiteral("backup")})
                                      : (QStringList{QStringLiteral("password"), QStringLiteral("backup"), QStringLiteral("unit")}));

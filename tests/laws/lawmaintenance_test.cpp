@@ -52,7 +52,7 @@ protected:
 
 TEST_F(NetworkLawFormTest, ListsAddsAndRefusesOtherUsersLaws)
 {
-    TfrmFLFG_GL form(Edition::network());
+    LawLibraryMaintenance form(Edition::network());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("法律法规管理"));
     EXPECT_EQ(form.lblResult->text(), QStringLiteral("3条匹配记录"));
     EXPECT_TRUE(form.Button1->isVisibleTo(&form));
@@ -103,7 +103,7 @@ TEST_F(NetworkLawFormTest, ListsAddsAndRefusesOtherUsersLaws)
 
 TEST_F(NetworkLawFormTest, DeletingAsksFirst)
 {
-    TfrmFLFG_GL form(Edition::network());
+    LawLibraryMaintenance form(Edition::network());
     selectRow(form, 1);
     ASSERT_EQ(form.number->text(), QStringLiteral("1010002"));
     state.messages.answer(IdCancel);
@@ -119,8 +119,8 @@ TEST_F(NetworkLawFormTest, DeletingAsksFirst)
 TEST_F(NetworkLawFormTest, TheAdministratorSeesAllWithoutImportAndABadRowLimitClosesTheList)
 {
     Session().CurrentUserNo = QStringLiteral("admin");
-    auto *form = new TfrmFLFG_GL(Edition::network());
-    QPointer<TfrmFLFG_GL> alive(form);
+    auto *form = new LawLibraryMaintenance(Edition::network());
+    QPointer<LawLibraryMaintenance> alive(form);
     EXPECT_FALSE(form->Button1->isVisibleTo(form));
     EXPECT_EQ(form->lblResult->text(), QStringLiteral("4条匹配记录"));
     form->edtMC->setText(QStringLiteral("细则"));
@@ -165,7 +165,7 @@ TEST_F(FolderFormTest, StandaloneLawsAreIndexEntriesWithTextFiles)
 {
     const LawLibrary &laws = LawLibrary::laws();
     test::writeIndex(state.root, laws, {{QStringLiteral("101"), QStringLiteral("【法律】")}});
-    TfrmFLFG_GL_bd form;
+    LawLibraryMaintenance form(Edition::standalone());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("法规管理"));
     EXPECT_FALSE(form.Panel3->isVisibleTo(&form));
     EXPECT_EQ(form.listModel()->rowCount(), 1);
@@ -216,7 +216,7 @@ TEST_F(FolderFormTest, DeletingAsksAndKeepsAFileAnotherEntryNames)
     const QString name = QStringLiteral("危险化学品安全管理条例");
     test::writeIndex(state.root, laws, {{QStringLiteral("1020001"), name}, {QStringLiteral("1030001"), name}});
     test::writeText(state.root, laws, name, QStringLiteral("第一条"));
-    TfrmFLFG_GL_bd form;
+    LawLibraryMaintenance form(Edition::standalone());
     state.messages.answer(IdCancel);
     form.TbtnDelete->click();
     EXPECT_EQ(state.messages.lastText(), QStringLiteral("真的要删除吗？"));
@@ -236,7 +236,7 @@ TEST_F(FolderFormTest, RenamingWritesTheTextUnderTheNewNameOnly)
     const LawLibrary &laws = LawLibrary::laws();
     test::writeIndex(state.root, laws, {{QStringLiteral("1020001"), QStringLiteral("旧名称")}});
     test::writeText(state.root, laws, QStringLiteral("旧名称"), QStringLiteral("条文"));
-    TfrmFLFG_GL_bd form;
+    LawLibraryMaintenance form(Edition::standalone());
     EXPECT_EQ(form.text->toPlainText(), QStringLiteral("条文"));
     form.TbtnEdit->click();
     EXPECT_TRUE(form.name->hasFocus() || !QApplication::focusWidget()); // offscreen windows may hold no focus
@@ -253,7 +253,7 @@ TEST_F(FolderFormTest, CaseFormKeepsEditedTextsAndAcceptsDottedNumbers)
     const QString name = QStringLiteral("某烟花爆竹厂超量储存案");
     test::writeIndex(state.root, cases, {{QStringLiteral("1"), QStringLiteral("【烟花爆竹】")}, {QStringLiteral("1.1"), name}});
     test::writeText(state.root, cases, name, QStringLiteral("基本案情"));
-    TfrmLAZD_GL_bd form;
+    CaseLibraryMaintenance form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("类案管理"));
     form.DBGrid->setCurrentIndex(form.listModel()->index(1, 0));
     EXPECT_EQ(form.text->toPlainText(), QStringLiteral("基本案情"));
@@ -273,7 +273,7 @@ TEST_F(FolderFormTest, CaseFormKeepsEditedTextsAndAcceptsDottedNumbers)
 
 TEST_F(FolderFormTest, EnterMovesOnAndTheTextStillGetsItsLineBreak)
 {
-    TfrmFLFG_GL_bd form;
+    LawLibraryMaintenance form(Edition::standalone());
     form.show();
     QApplication::setActiveWindow(&form);
     form.TbtnAdd->click();

@@ -214,7 +214,7 @@ TEST_F(LawTableTest, AFreshClientReceivesTheLawsAtItsFirstNetworkLogin)
     EXPECT_EQ(ReadIniString(index, QStringLiteral("法规类别"), number), name);
     EXPECT_FALSE(ReadIniString(ProgramIniFile(), QStringLiteral("Data"), QStringLiteral("flfg")).isEmpty());
 
-    TfrmFLCXV view(Edition::network());
+    DockedLawSearch view(Edition::network());
     view.edtWhere->setText(QStringLiteral("应急工作"));
     view.btnSearch->click();
     ASSERT_EQ(view.resultTabs()->count(), 1);

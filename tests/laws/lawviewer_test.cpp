@@ -96,7 +96,7 @@ protected:
 
 TEST_F(LawViewerTest, FormShowsTheIndexAsAFlatTreeAndTheItemList)
 {
-    TfrmFLCXV view(Edition::network());
+    DockedLawSearch view(Edition::network());
     EXPECT_EQ(view.windowTitle(), QStringLiteral("法律法规条文查询"));
     ASSERT_EQ(view.TreeView1->topLevelItemCount(), 1);
     QTreeWidgetItem *top = view.TreeView1->topLevelItem(0);
@@ -115,7 +115,7 @@ TEST_F(LawViewerTest, FormShowsTheIndexAsAFlatTreeAndTheItemList)
 
 TEST_F(LawViewerTest, OneTabPerFileWithEveryHitMarkedAndTheSecondTabActive)
 {
-    TfrmFLCXV view(Edition::standalone());
+    DockedLawSearch view(Edition::standalone());
     // One law with three hits: one tab, three marks.
     view.edtWhere->setText(QStringLiteral("安全生产"));
     view.btnSearch->click();
@@ -151,7 +151,7 @@ TEST_F(LawViewerTest, OneTabPerFileWithEveryHitMarkedAndTheSecondTabActive)
 
 TEST_F(LawViewerTest, ArticleNumbersSearchForTheArticleInChineseNumerals)
 {
-    TfrmFLCXV view(Edition::network());
+    DockedLawSearch view(Edition::network());
     view.RadioButton2->click();
     EXPECT_TRUE(view.edttk->isVisibleTo(&view));
     EXPECT_TRUE(view.edttk->isEnabled());
@@ -183,7 +183,7 @@ TEST_F(LawViewerTest, ArticleNumbersSearchForTheArticleInChineseNumerals)
 
 TEST_F(LawViewerTest, TextArrivesTypedPastedOrFromAnInputMethod)
 {
-    TfrmFLCXV view(Edition::standalone());
+    DockedLawSearch view(Edition::standalone());
     view.show();
     // Typed keys.
     view.edtWhere->setFocus();
@@ -216,7 +216,7 @@ TEST_F(LawViewerTest, TextArrivesTypedPastedOrFromAnInputMethod)
 
 TEST_F(LawViewerTest, DoubleClickOpensOneEntry)
 {
-    TfrmFLCXVS window(Edition::network());
+    LawSearchWindow window(Edition::network());
     LawSearchView &view = *window.view();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("法律法规条文查询"));
     // Without a phrase: the whole text, unmarked.
@@ -257,7 +257,7 @@ TEST_F(LawViewerTest, SameNamedEntriesShareTheirFile)
     // The synchronisation wrote two laws of one name; the text written last is theirs.
     test::writeIndex(state.root, LawLibrary::laws(),
                      {{QStringLiteral("1010001"), SafetyLaw}, {QStringLiteral("1030001"), SafetyLaw}});
-    TfrmFLCXV view(Edition::network());
+    DockedLawSearch view(Edition::network());
     const QTreeWidgetItem *top = view.TreeView1->topLevelItem(0);
     ASSERT_EQ(top->childCount(), 2);
     view.TreeView1DblClick(top->child(1));
@@ -267,7 +267,7 @@ TEST_F(LawViewerTest, SameNamedEntriesShareTheirFile)
 TEST_F(LawViewerTest, MissingIndexGivesTheTopNodeAlone)
 {
     QFile::remove(LawLibrary::laws().indexPath());
-    TfrmFLCXV view(Edition::network());
+    DockedLawSearch view(Edition::network());
     EXPECT_EQ(view.TreeView1->topLevelItem(0)->childCount(), 0);
     EXPECT_EQ(view.cmbFLLB->count(), 1);
     view.edtWhere->setText(QStringLiteral("安全"));
@@ -285,7 +285,7 @@ TEST_F(LawViewerTest, CaseViewerShowsTheCaseTreeAndSearchesByTextOnly)
                       {QStringLiteral("02"), QStringLiteral("某煤矿未按规定培训案")}});
     test::writeText(state.root, cases, QStringLiteral("某化工企业储罐泄漏事故处罚案"),
                     QStringLiteral("基本案情：某化工企业储罐区未设置泄漏报警装置。\n处罚依据：《危险化学品安全管理条例》。"));
-    TfrmLACXV view;
+    DockedCaseSearch view;
     EXPECT_EQ(view.windowTitle(), QStringLiteral("类案指导"));
     EXPECT_FALSE(view.RadioButton1->isVisibleTo(&view));
     EXPECT_FALSE(view.edttk->isVisibleTo(&view));

@@ -26,9 +26,9 @@ TEST_P(LawWindow, TheEditorsButtonShowsTheOneLawWindowOfItsEdition)
     ASSERT_TRUE(button->isEnabled());
     const QString name = GetParam() == EditionKind::Network ? QStringLiteral("frmFLCXVS") : QStringLiteral("frmFLCXVS_bd");
     const auto windows = [&name] {
-        QList<TfrmFLCXVS *> found;
+        QList<LawSearchWindow *> found;
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *laws = qobject_cast<TfrmFLCXVS *>(w); laws && w->objectName() == name)
+            if (auto *laws = qobject_cast<LawSearchWindow *>(w); laws && w->objectName() == name)
                 found << laws;
         }
         return found;
@@ -36,7 +36,7 @@ TEST_P(LawWindow, TheEditorsButtonShowsTheOneLawWindowOfItsEdition)
 
     button->click();
     ASSERT_EQ(windows().size(), 1);
-    QPointer<TfrmFLCXVS> window = windows().first();
+    QPointer<LawSearchWindow> window = windows().first();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("法律法规条文查询"));
     EXPECT_FALSE(window->parent());
@@ -44,7 +44,7 @@ TEST_P(LawWindow, TheEditorsButtonShowsTheOneLawWindowOfItsEdition)
     // Pressed again, also when minimised: the same window, restored.
     window->showMinimized();
     button->click();
-    EXPECT_EQ(windows(), QList<TfrmFLCXVS *>{window.data()});
+    EXPECT_EQ(windows(), QList<LawSearchWindow *>{window.data()});
     EXPECT_FALSE(window->isMinimized());
 
     // Closed, it is freed; the next press makes a new one.
@@ -64,20 +64,20 @@ TEST_P(LawWindow, TheMainWindowsOpenTheLawScreens)
     const bool network = GetParam() == EditionKind::Network;
     std::unique_ptr<MainWindow> main;
     if (network)
-        main = std::make_unique<TfrmMainNew>();
+        main = std::make_unique<MainWindow>(EditionKind::Network);
     else
-        main = std::make_unique<TfrmMainNew_bd>();
+        main = std::make_unique<MainWindow>(EditionKind::Standalone);
     const QString suffix = network ? QString() : QStringLiteral("_bd");
     EXPECT_TRUE(main->screenButton(QStringLiteral("TfrmFLFG_GL") + suffix)->isEnabled());
     QPushButton *search = main->screenButton(QStringLiteral("TfrmFLCXV") + suffix);
     ASSERT_TRUE(search->isEnabled());
     search->click();
     EXPECT_EQ(main->RzPageControl1->tabText(0), QStringLiteral("法规查询"));
-    EXPECT_TRUE(qobject_cast<TfrmFLCXV *>(main->RzPanel7->currentWidget()));
+    EXPECT_TRUE(qobject_cast<DockedLawSearch *>(main->RzPanel7->currentWidget()));
     if (!network) {
         main->screenButton(QStringLiteral("TfrmLACXV"))->click();
         EXPECT_EQ(main->RzPageControl1->tabText(0), QStringLiteral("类案指导"));
-        EXPECT_TRUE(qobject_cast<TfrmLACXV *>(main->RzPanel7->currentWidget()));
+        EXPECT_TRUE(qobject_cast<DockedCaseSearch *>(main->RzPanel7->currentWidget()));
     }
 }
 

@@ -22,14 +22,14 @@ using namespace bilu;
 
 namespace {
 
-class EnterpriseRegisterForm : public ::testing::TestWithParam<EditionKind>
+class EnterpriseRegisterScreen : public ::testing::TestWithParam<EditionKind>
 {
 protected:
     void TearDown() override { delete form.data(); }
 
-    TfrmQYGL *open()
+    EnterpriseRegisterForm *open()
     {
-        form = new TfrmQYGL(session.editionObject());
+        form = new EnterpriseRegisterForm(session.editionObject());
         form->show();
         QApplication::setActiveWindow(form);
         return form;
@@ -51,13 +51,13 @@ protected:
     }
 
     test::PartySession session{GetParam()};
-    QPointer<TfrmQYGL> form;
+    QPointer<EnterpriseRegisterForm> form;
 };
 
-TEST_P(EnterpriseRegisterForm, AddEditAndDeleteAnEnterpriseAndKeepItsListValues)
+TEST_P(EnterpriseRegisterScreen, AddEditAndDeleteAnEnterpriseAndKeepItsListValues)
 {
     session.logInAs(QStringLiteral("u1"));
-    TfrmQYGL *f = open();
+    EnterpriseRegisterForm *f = open();
     f->TbtnAdd->click();
     test::typeText(f->edtQYMC, QStringLiteral("某化工有限公司"));
     test::commitText(f->edtQYFR, QStringLiteral("王五"));
@@ -108,10 +108,10 @@ TEST_P(EnterpriseRegisterForm, AddEditAndDeleteAnEnterpriseAndKeepItsListValues)
     EXPECT_EQ(rows("QYXX_ZZXX"), 1); // the licences stay; the number is never given again
 }
 
-TEST_P(EnterpriseRegisterForm, RefusalsWriteNothing)
+TEST_P(EnterpriseRegisterScreen, RefusalsWriteNothing)
 {
     execSql(session.db(), QStringLiteral("INSERT INTO QYXX (QYBH, QYMC, JGDM, YHBH) VALUES ('Q1', '甲', '', 'admin')"));
-    TfrmQYGL *f = open();
+    EnterpriseRegisterForm *f = open();
     f->TbtnAdd->click();
     struct Case { const char *what; QString name; QString code; QString message; };
     const Case cases[] = {
@@ -128,11 +128,11 @@ TEST_P(EnterpriseRegisterForm, RefusalsWriteNothing)
     }
 }
 
-TEST_P(EnterpriseRegisterForm, StoredValuesOutsideTheListsAndEmptyDatesAreKept)
+TEST_P(EnterpriseRegisterScreen, StoredValuesOutsideTheListsAndEmptyDatesAreKept)
 {
     execSql(session.db(), QStringLiteral("INSERT INTO QYXX (QYBH, QYMC, JGDM, SSHY, AQGLJG, YHBH) "
                                          "VALUES ('Q1', '甲', 'C1', '航天', '外包', 'admin')"));
-    TfrmQYGL *f = open();
+    EnterpriseRegisterForm *f = open();
     EXPECT_EQ(f->cmbSSHY->currentText(), QStringLiteral("航天"));
     EXPECT_TRUE(f->dtDJRQ->isEmpty() && f->dtCLRQ->isEmpty());
     const QSqlRecord before = *selectRow(session.db(), QStringLiteral("SELECT * FROM QYXX"));
@@ -148,10 +148,10 @@ TEST_P(EnterpriseRegisterForm, StoredValuesOutsideTheListsAndEmptyDatesAreKept)
     }
 }
 
-TEST_P(EnterpriseRegisterForm, LicencesAreAddedEditedAndDeletedRowByRow)
+TEST_P(EnterpriseRegisterScreen, LicencesAreAddedEditedAndDeletedRowByRow)
 {
     execSql(session.db(), QStringLiteral("INSERT INTO QYXX (QYBH, QYMC, JGDM, YHBH) VALUES ('Q1', '甲', 'C1', 'admin')"));
-    TfrmQYGL *f = open();
+    EnterpriseRegisterForm *f = open();
     LicenceModel *licences = f->DBGridEh1->licences();
 
     // Nothing to attach a licence to before an enterprise is clicked, and after 增加.
@@ -208,6 +208,6 @@ TEST_P(EnterpriseRegisterForm, LicencesAreAddedEditedAndDeletedRowByRow)
     EXPECT_EQ(licences->rowCount(), 0);
 }
 
-BILU_PARTIES_BOTH_EDITIONS(EnterpriseRegisterForm);
+BILU_PARTIES_BOTH_EDITIONS(EnterpriseRegisterScreen);
 
 } // namespace

@@ -22,14 +22,14 @@ using namespace bilu;
 
 namespace {
 
-class PersonRegisterForm : public ::testing::TestWithParam<EditionKind>
+class PersonRegisterScreen : public ::testing::TestWithParam<EditionKind>
 {
 protected:
     void TearDown() override { delete form.data(); }
 
-    TfrmJCDXGL *open()
+    PersonRegisterForm *open()
     {
-        form = new TfrmJCDXGL(session.editionObject());
+        form = new PersonRegisterForm(session.editionObject());
         form->show();
         QApplication::setActiveWindow(form);
         return form;
@@ -47,12 +47,12 @@ protected:
     }
 
     test::PartySession session{GetParam()};
-    QPointer<TfrmJCDXGL> form;
+    QPointer<PersonRegisterForm> form;
 };
 
-TEST_P(PersonRegisterForm, AddEditAndDeleteAPerson)
+TEST_P(PersonRegisterScreen, AddEditAndDeleteAPerson)
 {
-    TfrmJCDXGL *f = open();
+    PersonRegisterForm *f = open();
     EXPECT_EQ(f->editState(), ListEditForm::EditNone);
     f->TbtnAdd->click();
     ASSERT_EQ(f->editState(), ListEditForm::EditInsert);
@@ -104,10 +104,10 @@ TEST_P(PersonRegisterForm, AddEditAndDeleteAPerson)
     EXPECT_EQ(f->list()->rowCount(), 0);
 }
 
-TEST_P(PersonRegisterForm, RefusalsWriteNothingAndKeepAdding)
+TEST_P(PersonRegisterScreen, RefusalsWriteNothingAndKeepAdding)
 {
     insertRow(QStringLiteral("INSERT INTO RYXX (RYBH, thdx_xm, thdx_sfzm, YHBH) VALUES ('P1', '张三', 'ab12', 'admin')"));
-    TfrmJCDXGL *f = open();
+    PersonRegisterForm *f = open();
     struct Case { const char *what; QString name; QString id; QString message; };
     const Case cases[] = {
         {"no name", QStringLiteral("  "), QStringLiteral("X1"), QStringLiteral("姓名不允许为空，请输入!")},
@@ -127,13 +127,13 @@ TEST_P(PersonRegisterForm, RefusalsWriteNothingAndKeepAdding)
     }
 }
 
-TEST_P(PersonRegisterForm, StoredValuesOutsideTheListsAndEmptyDatesAreShownAndKept)
+TEST_P(PersonRegisterScreen, StoredValuesOutsideTheListsAndEmptyDatesAreShownAndKept)
 {
     insertRow(QStringLiteral("INSERT INTO RYXX (RYBH, RYLX, thdx_xm, thdx_xb, thdx_mz, thdx_sfzm, thdx_csrq, YHBH) "
                              "VALUES ('P1', '旁听人员', '张三', '不详', '汉族', '1', '1970-01-02', 'admin')"));
     insertRow(QStringLiteral("INSERT INTO RYXX (RYBH, thdx_xm, thdx_xb, thdx_mz, thdx_sfzm, YHBH) "
                              "VALUES ('P2', '李四', '女', '外星族', '2', 'admin')"));
-    TfrmJCDXGL *f = open();
+    PersonRegisterForm *f = open();
     EXPECT_EQ(f->cmbXB->currentText(), QStringLiteral("不详"));
     EXPECT_EQ(f->cmbRYLX->currentText(), QStringLiteral("旁听人员"));
     EXPECT_EQ(f->dtCSRQ->value().toDate(), QDate(1970, 1, 2));
@@ -165,10 +165,10 @@ TEST_P(PersonRegisterForm, StoredValuesOutsideTheListsAndEmptyDatesAreShownAndKe
     EXPECT_TRUE(f->edtXM->text().isEmpty() && f->edtRYBH->text().isEmpty());
 }
 
-TEST_P(PersonRegisterForm, AFailedSaveKeepsTheInputs)
+TEST_P(PersonRegisterScreen, AFailedSaveKeepsTheInputs)
 {
     insertRow(QStringLiteral("INSERT INTO RYXX (RYBH, thdx_xm, thdx_sfzm, YHBH) VALUES ('P1', '张三', '1', 'u1')"));
-    TfrmJCDXGL *f = open();
+    PersonRegisterForm *f = open();
     struct Case { const char *what; std::function<void()> breakIt; std::function<void()> mend; QString message; };
     const Case cases[] = {
         {"another officer's person", [&] { session.logInAs(QStringLiteral("u2")); },
@@ -193,9 +193,9 @@ TEST_P(PersonRegisterForm, AFailedSaveKeepsTheInputs)
     }
 }
 
-TEST_P(PersonRegisterForm, ListsFollowTheEdition)
+TEST_P(PersonRegisterScreen, ListsFollowTheEdition)
 {
-    TfrmJCDXGL *f = open();
+    PersonRegisterForm *f = open();
     const QStringList genders = [&] {
         QStringList items;
         for (int i = 0; i < f->cmbXB->count(); ++i)
@@ -217,6 +217,6 @@ TEST_P(PersonRegisterForm, ListsFollowTheEdition)
     EXPECT_EQ(QApplication::focusWidget(), f->edtCYM);
 }
 
-BILU_PARTIES_BOTH_EDITIONS(PersonRegisterForm);
+BILU_PARTIES_BOTH_EDITIONS(PersonRegisterScreen);
 
 } // namespace

@@ -54,7 +54,7 @@ protected:
 
 TEST_P(Pickers, ThePersonPickerHandsBackTheDoubleClickedPerson)
 {
-    test::WhenModal<TfrmRYCXS>([&](TfrmRYCXS *p) {
+    test::WhenModal<PersonPicker>([&](PersonPicker *p) {
         // The standalone picker opens on the newest persons, the network one empty.
         EXPECT_EQ(p->result()->rowCount(), session.network() ? 0 : 3);
         EXPECT_EQ(p->edttk->text(), QStringLiteral("10"));
@@ -72,14 +72,14 @@ TEST_P(Pickers, ThePersonPickerHandsBackTheDoubleClickedPerson)
     });
     EXPECT_EQ(PickWithScreen(picker("TfrmRYCXS"), "SelectedRYBH"), QStringLiteral("P1"));
 
-    struct Case { const char *what; std::function<void(TfrmRYCXS *)> leave; };
+    struct Case { const char *what; std::function<void(PersonPicker *)> leave; };
     const Case leaving[] = {
-        {"退出", [](TfrmRYCXS *p) { p->FlatButton3->click(); p->FlatButton1->click(); }},
-        {"the close box", [](TfrmRYCXS *p) { p->FlatButton3->click(); p->close(); }},
-        {"a row count that is no number", [](TfrmRYCXS *p) { p->edttk->setText(QStringLiteral("99999999999")); p->FlatButton3->click(); }},
+        {"退出", [](PersonPicker *p) { p->FlatButton3->click(); p->FlatButton1->click(); }},
+        {"the close box", [](PersonPicker *p) { p->FlatButton3->click(); p->close(); }},
+        {"a row count that is no number", [](PersonPicker *p) { p->edttk->setText(QStringLiteral("99999999999")); p->FlatButton3->click(); }},
     };
     for (const Case &c : leaving) {
-        test::WhenModal<TfrmRYCXS>(c.leave);
+        test::WhenModal<PersonPicker>(c.leave);
         EXPECT_EQ(PickWithScreen(picker("TfrmRYCXS"), "SelectedRYBH"), QString()) << c.what;
     }
     EXPECT_TRUE(session.state.messages.lastText().startsWith(QStringLiteral("连接服务器失败"))) << "the bad row count";
@@ -87,7 +87,7 @@ TEST_P(Pickers, ThePersonPickerHandsBackTheDoubleClickedPerson)
 
 TEST_P(Pickers, TheRowCountTakesDigitsOnlyHoweverTheyArrive)
 {
-    TfrmRYCXS p(session.editionObject());
+    PersonPicker p(session.editionObject());
     p.edttk->clear();
     p.edttk->setFocus();
     test::typeText(p.edttk, QStringLiteral("1a"));
@@ -100,10 +100,10 @@ TEST_P(Pickers, TheRowCountTakesDigitsOnlyHoweverTheyArrive)
 
 TEST_P(Pickers, ThePersonPickerOpensTheRegisterAndKeepsItsResult)
 {
-    test::WhenModal<TfrmRYCXS>([&](TfrmRYCXS *p) {
+    test::WhenModal<PersonPicker>([&](PersonPicker *p) {
         p->FlatButton3->click();
         const int before = p->result()->rowCount();
-        test::WhenModal<TfrmJCDXGL>([](TfrmJCDXGL *r) {
+        test::WhenModal<PersonRegisterForm>([](PersonRegisterForm *r) {
             EXPECT_EQ(r->windowTitle(), QStringLiteral("人员管理"));
             execSql(r->edition().connection(), QStringLiteral("INSERT INTO RYXX (RYBH, thdx_xm) VALUES ('P4', '新人')"));
             r->TbtnExit->click();
@@ -123,7 +123,7 @@ TEST_P(Pickers, ThePersonPickerOpensTheRegisterAndKeepsItsResult)
 
 TEST_P(Pickers, TheEnterprisePickerListsTheNewestAndHandsBackTheTrimmedNumber)
 {
-    test::WhenModal<TfrmQYXZ>([](TfrmQYXZ *p) {
+    test::WhenModal<EnterprisePicker>([](EnterprisePicker *p) {
         EXPECT_EQ(p->windowTitle(), QStringLiteral("企业选择"));
         ASSERT_EQ(p->result()->rowCount(), 2);
         EXPECT_EQ(p->result()->text(0, QStringLiteral("QYBH")), QStringLiteral("Q2"));
@@ -149,7 +149,7 @@ TEST_P(Pickers, TheEditorsPersonButtonFillsThePersonFields)
         auto *button = qobject_cast<QPushButton *>(editor->widget(name));
         ASSERT_TRUE(button) << kind->kindName.toStdString();
         EXPECT_TRUE(button->isEnabled()) << kind->kindName.toStdString();
-        test::WhenModal<TfrmRYCXS>([](TfrmRYCXS *p) {
+        test::WhenModal<PersonPicker>([](PersonPicker *p) {
             p->edtXM->setText(QStringLiteral("李"));
             p->FlatButton3->click();
             test::doubleClickRow(p->DBGrid, 0);
@@ -159,7 +159,7 @@ TEST_P(Pickers, TheEditorsPersonButtonFillsThePersonFields)
         EXPECT_EQ(editor->controlText(QStringLiteral("edtSFZH")), QStringLiteral("IDP2"));
         EXPECT_EQ(editor->shared().PersonRYBH, QStringLiteral("P2"));
         // Leaving the picker without a choice changes nothing.
-        test::WhenModal<TfrmRYCXS>([](TfrmRYCXS *p) { p->FlatButton1->click(); });
+        test::WhenModal<PersonPicker>([](PersonPicker *p) { p->FlatButton1->click(); });
         button->click();
         EXPECT_EQ(editor->controlText(QStringLiteral("edtXM")), QStringLiteral("李四"));
         delete editor;
@@ -174,7 +174,7 @@ TEST(EnterpriseList, ShowsTheClickedEnterprisesLicences)
     test::PartySession session(EditionKind::Standalone);
     execSql(session.db(), QStringLiteral("INSERT INTO QYXX (QYBH, QYMC) VALUES ('Q1', '甲化工'), ('Q2', '乙矿业')"));
     execSql(session.db(), QStringLiteral("INSERT INTO QYXX_ZZXX (QYBH, ZZMC) VALUES ('Q1', '许可证一'), ('Q1', '许可证二')"));
-    TfrmQYCX_bd list;
+    EnterpriseList list;
     list.show();
     ASSERT_EQ(list.result()->rowCount(), 2);
     const auto click = [&](int row) {
@@ -207,9 +207,9 @@ TEST(PartyMenus, TheMainWindowsOpenTheEnterpriseScreens)
         test::PartySession session(c.edition);
         std::unique_ptr<MainWindow> main;
         if (c.edition == EditionKind::Network)
-            main = std::make_unique<TfrmMainNew>();
+            main = std::make_unique<MainWindow>(EditionKind::Network);
         else
-            main = std::make_unique<TfrmMainNew_bd>();
+            main = std::make_unique<MainWindow>(EditionKind::Standalone);
         for (const QString &screen : c.enabled) {
             QPushButton *item = main->screenButton(screen);
             ASSERT_TRUE(item) << screen.toStdString();

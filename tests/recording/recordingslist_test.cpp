@@ -61,7 +61,7 @@ void closeAll()
 {
     for (RecordingsList *list : shownWindows<RecordingsList>())
         list->close();
-    for (TfrmKPSZ *settings : shownWindows<TfrmKPSZ>())
+    for (DiscBurnerSettingsForm *settings : shownWindows<DiscBurnerSettingsForm>())
         settings->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -194,18 +194,18 @@ TEST(RecordingsList, OneClickBurnAsksForTheProgramUntilItIsSavedThenStartsIt)
     RecordingsList *list = ShowRecordingsList(SurveyRecording(), EditionKind::Network, QStringLiteral("1"));
     ASSERT_TRUE(list);
     list->btnKP->click();
-    QList<TfrmKPSZ *> settings = shownWindows<TfrmKPSZ>();
+    QList<DiscBurnerSettingsForm *> settings = shownWindows<DiscBurnerSettingsForm>();
     ASSERT_EQ(settings.size(), 1);
     EXPECT_EQ(settings.front()->edtWJWZ->text(), program);
     EXPECT_FALSE(QFile::exists(marker));
     list->FlatButton1->click();
-    EXPECT_EQ(shownWindows<TfrmKPSZ>(), settings);
+    EXPECT_EQ(shownWindows<DiscBurnerSettingsForm>(), settings);
 
     settings.front()->btnKP->click(); // 保存(&S)
     settings.front()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     list->btnKP->click();
-    EXPECT_TRUE(shownWindows<TfrmKPSZ>().isEmpty());
+    EXPECT_TRUE(shownWindows<DiscBurnerSettingsForm>().isEmpty());
     const QDeadlineTimer deadline(10000);
     while (!QFile::exists(marker) && !deadline.hasExpired())
         QThread::msleep(20);
@@ -215,7 +215,7 @@ TEST(RecordingsList, OneClickBurnAsksForTheProgramUntilItIsSavedThenStartsIt)
 
     QFile::remove(program);
     list->btnKP->click();
-    EXPECT_EQ(shownWindows<TfrmKPSZ>().size(), 1);
+    EXPECT_EQ(shownWindows<DiscBurnerSettingsForm>().size(), 1);
     EXPECT_TRUE(s.state.messages.texts().isEmpty());
     closeAll();
 }

@@ -29,7 +29,7 @@ protected:
     // Types into a fresh login window and presses the button.
     LoginResult attempt(const QString &userNo, const QString &password, bool remember = false)
     {
-        window = std::make_unique<TfrmXTDL>();
+        window = std::make_unique<LoginWindow>();
         window->edtUserNo->setText(userNo);
         window->edtPass->setText(password);
         window->chkJZZH->setChecked(remember);
@@ -43,7 +43,7 @@ protected:
     QString root() const { return world.state.root.path(); }
 
     LoginWorld world{GetParam()};
-    std::unique_ptr<TfrmXTDL> window;
+    std::unique_ptr<LoginWindow> window;
 };
 
 } // namespace
@@ -179,7 +179,7 @@ TEST_P(LoginTest, ALegacyPasswordIsAcceptedOnceAndStoredAsAHash)
 TEST_P(LoginTest, TheWindowOffersTheRememberedNumberAndFollowsTheStoredEdition)
 {
     SystemInfo().UserNo = QStringLiteral("0101");
-    TfrmXTDL remembered;
+    LoginWindow remembered;
     EXPECT_EQ(remembered.edtUserNo->text(), QStringLiteral("0101"));
     EXPECT_TRUE(remembered.chkJZZH->isChecked());
     EXPECT_FALSE(remembered.chkLX->isVisibleTo(&remembered));
@@ -193,7 +193,7 @@ TEST_P(LoginTest, TheWindowOffersTheRememberedNumberAndFollowsTheStoredEdition)
     EXPECT_FALSE(remembered.Label4->isEnabled());
 
     SystemInfo().UserNo.clear();
-    TfrmXTDL fresh;
+    LoginWindow fresh;
     EXPECT_TRUE(fresh.edtUserNo->text().isEmpty());
     EXPECT_FALSE(fresh.chkJZZH->isChecked());
 }
@@ -272,7 +272,7 @@ TEST(LoginKeys, EnterWalksToTheLoginButtonWhichLogsInAndEscEndsNothing)
     LoginWorld world(EditionKind::Standalone);
     world.addUser(QStringLiteral("0101"), QStringLiteral("李明"), QStringLiteral("abc123"));
     Session().LoginType = QStringLiteral("0");
-    TfrmXTDL window;
+    LoginWindow window;
     int finished = -1;
     QObject::connect(&window, &QDialog::finished, [&finished](int result) { finished = result; });
     window.show();

@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, TheAccordionShowsOneGroupAtATime)
 {
     FakeScreens screens;
     screens.widget(QStringLiteral("TfrmLACXV"));
-    TfrmMainNew_bd main;
+    MainWindow main(EditionKind::Standalone);
     ASSERT_EQ(main.groupCount(), MainMenu(EditionKind::Standalone).size());
     const auto shown = [&main] {
         QList<int> open;
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, ADockedScreenHasOneInstanceAndItsCaption)
     screens.widget(QStringLiteral("TfrmBLXX_CX"));
     screens.widget(QStringLiteral("TfrmDASW_CX"));
     screens.widget(QStringLiteral("TfrmBLXX"));
-    TfrmMainNew main;
+    MainWindow main(EditionKind::Network);
     main.show();
     EXPECT_EQ(main.RzPageControl1->tabText(0), QStringLiteral("首页"));
     EXPECT_EQ(main.RzPanel7->currentWidget(), main.Image2);
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, EscAndEnterInADockedScreenReachNothing)
 {
     FakeScreens screens;
     screens.widget(QStringLiteral("TfrmBLXX_CX"));
-    TfrmMainNew main;
+    MainWindow main(EditionKind::Network);
     main.show();
     main.screenButton(QStringLiteral("TfrmBLXX_CX"))->click();
     QWidget *docked = main.screenInstance(QStringLiteral("TfrmBLXX_CX"));
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, IconButtonsLockAndHelp)
     FakeScreens screens;
     screens.dialog(QStringLiteral("TfrmXTSD"));
     {
-        TfrmMainNew network;
+        MainWindow network(EditionKind::Network);
         EXPECT_FALSE(network.btnLock->isHidden());
         EXPECT_FALSE(network.btnPassword->isEnabled()); // not registered here
         // Each lock is a new window.
@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, IconButtonsLockAndHelp)
         EXPECT_EQ(screens.made.value(QStringLiteral("TfrmXTSD")), 2);
         network.btnHelp->click();
     }
-    TfrmMainNew_bd standalone;
+    MainWindow standalone(EditionKind::Standalone);
     EXPECT_TRUE(standalone.btnLock->isHidden());
     EXPECT_EQ(standalone.btnHelp->toolTip(), QStringLiteral("系统帮助"));
     // A help.chm in the data root wins over the shipped text.
@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, IconButtonsLockAndHelp)
 
 TEST_F(MainWindowTest, ClosingAsksFirst)
 {
-    TfrmMainNew_bd main;
+    MainWindow main(EditionKind::Standalone);
     main.show();
     state.messages.answer(IdCancel);
     EXPECT_FALSE(main.close());
@@ -269,7 +269,7 @@ TEST_F(MainWindowTest, ALongUnitNameGetsASmallerFontAndMoreRoom)
                           Case{QStringLiteral("XX市应急管理局"), 24, 560}}) {
         SCOPED_TRACE(c.name.toStdString());
         useUnit(c.name);
-        TfrmMainNew main;
+        MainWindow main(EditionKind::Network);
         EXPECT_EQ(main.RzPanel8->text(), c.name);
         EXPECT_EQ(main.RzPanel8->font().pointSize(), c.pointSize);
         EXPECT_TRUE(main.RzPanel8->font().bold());
@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, ALongUnitNameGetsASmallerFontAndMoreRoom)
 
 TEST_F(MainWindowTest, TheBackgroundPictureChangesAndAMissingOneKeepsTheLast)
 {
-    TfrmMainNew_bd main;
+    MainWindow main(EditionKind::Standalone);
     EXPECT_EQ(main.Timer1->interval(), 10000);
     EXPECT_TRUE(main.Timer1->isActive());
     ASSERT_FALSE(main.Image2->pixmap().isNull());
@@ -317,7 +317,7 @@ TEST_F(MainWindowTest, TheLoginAndMainWindowsShowTheirChineseCaptions)
 
     for (const bool network : {true, false}) {
         SCOPED_TRACE(network);
-        std::unique_ptr<MainWindow> main(network ? static_cast<MainWindow *>(new TfrmMainNew) : new TfrmMainNew_bd);
+        std::unique_ptr<MainWindow> main(new MainWindow(network ? EditionKind::Network : EditionKind::Standalone));
         main->resize(1280, 800);
         main->show();
         // The network window with a docked screen, the standalone one at home.
@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, TheLoginAndMainWindowsShowTheirChineseCaptions)
         main->hide();
     }
 
-    TfrmXTDL login;
+    LoginWindow login;
     login.show();
     QCoreApplication::processEvents();
     checkAll(&login);
@@ -386,7 +386,7 @@ TEST_P(MainWindowRightsTest, AdministrationItemsOpenOnlyWithTheRight)
         SCOPED_TRACE(c.user.toStdString());
         Session().CurrentUserNo = c.user;
         screens.made.clear();
-        std::unique_ptr<MainWindow> main(world.network() ? static_cast<MainWindow *>(new TfrmMainNew) : new TfrmMainNew_bd);
+        std::unique_ptr<MainWindow> main(new MainWindow(world.network() ? EditionKind::Network : EditionKind::Standalone));
         for (const QString &screen : std::as_const(adminScreens)) {
             SCOPED_TRACE(screen.toStdString());
             QPushButton *button = main->screenButton(screen);

@@ -89,7 +89,7 @@ TEST_F(TemplateScreens, ThePickerOffersOwnPublicAndSharedTemplatesAndReturnsTheC
     addTemplate("010004", "分享给我", "0202", 1, 0);
     exec(QStringLiteral("INSERT INTO thmb_fxgx (mbbh, fxfw, yxkssj, yxjssj, fxsj, yhbh, sfyx) VALUES "
                         "('010004', '[0101],[0303]', CURDATE(), CURDATE() + INTERVAL 3 DAY, NOW(), '0202', 1)"));
-    TfrmTHMB_CX picker;
+    QuestionTemplatePicker picker;
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("笔录提问模板查询"));
     EXPECT_EQ(picker.listModel()->rowCount(), 0); // nothing until 查询
     picker.searchBar->edttk->clear();
@@ -109,11 +109,11 @@ TEST_F(TemplateScreens, ThePickerOffersOwnPublicAndSharedTemplatesAndReturnsTheC
     ASSERT_EQ(picker.listModel()->rowCount(), 1);
     // 查看 shows the text; a second 查看 keeps the open viewer.
     picker.btnXG->click();
-    ASSERT_TRUE(TfrmTHMB_CX::viewer());
-    EXPECT_EQ(TfrmTHMB_CX::viewer()->Memo1->toPlainText(), QStringLiteral("问：甲\n答：乙\n问：丙"));
-    TemplateTextViewer *first = TfrmTHMB_CX::viewer();
+    ASSERT_TRUE(QuestionTemplatePicker::viewer());
+    EXPECT_EQ(QuestionTemplatePicker::viewer()->Memo1->toPlainText(), QStringLiteral("问：甲\n答：乙\n问：丙"));
+    TemplateTextViewer *first = QuestionTemplatePicker::viewer();
     picker.btnXG->click();
-    EXPECT_EQ(TfrmTHMB_CX::viewer(), first);
+    EXPECT_EQ(QuestionTemplatePicker::viewer(), first);
     first->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -130,7 +130,7 @@ TEST_F(TemplateScreens, NetworkMaintenanceNumbersStampsAndLeavesOtherUsersTempla
     addTemplate("010001", "系统模板", "admin", 1, 0);
     addTemplate("010002", "他人公开", "0202", 1, 1);
     addTemplate("010003", "他人私有", "0202", 1, 0);
-    TfrmTHMB_GL form(Edition::network());
+    QuestionTemplateMaintenance form(Edition::network());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("笔录提问模板管理"));
     EXPECT_EQ(column(form.listModel(), 1), (QStringList{QStringLiteral("系统模板"), QStringLiteral("他人公开")}));
     EXPECT_EQ(form.searchBar->lblResult->text(), QStringLiteral("2条匹配记录"));
@@ -191,7 +191,7 @@ TEST_F(TemplateScreens, StandaloneMaintenanceKeepsIndexAndTextFiles)
     state.root.writeGbkText(QStringLiteral("local/提问模板/调查询问笔录模板.txt"), QStringLiteral("问：姓名？\n答：#XM\n"));
     // A template the network login copied, under its name without "模板".
     state.root.writeGbkText(QStringLiteral("local/提问模板/同步模板.txt"), QStringLiteral("问：同步？\n"));
-    TfrmTHMB_GL_bd form;
+    QuestionTemplateMaintenance form(Edition::standalone());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("谈话模板管理"));
     EXPECT_FALSE(form.Panel3->isVisibleTo(&form));
     EXPECT_EQ(column(form.listModel(), 1), (QStringList{QStringLiteral("调查询问笔录"), QStringLiteral("同步模板")}));
@@ -233,7 +233,7 @@ TEST_F(TemplateScreens, StandaloneMaintenanceKeepsIndexAndTextFiles)
 TEST_F(TemplateScreens, SharesAreListedByDayAddedChangedAndRevoked)
 {
     addTemplate("010001", "自己的模板", "0101", 1, 0);
-    TfrmTHMB_FX list;
+    TemplateShareList list;
     EXPECT_EQ(list.windowTitle(), QStringLiteral("笔录提问模板分享"));
     EXPECT_EQ(list.dtTo->date(), currentDate().addDays(6));
     list.dtTo->setDate(currentDate().addDays(-1));
@@ -242,7 +242,7 @@ TEST_F(TemplateScreens, SharesAreListedByDayAddedChangedAndRevoked)
     list.dtTo->setDate(currentDate());
 
     // The editor: a template is required; the scope is what the user picker gave.
-    TfrmTHMB_TJFX editor;
+    TemplateShareEditor editor;
     EXPECT_EQ(editor.dtJSSJ->date(), currentDate().addDays(180));
     editor.btnSaveClick();
     EXPECT_EQ(state.messages.lastText(), QStringLiteral("请选择模板!"));
@@ -272,7 +272,7 @@ TEST_F(TemplateScreens, SharesAreListedByDayAddedChangedAndRevoked)
 
     // Another user cannot change the share.
     Session().CurrentUserNo = QStringLiteral("0202");
-    TfrmTHMB_TJFX other;
+    TemplateShareEditor other;
     other.editShare({text(QStringLiteral("SELECT id FROM thmb_fxgx")).toLongLong(), QStringLiteral("010001"),
                      QStringLiteral("自己的模板"), QString(), QString(), QString(), QString(), QStringLiteral("[0202]"),
                      currentDate(), currentDate(), true});
@@ -289,7 +289,7 @@ TEST_F(TemplateScreens, DocumentTemplatesGoUpAndComeBackByteForByte)
     state.root.writeBytes(QStringLiteral("初核报告.doc"), document);
     Session().CurrentDeptNo = QStringLiteral("3201");
     test::ScriptedFileDialogs dialogs;
-    TfrmCQMB_GL form(Edition::network());
+    SubmissionTemplateMaintenance form(Edition::network());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("呈报模板管理"));
     form.TbtnAdd->click();
     EXPECT_EQ(form.btnXZ->text(), QStringLiteral("选择"));
@@ -322,10 +322,10 @@ TEST_F(TemplateScreens, DocumentTemplatesGoUpAndComeBackByteForByte)
     // Another user sees the private template of 0101 not at all; a public one he cannot change.
     exec(QStringLiteral("UPDATE cbmb SET SFGK = 1"));
     Session().CurrentUserNo = QStringLiteral("0202");
-    TfrmDCMB_GL exports;
+    ExportTemplateMaintenance exports;
     EXPECT_EQ(exports.windowTitle(), QStringLiteral("导出模板管理"));
     EXPECT_EQ(exports.listModel()->rowCount(), 0);
-    TfrmCQMB_GL other(Edition::network());
+    SubmissionTemplateMaintenance other(Edition::network());
     ASSERT_EQ(other.listModel()->rowCount(), 1);
     other.TbtnEdit->click();
     EXPECT_EQ(other.editState(), ListEditForm::EditBrowse);
@@ -339,7 +339,7 @@ TEST_F(TemplateScreens, StandaloneSubmissionTemplatesAreCopiedIntoTheFolder)
     state.root.writeBytes(QStringLiteral("其他/初核报告.doc"), QByteArray("second"));
     test::ScriptedFileDialogs dialogs;
     test::RecordedDesktop desktop;
-    TfrmCQMB_GL_bd form;
+    SubmissionTemplateMaintenance form(Edition::standalone());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("呈请文书模板管理"));
     EXPECT_FALSE(form.FlatButton1->isVisibleTo(&form));
     form.TbtnAdd->click();
@@ -370,7 +370,7 @@ TEST_F(TemplateScreens, StandaloneSubmissionTemplatesAreCopiedIntoTheFolder)
 
 TEST_F(TemplateScreens, SettingsPagesExplainAndTheStandaloneOneOpensTheFolders)
 {
-    TfrmMBGL network(Edition::network());
+    TemplateSettingsPage network(Edition::network());
     ASSERT_EQ(network.PageControl1->count(), 3);
     EXPECT_EQ(network.PageControl1->tabText(0), QStringLiteral("提问模板设置"));
     EXPECT_EQ(network.PageControl1->tabText(1), QStringLiteral("导出WORD文件模板设置"));
@@ -381,7 +381,7 @@ TEST_F(TemplateScreens, SettingsPagesExplainAndTheStandaloneOneOpensTheFolders)
     EXPECT_FALSE(network.FlatButton1);
 
     test::RecordedDesktop desktop;
-    TfrmMBGL_bd standalone;
+    TemplateSettingsPage standalone(Edition::standalone());
     standalone.Button1->click();
     standalone.btncpbmb->click();
     ASSERT_EQ(desktop.opened.size(), 2);

@@ -32,7 +32,7 @@ QString iniPath()
     return ProgramIniFile();
 }
 
-void fillServer(TfrmSJLJSZ &form, const QString &host, const QString &database, const QString &user,
+void fillServer(ConnectionSettingsForm &form, const QString &host, const QString &database, const QString &user,
                 const QString &password)
 {
     form.edtTargetIP->setText(host);
@@ -65,7 +65,7 @@ TEST(ConnectionSettings, ValuesAreStoredEncipheredAsTypedAndReadAtTheNextStart)
 {
     test::CleanState state;
     LoadSystemInfo();
-    TfrmSJLJSZ form;
+    ConnectionSettingsForm form;
     // The window shows the values in use.
     EXPECT_EQ(form.edtTargetSid->text(), QStringLiteral("zovr"));
     EXPECT_EQ(form.edtTargetPass->echoMode(), QLineEdit::Password);
@@ -109,21 +109,21 @@ TEST(ConnectionSettings, RequiredValuesAreCheckedInOrderAndARefusedSaveWritesNot
     struct Case
     {
         const char *name;
-        std::function<QLineEdit *(TfrmSJLJSZ &)> blank; // empties one value, returns its edit
+        std::function<QLineEdit *(ConnectionSettingsForm &)> blank; // empties one value, returns its edit
         QString message;                                   // empty: saved
     };
     const QList<Case> cases = {
-        {"database", [](TfrmSJLJSZ &f) { return f.edtTargetSid; }, MessageText(1, QStringLiteral("数据库名"))},
-        {"user", [](TfrmSJLJSZ &f) { return f.edtTargetUser; }, MessageText(1, QStringLiteral("数据库登录用户名"))},
-        {"server password", [](TfrmSJLJSZ &f) { return f.edtTargetPass; }, MessageText(1, QStringLiteral("数据库登录密码"))},
-        {"local password", [](TfrmSJLJSZ &f) { return f.edtLclPass; }, MessageText(1, QStringLiteral("本地数据库登录密码"))},
-        {"server address", [](TfrmSJLJSZ &f) { return f.edtTargetIP; }, QString()},
+        {"database", [](ConnectionSettingsForm &f) { return f.edtTargetSid; }, MessageText(1, QStringLiteral("数据库名"))},
+        {"user", [](ConnectionSettingsForm &f) { return f.edtTargetUser; }, MessageText(1, QStringLiteral("数据库登录用户名"))},
+        {"server password", [](ConnectionSettingsForm &f) { return f.edtTargetPass; }, MessageText(1, QStringLiteral("数据库登录密码"))},
+        {"local password", [](ConnectionSettingsForm &f) { return f.edtLclPass; }, MessageText(1, QStringLiteral("本地数据库登录密码"))},
+        {"server address", [](ConnectionSettingsForm &f) { return f.edtTargetIP; }, QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         test::CleanState state;
         LoadSystemInfo();
-        TfrmSJLJSZ form;
+        ConnectionSettingsForm form;
         QLineEdit *edit = c.blank(form);
         edit->setText(QStringLiteral("   ")); // blanks only count as empty
         form.btnLogin->click();
@@ -141,7 +141,7 @@ TEST(ConnectionSettings, TheServerCheckTriesTheTypedValuesAndStoresNothing)
 {
     test::CleanState state;
     test::TestDatabase server;
-    TfrmSJLJSZ form;
+    ConnectionSettingsForm form;
     fillServer(form, server.socket(), server.name(), test::TestDatabase::user(), QString());
     form.FlatButton2->click();
     EXPECT_EQ(state.messages.texts(), QStringList{QStringLiteral("连接成功!")});
@@ -170,7 +170,7 @@ TEST(ConnectionSettings, TheServerCheckTriesTheTypedValuesAndStoresNothing)
 TEST(ConnectionSettings, TheLocalCheckOpensTheDatabaseFileAndNeverMakesIt)
 {
     test::CleanState state;
-    TfrmSJLJSZ form;
+    ConnectionSettingsForm form;
     form.FlatButton3->click();
     ASSERT_EQ(state.messages.shown().size(), 2);
     EXPECT_EQ(state.messages.shown()[0].text, QStringLiteral("连接失败!"));

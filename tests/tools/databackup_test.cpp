@@ -103,7 +103,7 @@ protected:
 
 TEST_F(BackupTest, ABackupTakenWhileRunningIsRestoredWithEqualRowsAndFiles)
 {
-    TfrmSJBF_bd form;
+    BackupWindow form(Edition::standalone());
     form.show();
     dialogs.choose(backups.path());
     form.btn1->click();
@@ -194,7 +194,7 @@ TEST_F(BackupTest, ABackupIntoTheUsersOwnFolderLeavesItselfOut)
 
 TEST_F(BackupTest, TheRestoreListFollowsTheLog)
 {
-    TfrmSJBF_bd form;
+    BackupWindow form(Edition::standalone());
     form.PageControl1->setCurrentIndex(1);
     EXPECT_EQ(form.ListView1->topLevelItemCount(), 0);
     form.PageControl1->setCurrentIndex(0);
@@ -268,7 +268,7 @@ TEST_P(ClearTest, RecordsAreDeletedAndTheListFileIsReset)
         world.state.messages.clear();
         useFolder(c.folder);
         addRecord(world.db(), QStringLiteral("20240506002"), QStringLiteral("关于李四的询问笔录"));
-        TfrmSJBF form(world.edition());
+        BackupWindow form(world.edition());
         ASSERT_TRUE(form.btnrest->isEnabled());
         form.btnrest->click();
         EXPECT_EQ(world.state.messages.texts(), (QStringList{QStringLiteral("真的要清除吗，清除后当前数据将会被删除？"),
@@ -309,7 +309,7 @@ TEST_P(ClearTest, OnlyAdminOrAGrantedUserMayClear)
     useFolder(QStringLiteral("0101"));
     Session().CurrentUserNo = QStringLiteral("0101");
     {
-        TfrmSJBF form(world.edition());
+        BackupWindow form(world.edition());
         EXPECT_FALSE(form.btnrest->isEnabled());
     }
     EXPECT_EQ(ClearTestData(world.edition()), ClearResult::NotAllowed);
@@ -317,7 +317,7 @@ TEST_P(ClearTest, OnlyAdminOrAGrantedUserMayClear)
     if (!world.network())
         return; // the standalone edition grants nothing
     world.exec(QStringLiteral("INSERT INTO YHQX (YHBH, CDBH) VALUES ('0101', '0707')"));
-    TfrmSJBF form(world.edition());
+    BackupWindow form(world.edition());
     EXPECT_TRUE(form.btnrest->isEnabled());
     form.btnrest->click();
     EXPECT_EQ(count(QStringLiteral("BLXX")), 0);
@@ -337,7 +337,7 @@ TEST(Clear, ADatabaseErrorIsReportedRolledBackAndClosesTheDialog)
     world.exec(QStringLiteral("CREATE TRIGGER keep_one BEFORE DELETE ON BLXX WHEN old.BLBH = '20240506002' "
                               "BEGIN SELECT RAISE(ABORT, 'record is kept'); END"));
     world.state.root.writeBytes(QStringLiteral("local/sys/zdxx.ini"), "[old]\r\n");
-    TfrmSJBF_bd form;
+    BackupWindow form(Edition::standalone());
     form.show();
     form.btnrest->click();
     ASSERT_EQ(world.state.messages.shown().size(), 2);

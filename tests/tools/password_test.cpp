@@ -39,9 +39,9 @@ protected:
         Session().CurrentUserName = QStringLiteral("李明");
     }
 
-    std::unique_ptr<TfrmMMXG> form() const
+    std::unique_ptr<PasswordChangeForm> form() const
     {
-        return world.network() ? std::make_unique<TfrmMMXG>(Edition::network()) : std::make_unique<TfrmMMXG_bd>();
+        return world.network() ? std::make_unique<PasswordChangeForm>(Edition::network()) : std::make_unique<PasswordChangeForm>(Edition::standalone());
     }
 
     LoginWorld world{GetParam()};
@@ -54,16 +54,16 @@ TEST_P(PasswordChangeTest, EachRefusedInputKeepsTheWindowAndThePassword)
     {
         QString oldPassword, newPassword, confirmation;
         QString message;
-        QLineEdit *TfrmMMXG::*focus;
+        QLineEdit *PasswordChangeForm::*focus;
     };
     const QList<Case> cases = {
-        {QString(), QStringLiteral("a"), QStringLiteral("a"), MessageText(1, QStringLiteral("旧密码")), &TfrmMMXG::edtOldPass},
-        {QStringLiteral("old-pw1"), QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("旧密码不正确!"), &TfrmMMXG::edtOldPass},
-        {QStringLiteral("Old-Pw1"), QStringLiteral("  "), QStringLiteral("a"), MessageText(1, QStringLiteral("新密码")), &TfrmMMXG::edtNewPass},
+        {QString(), QStringLiteral("a"), QStringLiteral("a"), MessageText(1, QStringLiteral("旧密码")), &PasswordChangeForm::edtOldPass},
+        {QStringLiteral("old-pw1"), QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("旧密码不正确!"), &PasswordChangeForm::edtOldPass},
+        {QStringLiteral("Old-Pw1"), QStringLiteral("  "), QStringLiteral("a"), MessageText(1, QStringLiteral("新密码")), &PasswordChangeForm::edtNewPass},
         {QStringLiteral("Old-Pw1"), QStringLiteral("a"), QString(), MessageText(1, QStringLiteral("确认新密码")),
-         &TfrmMMXG::edtConfirmPass},
+         &PasswordChangeForm::edtConfirmPass},
         {QStringLiteral("Old-Pw1"), QStringLiteral("New-1"), QStringLiteral("New-2"), QStringLiteral("确认新密码与新密码不一致!"),
-         &TfrmMMXG::edtNewPass},
+         &PasswordChangeForm::edtNewPass},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -99,7 +99,7 @@ TEST_P(PasswordChangeTest, AfterAChangeOnlyTheNewPasswordLogsIn)
     EXPECT_TRUE(IsPasswordHash(hash));
     EXPECT_EQ(VerifyPassword(QStringLiteral("New-Pw2"), hash), PasswordCheck::Right);
     if (world.network()) {
-        TfrmXTSD lock;
+        SystemLockForm lock;
         lock.show();
         lock.edtPass->setText(QStringLiteral("Old-Pw1"));
         lock.btnLogin->click();
@@ -123,7 +123,7 @@ TEST(PasswordChange, AFailedWriteIsReportedAndKeepsTheOldPassword)
     Session().CurrentUserNo = UserNo;
     world.exec(QStringLiteral("CREATE TRIGGER keep_passwords BEFORE UPDATE ON YHXX BEGIN SELECT RAISE(ABORT, 'read only'); END"));
     const QString before = stored(world);
-    TfrmMMXG_bd window;
+    PasswordChangeForm window(Edition::standalone());
     window.show();
     window.edtOldPass->setText(QStringLiteral("Old-Pw1"));
     window.edtNewPass->setText(QStringLiteral("New-Pw2"));
@@ -150,7 +150,7 @@ protected:
 
 TEST_F(LockScreenTest, OnlyTheUsersPasswordUnlocksExactly)
 {
-    TfrmXTSD lock;
+    SystemLockForm lock;
     lock.show();
     EXPECT_EQ(lock.lblUser->text(), QStringLiteral("本系统只能由 [  0101 \\ 李明 ]  解除锁定"));
     EXPECT_EQ(lock.edtUserNo->text(), UserNo);
@@ -183,7 +183,7 @@ TEST_F(LockScreenTest, OnlyTheUsersPasswordUnlocksExactly)
 
 TEST_F(LockScreenTest, LeavingTheLockScreenEndsTheProgramOrKeepsItLocked)
 {
-    TfrmXTSD lock;
+    SystemLockForm lock;
     lock.show();
     world.state.messages.answer(IdCancel);
     EXPECT_FALSE(lock.close());
@@ -197,7 +197,7 @@ TEST_F(LockScreenTest, LeavingTheLockScreenEndsTheProgramOrKeepsItLocked)
     EXPECT_TRUE(lock.close());
     EXPECT_EQ(exit.codes, QList<int>{0});
 
-    TfrmXTSD again;
+    SystemLockForm again;
     again.show();
     again.btnQuit1->click();
     EXPECT_EQ(exit.codes, (QList<int>{0, 0}));

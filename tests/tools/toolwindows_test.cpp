@@ -29,13 +29,13 @@ TEST(ToolWindows, EachWindowFitsItsControls)
     const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     const QList<std::pair<QString, std::function<QWidget *()>>> windows = {
-        {QStringLiteral("TfrmSJLJSZ"), [] { return new TfrmSJLJSZ; }},
-        {QStringLiteral("TfrmXTGX"), [] { return new TfrmXTGX; }},
-        {QStringLiteral("TfrmXTSD"), [] { return new TfrmXTSD; }},
-        {QStringLiteral("TfrmMMXG_bd"), [] { return new TfrmMMXG_bd; }},
-        {QStringLiteral("TfrmDWSZ_bd"), [] { return new TfrmDWSZ_bd; }},
-        {QStringLiteral("TfrmKPSZ"), [] { return new TfrmKPSZ; }},
-        {QStringLiteral("TfrmSJBF_bd"), [] { return new TfrmSJBF_bd; }},
+        {QStringLiteral("TfrmSJLJSZ"), [] { return new ConnectionSettingsForm; }},
+        {QStringLiteral("TfrmXTGX"), [] { return new UpdateCheckForm; }},
+        {QStringLiteral("TfrmXTSD"), [] { return new SystemLockForm; }},
+        {QStringLiteral("TfrmMMXG_bd"), [] { return new PasswordChangeForm(Edition::standalone()); }},
+        {QStringLiteral("TfrmDWSZ_bd"), [] { return new UnitSettingsForm; }},
+        {QStringLiteral("TfrmKPSZ"), [] { return new DiscBurnerSettingsForm; }},
+        {QStringLiteral("TfrmSJBF_bd"), [] { return new BackupWindow(Edition::standalone()); }},
     };
     for (const auto &[name, make] : windows) {
         SCOPED_TRACE(name.toStdString());

@@ -75,7 +75,7 @@ protected:
 
 TEST_F(UnitSettingsTest, SavingWritesEveryFileRowAndSessionValueThenEndsTheProgram)
 {
-    TfrmDWSZ_bd form;
+    UnitSettingsForm form;
     form.show();
     EXPECT_EQ(form.edtDWQC->text(), QStringLiteral("旧单位"));
     EXPECT_EQ(form.edtXQMC->text(), QStringLiteral("旧区"));
@@ -129,7 +129,7 @@ TEST_F(UnitSettingsTest, TheTimeSwitchIsSavedBackAsOneOrZero)
         SCOPED_TRACE(storedValue.toStdString());
         WriteIniString(UserFolderPath(QStringLiteral("sys/dwsz.ini")), QStringLiteral("UnitInfo"), QStringLiteral("longDatetime"),
                        storedValue);
-        TfrmDWSZ_bd form;
+        UnitSettingsForm form;
         // Only the two required values: the others are written empty.
         form.edtXQMC->clear();
         form.btnLogin->click();
@@ -143,11 +143,11 @@ TEST_F(UnitSettingsTest, TheTimeSwitchIsSavedBackAsOneOrZero)
 TEST_F(UnitSettingsTest, TheUnitNameAndDivisionAreRequiredAndARefusalWritesNothing)
 {
     const QByteArray before = state.root.readBytes(QStringLiteral("0101/sys/dwsz.ini"));
-    for (const auto &[edit, name] : {std::pair{&TfrmDWSZ_bd::edtDWQC, QStringLiteral("单位名称")},
-                                     std::pair{&TfrmDWSZ_bd::edtXZBH, QStringLiteral("本地行政区划")}}) {
+    for (const auto &[edit, name] : {std::pair{&UnitSettingsForm::edtDWQC, QStringLiteral("单位名称")},
+                                     std::pair{&UnitSettingsForm::edtXZBH, QStringLiteral("本地行政区划")}}) {
         SCOPED_TRACE(name.toStdString());
         state.messages.clear();
-        TfrmDWSZ_bd form;
+        UnitSettingsForm form;
         form.show();
         (form.*edit)->setText(QStringLiteral("  "));
         form.btnLogin->click();
@@ -166,7 +166,7 @@ TEST(DiscBurner, ThePathIsStoredForEveryUserButKnownOnlyOnceSavedInTheRun)
     test::ScriptedFileDialogs dialogs;
     const QString programFile = ProgramFolder() + QStringLiteral("sys/dwsz.ini");
     WriteIniString(programFile, QStringLiteral("UnitInfo"), QStringLiteral("KPWZ"), QStringLiteral("/usr/bin/xfburn"));
-    TfrmKPSZ form;
+    DiscBurnerSettingsForm form;
     form.show();
     EXPECT_EQ(form.edtWJWZ->text(), QStringLiteral("/usr/bin/xfburn"));
     EXPECT_TRUE(Session().UnitInfo.KPWZ.isEmpty());
@@ -190,7 +190,7 @@ TEST(DiscBurner, ThePathIsStoredForEveryUserButKnownOnlyOnceSavedInTheRun)
 
     // The next run: the window shows the path, the session does not know it yet.
     ResetSession();
-    TfrmKPSZ next;
+    DiscBurnerSettingsForm next;
     EXPECT_EQ(next.edtWJWZ->text(), QStringLiteral("/usr/bin/brasero"));
     EXPECT_TRUE(Session().UnitInfo.KPWZ.isEmpty());
 }
@@ -198,7 +198,7 @@ TEST(DiscBurner, ThePathIsStoredForEveryUserButKnownOnlyOnceSavedInTheRun)
 TEST(DiscBurner, TheOpenerKeepsOneWindowUntilItCloses)
 {
     test::CleanState state;
-    TfrmKPSZ *first = ShowDiscBurnerSettings();
+    DiscBurnerSettingsForm *first = ShowDiscBurnerSettings();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
@@ -206,11 +206,11 @@ TEST(DiscBurner, TheOpenerKeepsOneWindowUntilItCloses)
     first->showMinimized();
     EXPECT_EQ(ShowDiscBurnerSettings(), first);
     EXPECT_FALSE(first->isMinimized());
-    const QPointer<TfrmKPSZ> closed = first;
+    const QPointer<DiscBurnerSettingsForm> closed = first;
     first->FlatButton1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
-    TfrmKPSZ *second = ShowDiscBurnerSettings();
+    DiscBurnerSettingsForm *second = ShowDiscBurnerSettings();
     ASSERT_NE(second, nullptr);
     second->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

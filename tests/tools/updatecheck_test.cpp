@@ -67,7 +67,7 @@ QByteArray infoFile(const QString &version, const QString &download = QString())
 }
 
 // Runs one check from the window and waits for its message.
-void check(TfrmXTGX &form, test::CleanState &state)
+void check(UpdateCheckForm &form, test::CleanState &state)
 {
     form.btnUpdate->click();
     EXPECT_TRUE(form.lblts->isVisibleTo(&form));
@@ -84,7 +84,7 @@ TEST(UpdateCheck, ANewerVersionIsNamedWithWhereToGetItAndOnlyTheInformationFileI
     const QString download = server.base() + QStringLiteral("/files/bilu-12.deb");
     server.body = infoFile(QStringLiteral("12"), download);
     SystemInfo().url = QStringLiteral("http://old.example.cn/update");
-    TfrmXTGX form;
+    UpdateCheckForm form;
     EXPECT_EQ(form.edtUrl->text(), QStringLiteral("http://old.example.cn/update"));
 
     // Blanks are trimmed; a trailing "/" doubles before the file name.
@@ -126,7 +126,7 @@ TEST(UpdateCheck, NoNewerVersionAndFilesThatCannotBeRead)
         InfoServer server;
         server.status = c.status;
         server.body = c.body;
-        TfrmXTGX form;
+        UpdateCheckForm form;
         form.edtUrl->setText(server.base());
         check(form, state);
         ASSERT_EQ(state.messages.shown().size(), 1);
@@ -155,7 +155,7 @@ TEST(UpdateCheck, AnAddressThatCannotBeReachedIsReported)
     for (const QString &address : {QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("ftp://example.cn/x")}) {
         SCOPED_TRACE(address.toStdString());
         state.messages.clear();
-        TfrmXTGX form;
+        UpdateCheckForm form;
         form.edtUrl->setText(address);
         check(form, state);
         EXPECT_TRUE(state.messages.lastText().startsWith(QStringLiteral("检查更新失败")));

@@ -30,10 +30,18 @@ using namespace bilu;
 
 namespace {
 
-class DeptScreen : public TfrmBDic
+// A bare form of one of the three layouts, as the screens derive them.
+class BareForm : public ListEditForm
 {
 public:
-    explicit DeptScreen(QSqlDatabase db) : m_db(db)
+    using ListEditForm::Variant;
+    explicit BareForm(Variant variant) : ListEditForm(variant, nullptr) {}
+};
+
+class DeptScreen : public BareForm
+{
+public:
+    explicit DeptScreen(QSqlDatabase db) : BareForm(Variant::Standard), m_db(db)
     {
         setWindowTitle(QStringLiteral("部门管理"));
         auto *layout = new QFormLayout(editArea);
@@ -312,14 +320,14 @@ TEST_F(ListEditForms, EscAndEnterNeverCloseOrSaveATypedRecord)
 
 TEST_F(ListEditForms, TheThreeBasesDifferInFilterBarAndWidth)
 {
-    TfrmBDic standard;
-    TfrmBDic1 noFilter;
-    TfrmBDic_bd standalone;
+    BareForm standard(BareForm::Variant::Standard);
+    BareForm noFilter(BareForm::Variant::NoFilter);
+    BareForm standalone(BareForm::Variant::Standalone);
     struct Case { const char *what; ListEditForm *form; bool filterBar; int width; int gridPanelHeight; };
     const Case cases[] = {
-        {"TfrmBDic", &standard, true, 629, 350},
-        {"TfrmBDic1", &noFilter, false, 629, 391},
-        {"TfrmBDic_bd", &standalone, true, 703, 350},
+        {"standard", &standard, true, 629, 350},
+        {"without filter bar", &noFilter, false, 629, 391},
+        {"standalone", &standalone, true, 703, 350},
     };
     for (const Case &c : cases) {
         c.form->show();

@@ -79,7 +79,7 @@ void ShowReportEditor(const Edition &edition, const ReportRequest &request, QWid
         ReportEditorOpener()(edition, request, parent);
         return;
     }
-    TfrmCQBG_OLE *editor = edition.isNetwork() ? new TfrmCQBG_OLE(edition, parent) : new TfrmCQBG_OLE_bd(parent);
+    auto *editor = new ReportEditor(edition, parent);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->ReportFile = request.ReportFile;
     editor->ReportQYBH = request.ReportQYBH;
@@ -116,7 +116,7 @@ QString SaveAsFileName(const QString &reportFile, const QDateTime &now)
 
 // ----- The name prompt
 
-TfrmCQBG_WJM::TfrmCQBG_WJM(const Edition &edition, ReportTexts &texts, QWidget *parent)
+ReportNamePrompt::ReportNamePrompt(const Edition &edition, ReportTexts &texts, QWidget *parent)
     : QDialog(parent), m_texts(texts)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("frmCQBG_WJM") : QStringLiteral("frmCQBG_WJM_bd"));
@@ -142,10 +142,10 @@ TfrmCQBG_WJM::TfrmCQBG_WJM(const Edition &edition, ReportTexts &texts, QWidget *
         edtWH->setText(m_texts.WH);
         edtBZ->setText(m_texts.BZ);
     }
-    connect(FlatButton3, &QPushButton::clicked, this, &TfrmCQBG_WJM::FlatButton3Click);
+    connect(FlatButton3, &QPushButton::clicked, this, &ReportNamePrompt::FlatButton3Click);
 }
 
-void TfrmCQBG_WJM::FlatButton3Click()
+void ReportNamePrompt::FlatButton3Click()
 {
     m_texts = {edtWJMC->text().trimmed(), edtWH->text().trimmed(), edtBZ->text().trimmed()};
     accept();
@@ -153,7 +153,7 @@ void TfrmCQBG_WJM::FlatButton3Click()
 
 // ----- The editor
 
-TfrmCQBG_OLE::TfrmCQBG_OLE(const Edition &edition, QWidget *parent) : QDialog(parent), m_edition(edition)
+ReportEditor::ReportEditor(const Edition &edition, QWidget *parent) : QDialog(parent), m_edition(edition)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("frmCQBG_OLE") : QStringLiteral("frmCQBG_OLE_bd"));
     setWindowTitle(QStringLiteral("文书呈请"));
@@ -189,29 +189,29 @@ TfrmCQBG_OLE::TfrmCQBG_OLE(const Edition &edition, QWidget *parent) : QDialog(pa
     panel->addWidget(lblState);
     layout->addWidget(Panel2, 1);
 
-    connect(tbSaveDB, &QToolButton::clicked, this, &TfrmCQBG_OLE::tbSaveDBClick);
-    connect(ToolButton3, &QToolButton::clicked, this, &TfrmCQBG_OLE::btnSaveClick);
-    connect(ToolButton2, &QToolButton::clicked, this, &TfrmCQBG_OLE::ToolButton2Click);
+    connect(tbSaveDB, &QToolButton::clicked, this, &ReportEditor::tbSaveDBClick);
+    connect(ToolButton3, &QToolButton::clicked, this, &ReportEditor::btnSaveClick);
+    connect(ToolButton2, &QToolButton::clicked, this, &ReportEditor::ToolButton2Click);
 }
 
-TfrmCQBG_OLE::~TfrmCQBG_OLE()
+ReportEditor::~ReportEditor()
 {
     Button2Click();
 }
 
-void TfrmCQBG_OLE::resizeEvent(QResizeEvent *event)
+void ReportEditor::resizeEvent(QResizeEvent *event)
 {
     // The spacer keeps the buttons centred.
     Panel3->setFixedWidth(std::max(0, width() / 2 - 318));
     QDialog::resizeEvent(event);
 }
 
-ReportUser TfrmCQBG_OLE::user() const
+ReportUser ReportEditor::user() const
 {
     return {Session().CurrentUserNo, Session().CurrentDeptNo};
 }
 
-bool TfrmCQBG_OLE::FormShow()
+bool ReportEditor::FormShow()
 {
     if (!ReportFile.isEmpty() && !OPENfile(ReportFile))
         return false;
@@ -220,7 +220,7 @@ bool TfrmCQBG_OLE::FormShow()
     return true;
 }
 
-bool TfrmCQBG_OLE::OPENfile(const QString &fileName)
+bool ReportEditor::OPENfile(const QString &fileName)
 {
     office::LibreOffice office;
     if (!office.available() && !office::officeWindowFactory()) {
@@ -247,7 +247,7 @@ bool TfrmCQBG_OLE::OPENfile(const QString &fileName)
     return false;
 }
 
-void TfrmCQBG_OLE::showDocument(office::ReportDocument document)
+void ReportEditor::showDocument(office::ReportDocument document)
 {
     office::LibreOffice office;
     document.show(office::MakeOfficeWindow(), office);
@@ -255,7 +255,7 @@ void TfrmCQBG_OLE::showDocument(office::ReportDocument document)
     lblState->setText(QStringLiteral("文书已在文字处理软件中打开。编辑后请在其中保存（Ctrl+S），再点击“保存到数据库”或“另存为”。"));
 }
 
-void TfrmCQBG_OLE::LoadFromDB()
+void ReportEditor::LoadFromDB()
 {
     try {
         ReportStore store(m_edition.connection(), m_edition.kind());
@@ -275,13 +275,12 @@ void TfrmCQBG_OLE::LoadFromDB()
     }
 }
 
-void TfrmCQBG_OLE::tbSaveDBClick()
+void ReportEditor::tbSaveDBClick()
 {
     const QFileInfo file(ReportFile);
     Report.WJM = ReducedReportName(file.isAbsolute() && file.exists() ? file.fileName() : ReportFile);
     {
-        TfrmCQBG_WJM *prompt = m_edition.isNetwork() ? new TfrmCQBG_WJM(m_edition, Report, this)
-                                                     : new TfrmCQBG_WJM_bd(Report, this);
+        auto *prompt = new ReportNamePrompt(m_edition, Report, this);
         prompt->setAttribute(Qt::WA_DeleteOnClose);
         prompt->exec();
     }
@@ -306,7 +305,7 @@ void TfrmCQBG_OLE::tbSaveDBClick()
     }
 }
 
-void TfrmCQBG_OLE::btnSaveClick()
+void ReportEditor::btnSaveClick()
 {
     const QString suggested = ReducedReportName(ReportFile);
     const qsizetype dot = suggested.lastIndexOf(u'.');
@@ -337,12 +336,12 @@ void TfrmCQBG_OLE::btnSaveClick()
     }
 }
 
-void TfrmCQBG_OLE::ToolButton2Click()
+void ReportEditor::ToolButton2Click()
 {
     close();
 }
 
-void TfrmCQBG_OLE::Button2Click()
+void ReportEditor::Button2Click()
 {
     if (m_document) {
         m_document->closeDiscard();
@@ -350,7 +349,7 @@ void TfrmCQBG_OLE::Button2Click()
     }
 }
 
-void TfrmCQBG_OLE::closeEvent(QCloseEvent *event)
+void ReportEditor::closeEvent(QCloseEvent *event)
 {
     // Nothing is asked: what was not saved is dropped with the working copy.
     Button2Click();

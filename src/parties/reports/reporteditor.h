@@ -49,12 +49,12 @@ QString SaveAsFileName(const QString &reportFile, const QDateTime &now);
 // The name prompt "请输入要保存的文书报告名称" (TfrmCQBG_WJM, TfrmCQBG_WJM_bd): three edits
 // filled from the editor's name, document number and remark when the name is not empty;
 // 确定 stores them trimmed, any other way out keeps them.
-class TfrmCQBG_WJM : public QDialog
+class ReportNamePrompt : public QDialog
 {
     Q_OBJECT
 
 public:
-    TfrmCQBG_WJM(const Edition &edition, ReportTexts &texts, QWidget *parent = nullptr);
+    ReportNamePrompt(const Edition &edition, ReportTexts &texts, QWidget *parent = nullptr);
 
     QLineEdit *edtWJMC = nullptr;
     QLineEdit *edtWH = nullptr;
@@ -67,23 +67,16 @@ private:
     ReportTexts &m_texts;
 };
 
-class TfrmCQBG_WJM_bd : public TfrmCQBG_WJM
-{
-    Q_OBJECT
-public:
-    TfrmCQBG_WJM_bd(ReportTexts &texts, QWidget *parent = nullptr) : TfrmCQBG_WJM(Edition::standalone(), texts, parent) {}
-};
-
 // The report editor "文书呈请" (TfrmCQBG_OLE, TfrmCQBG_OLE_bd): opens a template filled for
 // an enterprise, or a stored report, in the office window; stores it in WSBG or saves it as
 // a file. The opener sets the request's fields, then calls FormShow (ShowReportEditor does).
-class TfrmCQBG_OLE : public QDialog
+class ReportEditor : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmCQBG_OLE(const Edition &edition, QWidget *parent = nullptr);
-    ~TfrmCQBG_OLE() override;
+    explicit ReportEditor(const Edition &edition, QWidget *parent = nullptr);
+    ~ReportEditor() override;
 
     const Edition &edition() const { return m_edition; }
 
@@ -127,13 +120,6 @@ private:
     QWidget *Panel3 = nullptr;
     std::optional<office::ReportDocument> m_document;
     qint64 m_reportId = 0;
-};
-
-class TfrmCQBG_OLE_bd : public TfrmCQBG_OLE
-{
-    Q_OBJECT
-public:
-    explicit TfrmCQBG_OLE_bd(QWidget *parent = nullptr) : TfrmCQBG_OLE(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

@@ -68,7 +68,7 @@ bool IsReportDocument(const QString &path)
     return head == compound || head.startsWith(package);
 }
 
-TfrmCQBG::TfrmCQBG(const Edition &edition, QWidget *parent) : QWidget(parent), m_edition(edition)
+ReportLauncher::ReportLauncher(const Edition &edition, QWidget *parent) : QWidget(parent), m_edition(edition)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("TfrmCQBG") : QStringLiteral("TfrmCQBG_bd"));
     setWindowTitle(QStringLiteral("文书呈请"));
@@ -117,18 +117,18 @@ TfrmCQBG::TfrmCQBG(const Edition &edition, QWidget *parent) : QWidget(parent), m
     bottom->addWidget(FlatButton1);
     layout->addLayout(bottom);
 
-    connect(enterprises->btnSearch, &QPushButton::clicked, this, &TfrmCQBG::btnSearchClick);
-    connect(enterprises->DBGrid, &QTableView::clicked, this, &TfrmCQBG::rowClicked);
-    connect(btnok, &QPushButton::clicked, this, &TfrmCQBG::btnokClick);
-    connect(FlatButton1, &QPushButton::clicked, this, &TfrmCQBG::FlatButton1Click);
-    connect(btncpbmb, &QPushButton::clicked, this, &TfrmCQBG::btncpbmbClick);
-    connect(FlatButton2, &QPushButton::clicked, this, &TfrmCQBG::FlatButton2Click);
+    connect(enterprises->btnSearch, &QPushButton::clicked, this, &ReportLauncher::btnSearchClick);
+    connect(enterprises->DBGrid, &QTableView::clicked, this, &ReportLauncher::rowClicked);
+    connect(btnok, &QPushButton::clicked, this, &ReportLauncher::btnokClick);
+    connect(FlatButton1, &QPushButton::clicked, this, &ReportLauncher::FlatButton1Click);
+    connect(btncpbmb, &QPushButton::clicked, this, &ReportLauncher::btncpbmbClick);
+    connect(FlatButton2, &QPushButton::clicked, this, &ReportLauncher::FlatButton2Click);
 
     loadTemplates();
     btnSearchClick();
 }
 
-void TfrmCQBG::loadTemplates()
+void ReportLauncher::loadTemplates()
 {
     for (QAbstractButton *b : m_templateButtons->buttons()) {
         m_templateButtons->removeButton(b);
@@ -144,29 +144,29 @@ void TfrmCQBG::loadTemplates()
     }
 }
 
-int TfrmCQBG::ItemIndex() const
+int ReportLauncher::ItemIndex() const
 {
     return m_templateButtons->checkedId();
 }
 
-void TfrmCQBG::setItemIndex(int index)
+void ReportLauncher::setItemIndex(int index)
 {
     if (QAbstractButton *item = m_templateButtons->button(index))
         item->setChecked(true);
 }
 
-void TfrmCQBG::btnSearchClick()
+void ReportLauncher::btnSearchClick()
 {
     m_chosen.clear();
     enterprises->search();
 }
 
-void TfrmCQBG::rowClicked(const QModelIndex &index)
+void ReportLauncher::rowClicked(const QModelIndex &index)
 {
     m_chosen = enterprises->hasRows() ? enterprises->numberAt(index.row()) : QString();
 }
 
-bool TfrmCQBG::enterpriseChosen()
+bool ReportLauncher::enterpriseChosen()
 {
     if (enterprises->hasRows() && !m_chosen.isEmpty())
         return true;
@@ -174,7 +174,7 @@ bool TfrmCQBG::enterpriseChosen()
     return false;
 }
 
-void TfrmCQBG::btnokClick()
+void ReportLauncher::btnokClick()
 {
     if (!enterpriseChosen())
         return;
@@ -186,7 +186,7 @@ void TfrmCQBG::btnokClick()
     openEditor(m_templates.at(chosen).trimmed());
 }
 
-void TfrmCQBG::FlatButton1Click()
+void ReportLauncher::FlatButton1Click()
 {
     if (!enterpriseChosen())
         return;
@@ -204,28 +204,28 @@ void TfrmCQBG::FlatButton1Click()
     openEditor(QFileInfo(path).absoluteFilePath());
 }
 
-void TfrmCQBG::openEditor(const QString &file)
+void ReportLauncher::openEditor(const QString &file)
 {
     lblts->show();
     lblts->repaint();
     ReportRequest opening;
     opening.ReportFile = file;
     opening.ReportQYBH = m_chosen;
-    const QPointer<TfrmCQBG> self = this;
+    const QPointer<ReportLauncher> self = this;
     ShowReportEditor(m_edition, opening, this);
     if (self) // the notice goes a little later; the screen stays usable meanwhile
         QTimer::singleShot(noticeHideMs, lblts, &QWidget::hide);
 }
 
-void TfrmCQBG::btncpbmbClick()
+void ReportLauncher::btncpbmbClick()
 {
-    execModal(new TfrmCQMB_GL(m_edition));
+    execModal(new SubmissionTemplateMaintenance(m_edition));
     loadTemplates();
 }
 
-void TfrmCQBG::FlatButton2Click()
+void ReportLauncher::FlatButton2Click()
 {
-    execModal(new TfrmQYGL(m_edition));
+    execModal(new EnterpriseRegisterForm(m_edition));
 }
 
 } // namespace bilu

@@ -19,12 +19,12 @@ class EnterpriseFinder;
 // submission template index (or any Word or WPS document) and starts a report in the
 // report editor. 管理文书模版 opens the submission template administration and reads the
 // index again; 管理企业 opens the enterprise register.
-class TfrmCQBG : public QWidget
+class ReportLauncher : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TfrmCQBG(const Edition &edition, QWidget *parent = nullptr);
+    explicit ReportLauncher(const Edition &edition, QWidget *parent = nullptr);
 
     // The enterprise last clicked; emptied by every search and by a click on no row.
     const QString &ChosenQYBH() const { return m_chosen; }
@@ -65,14 +65,6 @@ private:
     QButtonGroup *m_templateButtons = nullptr;
     QWidget *m_templateArea = nullptr;
     QGridLayout *m_templateGrid = nullptr;
-};
-
-class TfrmCQBG_bd : public TfrmCQBG
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmCQBG_bd(QWidget *parent = nullptr) : TfrmCQBG(Edition::standalone(), parent) {}
 };
 
 // The enterprise grid of the launcher and the report query: the picker's columns, then

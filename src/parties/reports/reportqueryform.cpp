@@ -74,7 +74,7 @@ QDateEdit *dayPicker(const QDate &day, const char *name, QWidget *parent)
 
 } // namespace
 
-TfrmCQBG_WSCX::TfrmCQBG_WSCX(const Edition &edition, QWidget *parent)
+ReportQueryForm::ReportQueryForm(const Edition &edition, QWidget *parent)
     : QWidget(parent), m_edition(edition), m_reports(this), m_found(this)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("TfrmCQBG_WSCX") : QStringLiteral("TfrmCQBG_WSCX_bd"));
@@ -87,7 +87,7 @@ TfrmCQBG_WSCX::TfrmCQBG_WSCX(const Edition &edition, QWidget *parent)
     btnSearchClick();
 }
 
-QWidget *TfrmCQBG_WSCX::buildEnterpriseTab()
+QWidget *ReportQueryForm::buildEnterpriseTab()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
@@ -113,18 +113,18 @@ QWidget *TfrmCQBG_WSCX::buildEnterpriseTab()
     reportLayout->addWidget(DBGridEh1);
     layout->addWidget(reportGroup, 2);
 
-    connect(enterprises->btnSearch, &QPushButton::clicked, this, &TfrmCQBG_WSCX::btnSearchClick);
-    connect(enterprises->DBGrid, &QTableView::clicked, this, &TfrmCQBG_WSCX::enterpriseClicked);
+    connect(enterprises->btnSearch, &QPushButton::clicked, this, &ReportQueryForm::btnSearchClick);
+    connect(enterprises->DBGrid, &QTableView::clicked, this, &ReportQueryForm::enterpriseClicked);
     connect(DBGridEh1, &QTableView::clicked, this, [this](const QModelIndex &index) { reportClicked(m_reports, index); });
     for (QTableView *grid : {enterprises->DBGrid, DBGridEh1})
-        connect(grid, &QTableView::doubleClicked, this, &TfrmCQBG_WSCX::doubleClicked);
-    connect(FlatButton1, &QPushButton::clicked, this, &TfrmCQBG_WSCX::FlatButton1Click);
-    connect(FlatButton2, &QPushButton::clicked, this, &TfrmCQBG_WSCX::FlatButton2Click);
-    connect(FlatButton6, &QPushButton::clicked, this, &TfrmCQBG_WSCX::FlatButton6Click);
+        connect(grid, &QTableView::doubleClicked, this, &ReportQueryForm::doubleClicked);
+    connect(FlatButton1, &QPushButton::clicked, this, &ReportQueryForm::FlatButton1Click);
+    connect(FlatButton2, &QPushButton::clicked, this, &ReportQueryForm::FlatButton2Click);
+    connect(FlatButton6, &QPushButton::clicked, this, &ReportQueryForm::FlatButton6Click);
     return page;
 }
 
-QWidget *TfrmCQBG_WSCX::buildReportTab()
+QWidget *ReportQueryForm::buildReportTab()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
@@ -192,29 +192,29 @@ QWidget *TfrmCQBG_WSCX::buildReportTab()
     reportLayout->addWidget(DBGridEh2);
     layout->addWidget(reportGroup, 1);
 
-    connect(FlatButton3, &QPushButton::clicked, this, &TfrmCQBG_WSCX::FlatButton3Click);
+    connect(FlatButton3, &QPushButton::clicked, this, &ReportQueryForm::FlatButton3Click);
     connect(DBGridEh2, &QTableView::clicked, this, [this](const QModelIndex &index) { reportClicked(m_found, index); });
-    connect(DBGridEh2, &QTableView::doubleClicked, this, &TfrmCQBG_WSCX::doubleClicked);
-    connect(FlatButton5, &QPushButton::clicked, this, &TfrmCQBG_WSCX::FlatButton5Click);
-    connect(FlatButton7, &QPushButton::clicked, this, &TfrmCQBG_WSCX::FlatButton7Click);
-    connect(FlatButton4, &QPushButton::clicked, this, &TfrmCQBG_WSCX::FlatButton4Click);
+    connect(DBGridEh2, &QTableView::doubleClicked, this, &ReportQueryForm::doubleClicked);
+    connect(FlatButton5, &QPushButton::clicked, this, &ReportQueryForm::FlatButton5Click);
+    connect(FlatButton7, &QPushButton::clicked, this, &ReportQueryForm::FlatButton7Click);
+    connect(FlatButton4, &QPushButton::clicked, this, &ReportQueryForm::FlatButton4Click);
     return page;
 }
 
-void TfrmCQBG_WSCX::fail(const QString &message)
+void ReportQueryForm::fail(const QString &message)
 {
     ShowMsg(26, message, 0, this);
     CloseWhenIdle(this);
 }
 
-void TfrmCQBG_WSCX::btnSearchClick()
+void ReportQueryForm::btnSearchClick()
 {
     m_chosenQYBH.clear();
     if (enterprises->search() && enterprises->hasRows())
         listReports();
 }
 
-void TfrmCQBG_WSCX::listReports()
+void ReportQueryForm::listReports()
 {
     const BoundSql query = EnterpriseReportsSql(m_chosenQYBH);
     try {
@@ -228,7 +228,7 @@ void TfrmCQBG_WSCX::listReports()
         enterprises->lblResult->clear();
 }
 
-void TfrmCQBG_WSCX::FlatButton3Click()
+void ReportQueryForm::FlatButton3Click()
 {
     // An emptied row count counts as the first tab's does.
     if (edttk1->text().trimmed().isEmpty())
@@ -255,7 +255,7 @@ void TfrmCQBG_WSCX::FlatButton3Click()
         Label8->clear();
 }
 
-void TfrmCQBG_WSCX::enterpriseClicked(const QModelIndex &index)
+void ReportQueryForm::enterpriseClicked(const QModelIndex &index)
 {
     if (!enterprises->hasRows()) {
         m_chosenQYBH.clear();
@@ -265,7 +265,7 @@ void TfrmCQBG_WSCX::enterpriseClicked(const QModelIndex &index)
     listReports();
 }
 
-void TfrmCQBG_WSCX::reportClicked(const RecordTableModel &list, const QModelIndex &index)
+void ReportQueryForm::reportClicked(const RecordTableModel &list, const QModelIndex &index)
 {
     m_chosenXH.clear();
     if (list.rowCount() == 0 || !index.isValid())
@@ -274,14 +274,14 @@ void TfrmCQBG_WSCX::reportClicked(const RecordTableModel &list, const QModelInde
     m_chosenQYBH = list.text(index.row(), QStringLiteral("QYBH"));
 }
 
-void TfrmCQBG_WSCX::doubleClicked()
+void ReportQueryForm::doubleClicked()
 {
     const QString current = enterprises->currentNumber();
     if (enterprises->hasRows() && !current.isEmpty())
         m_chosenQYBH = current;
 }
 
-void TfrmCQBG_WSCX::open(const RecordTableModel &list, const QString &mode)
+void ReportQueryForm::open(const RecordTableModel &list, const QString &mode)
 {
     // Only a report clicked in this opening: never one remembered from an earlier one.
     if (list.rowCount() == 0 || m_chosenXH.isEmpty()) {
@@ -295,37 +295,37 @@ void TfrmCQBG_WSCX::open(const RecordTableModel &list, const QString &mode)
     ShowReportEditor(m_edition, opening, this);
 }
 
-void TfrmCQBG_WSCX::FlatButton2Click()
+void ReportQueryForm::FlatButton2Click()
 {
     open(m_reports, QStringLiteral("2"));
 }
 
-void TfrmCQBG_WSCX::FlatButton6Click()
+void ReportQueryForm::FlatButton6Click()
 {
     open(m_reports, QStringLiteral("9"));
 }
 
-void TfrmCQBG_WSCX::FlatButton5Click()
+void ReportQueryForm::FlatButton5Click()
 {
     open(m_found, QStringLiteral("2"));
 }
 
-void TfrmCQBG_WSCX::FlatButton7Click()
+void ReportQueryForm::FlatButton7Click()
 {
     open(m_found, QStringLiteral("9"));
 }
 
-void TfrmCQBG_WSCX::FlatButton1Click()
+void ReportQueryForm::FlatButton1Click()
 {
     remove(DBGridEh1, m_reports, true);
 }
 
-void TfrmCQBG_WSCX::FlatButton4Click()
+void ReportQueryForm::FlatButton4Click()
 {
     remove(DBGridEh2, m_found, false);
 }
 
-void TfrmCQBG_WSCX::remove(QTableView *grid, RecordTableModel &list, bool relist)
+void ReportQueryForm::remove(QTableView *grid, RecordTableModel &list, bool relist)
 {
     const int row = grid->currentIndex().row();
     if (list.rowCount() == 0 || row < 0 || row >= list.rowCount()) {

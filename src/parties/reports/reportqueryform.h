@@ -22,12 +22,12 @@ class EnterpriseFinder;
 // document number and day of creation. Both open the report chosen in the report editor
 // to change it (查看) or to store a copy (复制; for another enterprise: click the report,
 // then that enterprise), and delete a report: an officer deletes his own, admin any.
-class TfrmCQBG_WSCX : public QWidget
+class ReportQueryForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TfrmCQBG_WSCX(const Edition &edition, QWidget *parent = nullptr);
+    explicit ReportQueryForm(const Edition &edition, QWidget *parent = nullptr);
 
     // The enterprise whose reports the first tab lists and that 查看 and 复制 hand on.
     const QString &ChosenQYBH() const { return m_chosenQYBH; }
@@ -84,14 +84,6 @@ private:
     QString m_chosenXH;
     RecordTableModel m_reports;
     RecordTableModel m_found;
-};
-
-class TfrmCQBG_WSCX_bd : public TfrmCQBG_WSCX
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmCQBG_WSCX_bd(QWidget *parent = nullptr) : TfrmCQBG_WSCX(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

@@ -37,7 +37,7 @@ void setBlankPreviewShower(BlankPreviewShower s)
     shower() = std::move(s);
 }
 
-TfrmKBBL::TfrmKBBL(EditionKind edition, QWidget *parent) : TSkinFormmin(parent), m_edition(edition)
+BlankRecordForm::BlankRecordForm(EditionKind edition, QWidget *parent) : TSkinFormmin(parent), m_edition(edition)
 {
     setObjectName(edition == EditionKind::Network ? QStringLiteral("frmKBBL") : QStringLiteral("frmKBBL_bd"));
     setWindowTitle(QStringLiteral("空白笔录"));
@@ -79,15 +79,15 @@ TfrmKBBL::TfrmKBBL(EditionKind edition, QWidget *parent) : TSkinFormmin(parent),
     grid->addLayout(buttons, 2, 0, 1, 3);
     setFixedSize(330, 170);
 
-    connect(FlatButton2, &QPushButton::clicked, this, &TfrmKBBL::btnPrintsClick);
-    connect(FlatButton1, &QPushButton::clicked, this, &TfrmKBBL::btnExitClick);
+    connect(FlatButton2, &QPushButton::clicked, this, &BlankRecordForm::btnPrintsClick);
+    connect(FlatButton1, &QPushButton::clicked, this, &BlankRecordForm::btnExitClick);
     loadCategories();
 }
 
 // The network edition offers the user's and the administrator's categories (the first
 // chosen), the standalone one the user's list file (谈话笔录 chosen when it is there). A
 // list that cannot be read stays empty: a category can still be typed.
-void TfrmKBBL::loadCategories()
+void BlankRecordForm::loadCategories()
 {
     cmbBLLB->clear();
     if (m_edition == EditionKind::Network) {
@@ -109,7 +109,7 @@ void TfrmKBBL::loadCategories()
     SelectComboByText(cmbBLLB, QStringLiteral("谈话笔录"));
 }
 
-void TfrmKBBL::showEvent(QShowEvent *event)
+void BlankRecordForm::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
@@ -118,7 +118,7 @@ void TfrmKBBL::showEvent(QShowEvent *event)
     TSkinFormmin::showEvent(event);
 }
 
-void TfrmKBBL::btnPrintsClick()
+void BlankRecordForm::btnPrintsClick()
 {
     if (m_edition == EditionKind::Standalone && cmbBLLB->currentText().isEmpty()) {
         notice(QStringLiteral("请选择笔录类别！"), MsgIcon::Information, this);
@@ -139,7 +139,7 @@ void TfrmKBBL::btnPrintsClick()
     layout.blmc.clear();
 
     // A new preview at every 打印, composed for the category now chosen.
-    TfrmDYYL *preview = m_edition == EditionKind::Network ? new TfrmDYYL_kb(pages, this) : new TfrmDYYL_kb_bd(pages, this);
+    auto *preview = new PreviewWindow(BlankSheet{pages, m_edition}, this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     if (shower())
         shower()(preview);
@@ -147,7 +147,7 @@ void TfrmKBBL::btnPrintsClick()
         preview->exec();
 }
 
-void TfrmKBBL::btnExitClick()
+void BlankRecordForm::btnExitClick()
 {
     close();
 }

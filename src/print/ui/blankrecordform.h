@@ -10,17 +10,17 @@ class QPushButton;
 
 namespace bilu {
 
-class TfrmDYYL;
+class PreviewWindow;
 
 // "空白笔录": prints blank record sheets to fill in by hand. The officer chooses a category
 // and a number of pages; 打印 opens a new blank preview of them over the form, which stays
 // for further sheets. The record lists open it, one instance, modeless and on top.
-class TfrmKBBL : public TSkinFormmin
+class BlankRecordForm : public TSkinFormmin
 {
     Q_OBJECT
 
 public:
-    explicit TfrmKBBL(EditionKind edition, QWidget *parent = nullptr);
+    explicit BlankRecordForm(EditionKind edition, QWidget *parent = nullptr);
 
     void btnPrintsClick();   // 打印
     void btnExitClick();     // 退出
@@ -46,18 +46,9 @@ private:
     bool m_placed = false;
 };
 
-// The standalone edition's form.
-class TfrmKBBL_bd : public TfrmKBBL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmKBBL_bd(QWidget *parent = nullptr) : TfrmKBBL(EditionKind::Standalone, parent) {}
-};
-
 // What 打印 does with the preview it made, replaceable so that tests see it without a
 // modal loop; an empty function shows it modally.
-using BlankPreviewShower = std::function<void(TfrmDYYL *)>;
+using BlankPreviewShower = std::function<void(PreviewWindow *)>;
 void setBlankPreviewShower(BlankPreviewShower shower);
 
 } // namespace bilu

@@ -74,13 +74,18 @@ QString pageText(const report::DisplayPage &page)
 
 } // namespace
 
-TfrmDYYL::TfrmDYYL(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner)
-    : TfrmDYYL(profile, edition, std::move(record), owner, std::nullopt)
+PreviewWindow::PreviewWindow(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner)
+    : PreviewWindow(profile, edition, std::move(record), owner, std::nullopt)
 {
 }
 
-TfrmDYYL::TfrmDYYL(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner,
-                   std::optional<BlankSheet> blank)
+PreviewWindow::PreviewWindow(const BlankSheet &blank, QWidget *owner)
+    : PreviewWindow(BlankPreviewProfile(), blank.edition, {}, owner, blank)
+{
+}
+
+PreviewWindow::PreviewWindow(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner,
+                             std::optional<BlankSheet> blank)
     : QDialog(owner), m_profile(profile), m_edition(edition),
       m_document(std::make_unique<PreviewDocument>(profile, std::move(record), m_measurer, blank))
 {
@@ -98,9 +103,9 @@ TfrmDYYL::TfrmDYYL(const PreviewProfile &profile, EditionKind edition, PrintReco
     setWindowState(Qt::WindowMaximized);
 }
 
-TfrmDYYL::~TfrmDYYL() = default;
+PreviewWindow::~PreviewWindow() = default;
 
-QToolButton *TfrmDYYL::toolButton(const char *name, const QString &hint, const QIcon &icon, const QString &text)
+QToolButton *PreviewWindow::toolButton(const char *name, const QString &hint, const QIcon &icon, const QString &text)
 {
     auto *button = new QToolButton(ToolBar);
     button->setObjectName(QLatin1String(name));
@@ -113,7 +118,7 @@ QToolButton *TfrmDYYL::toolButton(const char *name, const QString &hint, const Q
     return button;
 }
 
-void TfrmDYYL::buildWindow()
+void PreviewWindow::buildWindow()
 {
     QStyle *s = style();
     auto *layout = new QVBoxLayout(this);
@@ -273,7 +278,7 @@ void TfrmDYYL::buildWindow()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [&](const char *name, const QString &text, void (TfrmDYYL::*slot)()) {
+    auto item = [&](const char *name, const QString &text, void (PreviewWindow::*slot)()) {
         QAction *action = PopupMenu1->addAction(text);
         action->setObjectName(QLatin1String(name));
         if (slot)
@@ -281,36 +286,36 @@ void TfrmDYYL::buildWindow()
         else
             action->setEnabled(false);
     };
-    item("P1", QStringLiteral("打印(&P)"), &TfrmDYYL::ToolButton1Click);
-    item("PDF1", QStringLiteral("导出PDF文件"), &TfrmDYYL::ToolButton11Click);
-    item("JPG1", QStringLiteral("导出JPG图片"), &TfrmDYYL::ToolButton4Click);
-    item("WORD1", QStringLiteral("导出WORD文件"), m_profile.documentExport ? &TfrmDYYL::ToolButton12Click : nullptr);
-    item("N1", QStringLiteral("查找"), &TfrmDYYL::ToolButton3Click);
+    item("P1", QStringLiteral("打印(&P)"), &PreviewWindow::ToolButton1Click);
+    item("PDF1", QStringLiteral("导出PDF文件"), &PreviewWindow::ToolButton11Click);
+    item("JPG1", QStringLiteral("导出JPG图片"), &PreviewWindow::ToolButton4Click);
+    item("WORD1", QStringLiteral("导出WORD文件"), m_profile.documentExport ? &PreviewWindow::ToolButton12Click : nullptr);
+    item("N1", QStringLiteral("查找"), &PreviewWindow::ToolButton3Click);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    item("N3", QStringLiteral("放大"), &TfrmDYYL::ToolButton6Click);
-    item("N4", QStringLiteral("缩小"), &TfrmDYYL::ToolButton7Click);
-    item("N5", QStringLiteral("全屏"), &TfrmDYYL::ToolButton8Click);
+    item("N3", QStringLiteral("放大"), &PreviewWindow::ToolButton6Click);
+    item("N4", QStringLiteral("缩小"), &PreviewWindow::ToolButton7Click);
+    item("N5", QStringLiteral("全屏"), &PreviewWindow::ToolButton8Click);
     frxPreview1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(frxPreview1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(frxPreview1->mapToGlobal(at)); });
 
-    connect(ToolButton1, &QToolButton::clicked, this, &TfrmDYYL::ToolButton1Click);
-    connect(ToolButton11, &QToolButton::clicked, this, &TfrmDYYL::ToolButton11Click);
-    connect(ToolButton4, &QToolButton::clicked, this, &TfrmDYYL::ToolButton4Click);
-    connect(ToolButton12, &QToolButton::clicked, this, &TfrmDYYL::ToolButton12Click);
-    connect(ToolButton23, &QToolButton::clicked, this, &TfrmDYYL::ToolButton23Click);
-    connect(ToolButton3, &QToolButton::clicked, this, &TfrmDYYL::ToolButton3Click);
-    connect(ToolButton6, &QToolButton::clicked, this, &TfrmDYYL::ToolButton6Click);
-    connect(ToolButton7, &QToolButton::clicked, this, &TfrmDYYL::ToolButton7Click);
-    connect(ZoomCB, &QComboBox::activated, this, &TfrmDYYL::ZoomCBClick);
-    connect(ToolButton8, &QToolButton::clicked, this, &TfrmDYYL::ToolButton8Click);
-    connect(ToolButton13, &QToolButton::clicked, this, &TfrmDYYL::ToolButton13Click);
-    connect(ToolButton9, &QToolButton::clicked, this, &TfrmDYYL::ToolButton9Click);
-    connect(ToolButton20, &QToolButton::clicked, this, &TfrmDYYL::ToolButton20Click);
-    connect(ToolButton10, &QToolButton::clicked, this, &TfrmDYYL::ToolButton10Click);
-    connect(btnbrowse, &QToolButton::clicked, this, &TfrmDYYL::ToolButton20Click);
-    connect(ToolButton14, &QToolButton::clicked, this, &TfrmDYYL::ToolButton14Click);
-    connect(lblQMSZ, &QLabel::linkActivated, this, &TfrmDYYL::lblQMSZClick);
+    connect(ToolButton1, &QToolButton::clicked, this, &PreviewWindow::ToolButton1Click);
+    connect(ToolButton11, &QToolButton::clicked, this, &PreviewWindow::ToolButton11Click);
+    connect(ToolButton4, &QToolButton::clicked, this, &PreviewWindow::ToolButton4Click);
+    connect(ToolButton12, &QToolButton::clicked, this, &PreviewWindow::ToolButton12Click);
+    connect(ToolButton23, &QToolButton::clicked, this, &PreviewWindow::ToolButton23Click);
+    connect(ToolButton3, &QToolButton::clicked, this, &PreviewWindow::ToolButton3Click);
+    connect(ToolButton6, &QToolButton::clicked, this, &PreviewWindow::ToolButton6Click);
+    connect(ToolButton7, &QToolButton::clicked, this, &PreviewWindow::ToolButton7Click);
+    connect(ZoomCB, &QComboBox::activated, this, &PreviewWindow::ZoomCBClick);
+    connect(ToolButton8, &QToolButton::clicked, this, &PreviewWindow::ToolButton8Click);
+    connect(ToolButton13, &QToolButton::clicked, this, &PreviewWindow::ToolButton13Click);
+    connect(ToolButton9, &QToolButton::clicked, this, &PreviewWindow::ToolButton9Click);
+    connect(ToolButton20, &QToolButton::clicked, this, &PreviewWindow::ToolButton20Click);
+    connect(ToolButton10, &QToolButton::clicked, this, &PreviewWindow::ToolButton10Click);
+    connect(btnbrowse, &QToolButton::clicked, this, &PreviewWindow::ToolButton20Click);
+    connect(ToolButton14, &QToolButton::clicked, this, &PreviewWindow::ToolButton14Click);
+    connect(lblQMSZ, &QLabel::linkActivated, this, &PreviewWindow::lblQMSZClick);
     connect(Button1, &QToolButton::clicked, this, &QDialog::close);
     auto navigate = [this](void (PageView::*move)()) {
         return [this, move] {
@@ -322,24 +327,24 @@ void TfrmDYYL::buildWindow()
     connect(ToolButton16, &QToolButton::clicked, this, navigate(&PageView::prior));
     connect(ToolButton17, &QToolButton::clicked, this, navigate(&PageView::next));
     connect(ToolButton18, &QToolButton::clicked, this, navigate(&PageView::last));
-    connect(cmbpage, &QLineEdit::returnPressed, this, &TfrmDYYL::goToTypedPage);
-    connect(frxPreview1, &PageView::pageChanged, this, &TfrmDYYL::ShowPageStatus);
-    connect(frxPreview1, &PageView::clicked, this, &TfrmDYYL::ShowPageStatus);
-    connect(frxPreview1->verticalScrollBar(), &QScrollBar::valueChanged, this, &TfrmDYYL::ShowPageStatus);
+    connect(cmbpage, &QLineEdit::returnPressed, this, &PreviewWindow::goToTypedPage);
+    connect(frxPreview1, &PageView::pageChanged, this, &PreviewWindow::ShowPageStatus);
+    connect(frxPreview1, &PageView::clicked, this, &PreviewWindow::ShowPageStatus);
+    connect(frxPreview1->verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewWindow::ShowPageStatus);
     connect(thumbnails, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         frxPreview1->setPage(thumbnails->row(item) + 1);
         ShowPageStatus();
     });
-    connect(findText, &QLineEdit::returnPressed, this, &TfrmDYYL::findNext);
-    connect(findButton, &QPushButton::clicked, this, &TfrmDYYL::findNext);
-    connect(ZoomCB->lineEdit(), &QLineEdit::returnPressed, this, &TfrmDYYL::ZoomCBClick);
+    connect(findText, &QLineEdit::returnPressed, this, &PreviewWindow::findNext);
+    connect(findButton, &QPushButton::clicked, this, &PreviewWindow::findNext);
+    connect(ZoomCB->lineEdit(), &QLineEdit::returnPressed, this, &PreviewWindow::ZoomCBClick);
 
     auto *print = new QShortcut(QKeySequence::Print, this);
-    connect(print, &QShortcut::activated, this, &TfrmDYYL::ToolButton1Click);
+    connect(print, &QShortcut::activated, this, &PreviewWindow::ToolButton1Click);
     auto *find = new QShortcut(QKeySequence::Find, this);
-    connect(find, &QShortcut::activated, this, &TfrmDYYL::ToolButton3Click);
+    connect(find, &QShortcut::activated, this, &PreviewWindow::ToolButton3Click);
     auto *again = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(again, &QShortcut::activated, this, &TfrmDYYL::findNext);
+    connect(again, &QShortcut::activated, this, &PreviewWindow::findNext);
 
     // Esc typed into the page box or the zoom box stays there.
     cmbpage->installEventFilter(this);
@@ -352,12 +357,12 @@ void TfrmDYYL::buildWindow()
     btnbrowse->setEnabled(settings);
 }
 
-QString TfrmDYYL::settingsScreen() const
+QString PreviewWindow::settingsScreen() const
 {
     return m_edition == EditionKind::Network ? QStringLiteral("TfrmDYSZ") : QStringLiteral("TfrmDYSZ_bd");
 }
 
-void TfrmDYYL::compose(bool opening)
+void PreviewWindow::compose(bool opening)
 {
     try {
         if (opening)
@@ -370,7 +375,7 @@ void TfrmDYYL::compose(bool opening)
     showPages();
 }
 
-void TfrmDYYL::showPages()
+void PreviewWindow::showPages()
 {
     frxPreview1->setPages(m_document->pages());
     frxPreview1->setPage(1);
@@ -383,20 +388,20 @@ void TfrmDYYL::showPages()
     ShowPageStatus();
 }
 
-void TfrmDYYL::ShowPageStatus()
+void PreviewWindow::ShowPageStatus()
 {
     const int page = frxPreview1->currentPage();
     cmbpage->setText(QString::number(page));
     statusPage->setText(QStringLiteral("页 %1 / %2").arg(page).arg(frxPreview1->pageCount()));
 }
 
-void TfrmDYYL::ShowZoomText()
+void PreviewWindow::ShowZoomText()
 {
     ZoomCB->setEditText(QString::number(std::lround(frxPreview1->zoom() * 100)) + u'%');
 }
 
 // A page number typed into the box; numbers outside the pages go to the first or last.
-void TfrmDYYL::goToTypedPage()
+void PreviewWindow::goToTypedPage()
 {
     bool ok = false;
     const int typed = cmbpage->text().toInt(&ok);
@@ -408,19 +413,19 @@ void TfrmDYYL::goToTypedPage()
     ShowPageStatus();
 }
 
-void TfrmDYYL::ToolButton6Click()
+void PreviewWindow::ToolButton6Click()
 {
     frxPreview1->setZoom(frxPreview1->zoom() + 0.25);
     ShowZoomText();
 }
 
-void TfrmDYYL::ToolButton7Click()
+void PreviewWindow::ToolButton7Click()
 {
     frxPreview1->setZoom(frxPreview1->zoom() - 0.25);
     ShowZoomText();
 }
 
-void TfrmDYYL::ZoomCBClick()
+void PreviewWindow::ZoomCBClick()
 {
     frxPreview1->setFocus();
     const int index = ZoomCB->currentIndex();
@@ -441,22 +446,22 @@ void TfrmDYYL::ZoomCBClick()
             frxPreview1->setZoom(percent / 100);
     }
     // The box shows the zoom the view took, once the choice has been handled.
-    QMetaObject::invokeMethod(this, &TfrmDYYL::ShowZoomText, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &PreviewWindow::ShowZoomText, Qt::QueuedConnection);
 }
 
-void TfrmDYYL::ToolButton8Click()
+void PreviewWindow::ToolButton8Click()
 {
     setFullScreen(!m_fullScreen, true);
 }
 
-void TfrmDYYL::ToggleFullScreen()
+void PreviewWindow::ToggleFullScreen()
 {
     setFullScreen(!m_fullScreen, false);
 }
 
 // One full-screen state for both ways in and out: leaving it restores the window and the
 // bars as they were when it began.
-void TfrmDYYL::setFullScreen(bool on, bool withStatusBar)
+void PreviewWindow::setFullScreen(bool on, bool withStatusBar)
 {
     if (on == m_fullScreen)
         return;
@@ -476,7 +481,7 @@ void TfrmDYYL::setFullScreen(bool on, bool withStatusBar)
     m_fullScreen = on;
 }
 
-void TfrmDYYL::ToolButton13Click()
+void PreviewWindow::ToolButton13Click()
 {
     if (ToolButton13->isChecked()) {
         ToolButton9->setChecked(false);
@@ -485,7 +490,7 @@ void TfrmDYYL::ToolButton13Click()
     sidePanel->setVisible(ToolButton13->isChecked());
 }
 
-void TfrmDYYL::ToolButton9Click()
+void PreviewWindow::ToolButton9Click()
 {
     if (ToolButton9->isChecked()) {
         ToolButton13->setChecked(false);
@@ -494,7 +499,7 @@ void TfrmDYYL::ToolButton9Click()
     sidePanel->setVisible(ToolButton9->isChecked());
 }
 
-void TfrmDYYL::ToolButton14Click()
+void PreviewWindow::ToolButton14Click()
 {
     plQM->setVisible(!plQM->isVisible());
     if (plQM->isVisible()) {
@@ -503,7 +508,7 @@ void TfrmDYYL::ToolButton14Click()
     }
 }
 
-void TfrmDYYL::placeSignaturePanel()
+void PreviewWindow::placeSignaturePanel()
 {
     const int screenWidth = screen() ? screen()->geometry().width() : width();
     const int panelWidth = std::min(screenWidth - 20, width() - 20);
@@ -511,7 +516,7 @@ void TfrmDYYL::placeSignaturePanel()
     plQM->setGeometry(10, top.y() + 5, std::max(100, panelWidth), plQM->sizeHint().height());
 }
 
-void TfrmDYYL::lblQMSZClick()
+void PreviewWindow::lblQMSZClick()
 {
     try {
         m_document->saveSignatureSentence(moQM->toPlainText());
@@ -521,7 +526,7 @@ void TfrmDYYL::lblQMSZClick()
     }
 }
 
-void TfrmDYYL::ToolButton20Click()
+void PreviewWindow::ToolButton20Click()
 {
     QPointer<QWidget> form = CreateScreen(settingsScreen());
     if (!form)
@@ -541,7 +546,7 @@ void TfrmDYYL::ToolButton20Click()
         showPages();
 }
 
-void TfrmDYYL::ToolButton3Click()
+void PreviewWindow::ToolButton3Click()
 {
     findBar->show();
     findText->setFocus();
@@ -549,7 +554,7 @@ void TfrmDYYL::ToolButton3Click()
 }
 
 // The next page from the current one holding the text, round to the first.
-void TfrmDYYL::findNext()
+void PreviewWindow::findNext()
 {
     const QString wanted = findText->text();
     const int count = frxPreview1->pageCount();
@@ -567,7 +572,7 @@ void TfrmDYYL::findNext()
     ShowMsg(24, QStringLiteral("没有找到“%1”").arg(wanted), 0, this);
 }
 
-void TfrmDYYL::ToolButton1Click()
+void PreviewWindow::ToolButton1Click()
 {
     if (m_document->pages().isEmpty())
         return;
@@ -580,7 +585,7 @@ void TfrmDYYL::ToolButton1Click()
     printTo(printer);
 }
 
-void TfrmDYYL::ToolButton10Click()
+void PreviewWindow::ToolButton10Click()
 {
     QPrinter printer(QPrinter::HighResolution);
     if (m_pageLayout)
@@ -589,7 +594,7 @@ void TfrmDYYL::ToolButton10Click()
         m_pageLayout = printer.pageLayout();
 }
 
-void TfrmDYYL::printTo(QPrinter &printer)
+void PreviewWindow::printTo(QPrinter &printer)
 {
     try {
         const bool range = printer.printRange() == QPrinter::PageRange;
@@ -599,17 +604,17 @@ void TfrmDYYL::printTo(QPrinter &printer)
     }
 }
 
-void TfrmDYYL::ToolButton11Click()
+void PreviewWindow::ToolButton11Click()
 {
     exportPages(QStringLiteral(".pdf"));
 }
 
-void TfrmDYYL::ToolButton4Click()
+void PreviewWindow::ToolButton4Click()
 {
     exportPages(QStringLiteral(".jpg"));
 }
 
-void TfrmDYYL::exportPages(const QString &extension)
+void PreviewWindow::exportPages(const QString &extension)
 {
     if (m_document->pages().isEmpty())
         return;
@@ -637,7 +642,7 @@ void TfrmDYYL::exportPages(const QString &extension)
 // The stored record (or the blank sheet) into a Word document made from the category's
 // template, opened in the desktop's office program afterwards. A failure writes nothing
 // and closes the preview; a missing template leaves it open.
-void TfrmDYYL::ToolButton12Click()
+void PreviewWindow::ToolButton12Click()
 {
     if (!m_profile.documentExport)
         return;
@@ -690,12 +695,12 @@ void TfrmDYYL::ToolButton12Click()
     desktopOpener().openFile(target);
 }
 
-void TfrmDYYL::ToolButton23Click()
+void PreviewWindow::ToolButton23Click()
 {
     desktopOpener().openFile(m_document->exportFolder());
 }
 
-void TfrmDYYL::keyPressEvent(QKeyEvent *event)
+void PreviewWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F11) {
         ToggleFullScreen();
@@ -705,7 +710,7 @@ void TfrmDYYL::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);   // Esc closes
 }
 
-bool TfrmDYYL::eventFilter(QObject *watched, QEvent *event)
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         if (watched == findText)
@@ -715,7 +720,7 @@ bool TfrmDYYL::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmDYYL::resizeEvent(QResizeEvent *event)
+void PreviewWindow::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     if (plQM->isVisible())
@@ -743,12 +748,7 @@ void ShowRecordPreview(const PreviewProfile &profile, EditionKind edition, Print
         previewOpener()(profile, edition, std::move(record), owner);
         return;
     }
-    const bool network = edition == EditionKind::Network;
-    TfrmDYYL *window = nullptr;
-    if (&profile == &StatementPreviewProfile())
-        window = network ? new TfrmDYYL_CSBL(std::move(record), owner) : new TfrmDYYL_CSBL_bd(std::move(record), owner);
-    else
-        window = network ? new TfrmDYYL(profile, edition, std::move(record), owner) : new TfrmDYYL_bd(profile, std::move(record), owner);
+    auto *window = new PreviewWindow(profile, edition, std::move(record), owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->exec();
 }

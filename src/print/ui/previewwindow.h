@@ -36,15 +36,18 @@ class PageView;
 // The print preview "预览" of a record: the pages composed from the user's print layout
 // and the open record, with printing, PDF and JPEG export, zoom, paging, full screen and
 // the signature prompt. One window for every record kind (the profile) and both editions.
-class TfrmDYYL : public QDialog
+class PreviewWindow : public QDialog
 {
     Q_OBJECT
 
 public:
     // Composes the pages at once; a layout value that stops the composition is shown and
     // the window opens without pages.
-    TfrmDYYL(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner = nullptr);
-    ~TfrmDYYL() override;
+    PreviewWindow(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner = nullptr);
+    // The blank-record preview "空白笔录": a blank sheet of the category in PrintLayout.lb
+    // over the sheet's pages, in the sheet's edition.
+    explicit PreviewWindow(const BlankSheet &blank, QWidget *owner = nullptr);
+    ~PreviewWindow() override;
 
     PreviewDocument &document() { return *m_document; }
     const PreviewProfile &profile() const { return m_profile; }
@@ -79,15 +82,15 @@ public:
     void ShowZoomText();
 
 protected:
-    // A blank sheet's window: its pages from the sheet, no record.
-    TfrmDYYL(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner,
-             std::optional<BlankSheet> blank);
-
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A blank sheet's window: its pages from the sheet, no record.
+    PreviewWindow(const PreviewProfile &profile, EditionKind edition, PrintRecordReader record, QWidget *owner,
+                  std::optional<BlankSheet> blank);
+
     void buildWindow();
     void compose(bool opening);
     void showPages();
@@ -150,71 +153,6 @@ private:
     QPlainTextEdit *moQM = nullptr;
     QPlainTextEdit *moSJ = nullptr;
     QLabel *lblQMSZ = nullptr;
-};
-
-// The standalone edition's window.
-class TfrmDYYL_bd : public TfrmDYYL
-{
-    Q_OBJECT
-
-public:
-    TfrmDYYL_bd(const PreviewProfile &profile, PrintRecordReader record, QWidget *owner = nullptr)
-        : TfrmDYYL(profile, EditionKind::Standalone, std::move(record), owner)
-    {
-    }
-};
-
-// The statement-and-defence record's windows.
-class TfrmDYYL_CSBL : public TfrmDYYL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmDYYL_CSBL(PrintRecordReader record, QWidget *owner = nullptr)
-        : TfrmDYYL_CSBL(EditionKind::Network, std::move(record), owner)
-    {
-    }
-
-protected:
-    TfrmDYYL_CSBL(EditionKind edition, PrintRecordReader record, QWidget *owner)
-        : TfrmDYYL(StatementPreviewProfile(), edition, std::move(record), owner)
-    {
-    }
-};
-
-class TfrmDYYL_CSBL_bd : public TfrmDYYL_CSBL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmDYYL_CSBL_bd(PrintRecordReader record, QWidget *owner = nullptr)
-        : TfrmDYYL_CSBL(EditionKind::Standalone, std::move(record), owner)
-    {
-    }
-};
-
-// The blank-record previews "空白笔录": a blank sheet of the category in
-// PrintLayout.lb over that many pages.
-class TfrmDYYL_kb : public TfrmDYYL
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmDYYL_kb(int pages, QWidget *owner = nullptr) : TfrmDYYL_kb(EditionKind::Network, pages, owner) {}
-
-protected:
-    TfrmDYYL_kb(EditionKind edition, int pages, QWidget *owner)
-        : TfrmDYYL(BlankPreviewProfile(), edition, {}, owner, BlankSheet{pages, edition})
-    {
-    }
-};
-
-class TfrmDYYL_kb_bd : public TfrmDYYL_kb
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmDYYL_kb_bd(int pages, QWidget *owner = nullptr) : TfrmDYYL_kb(EditionKind::Standalone, pages, owner) {}
 };
 
 // Shows a record's preview modally over its owner, in the window of the edition; the

@@ -137,7 +137,7 @@ QPixmap examplePage()
 
 } // namespace
 
-TfrmDYSZ::TfrmDYSZ(const Edition &edition, QWidget *parent) : QDialog(parent), m_layout(Session().PrintLayout)
+PrintSettingsForm::PrintSettingsForm(const Edition &edition, QWidget *parent) : QDialog(parent), m_layout(Session().PrintLayout)
 {
     setObjectName(edition.isNetwork() ? QStringLiteral("TfrmDYSZ") : QStringLiteral("TfrmDYSZ_bd"));
     setWindowTitle(QStringLiteral("笔录样式设置"));
@@ -156,7 +156,7 @@ TfrmDYSZ::TfrmDYSZ(const Edition &edition, QWidget *parent) : QDialog(parent), m
     resize(1246, 667);
 }
 
-QLineEdit *TfrmDYSZ::edit(const QString &key, int width, const QString &name)
+QLineEdit *PrintSettingsForm::edit(const QString &key, int width, const QString &name)
 {
     auto *e = new QLineEdit(this);
     e->setObjectName(name.isEmpty() ? QStringLiteral("edt") + key : name);
@@ -166,7 +166,7 @@ QLineEdit *TfrmDYSZ::edit(const QString &key, int width, const QString &name)
     return e;
 }
 
-QComboBox *TfrmDYSZ::list(const QString &key, const QStringList &entries, int width, const QString &name)
+QComboBox *PrintSettingsForm::list(const QString &key, const QStringList &entries, int width, const QString &name)
 {
     auto *c = new QComboBox(this);
     c->setObjectName(name.isEmpty() ? QStringLiteral("cmb") + key : name);
@@ -178,7 +178,7 @@ QComboBox *TfrmDYSZ::list(const QString &key, const QStringList &entries, int wi
     return c;
 }
 
-QCheckBox *TfrmDYSZ::tick(const QString &key, const QString &caption, const QString &name)
+QCheckBox *PrintSettingsForm::tick(const QString &key, const QString &caption, const QString &name)
 {
     auto *c = new QCheckBox(caption, this);
     c->setObjectName(name.isEmpty() ? QStringLiteral("chk") + key : name);
@@ -186,7 +186,7 @@ QCheckBox *TfrmDYSZ::tick(const QString &key, const QString &caption, const QStr
     return c;
 }
 
-void TfrmDYSZ::buildWindow()
+void PrintSettingsForm::buildWindow()
 {
     const QStringList fonts = fontNameList();
     const QStringList sizes = TypeSizeNames();
@@ -433,24 +433,24 @@ void TfrmDYSZ::buildWindow()
             box->setContentsMargins(6, 2, 6, 2);
     }
 
-    connect(btnSave, &QPushButton::clicked, this, &TfrmDYSZ::btnSaveClick);
+    connect(btnSave, &QPushButton::clicked, this, &PrintSettingsForm::btnSaveClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button1, &QPushButton::clicked, this, &TfrmDYSZ::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TfrmDYSZ::Button2Click);
-    connect(Button7, &QPushButton::clicked, this, &TfrmDYSZ::Button2Click);
-    connect(Button5, &QPushButton::clicked, this, &TfrmDYSZ::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &TfrmDYSZ::Button5Click);
-    connect(Button3, &QPushButton::clicked, this, &TfrmDYSZ::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TfrmDYSZ::Button4Click);
+    connect(Button1, &QPushButton::clicked, this, &PrintSettingsForm::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &PrintSettingsForm::Button2Click);
+    connect(Button7, &QPushButton::clicked, this, &PrintSettingsForm::Button2Click);
+    connect(Button5, &QPushButton::clicked, this, &PrintSettingsForm::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &PrintSettingsForm::Button5Click);
+    connect(Button3, &QPushButton::clicked, this, &PrintSettingsForm::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &PrintSettingsForm::Button4Click);
     for (const auto &pair : AlignedPairs) {
         const QString prefix = QString::fromUtf16(pair.first);
         auto *alignList = qobject_cast<QComboBox *>(m_controls.value(QString::fromUtf16(pair.second)));
         connect(alignList, &QComboBox::currentTextChanged, this, [this, prefix] { applyAlignment(prefix); });
     }
-    connect(signaturePlace, &QComboBox::activated, this, &TfrmDYSZ::signaturePlaceChanged);
+    connect(signaturePlace, &QComboBox::activated, this, &PrintSettingsForm::signaturePlaceChanged);
 }
 
-void TfrmDYSZ::fillControls(bool restoring)
+void PrintSettingsForm::fillControls(bool restoring)
 {
     const PrintLayout &l = m_layout;
     if (!restoring) {
@@ -478,7 +478,7 @@ void TfrmDYSZ::fillControls(bool restoring)
         qobject_cast<QLineEdit *>(m_controls.value(QStringLiteral("blmc")))->setText(l.lb);
 }
 
-void TfrmDYSZ::fillItems(const QStringList &items)
+void PrintSettingsForm::fillItems(const QStringList &items)
 {
     qDeleteAll(m_itemBoxes);
     m_itemBoxes.clear();
@@ -507,7 +507,7 @@ void TfrmDYSZ::fillItems(const QStringList &items)
     GroupBox6->setFixedHeight(bottom);
 }
 
-void TfrmDYSZ::applyAlignment(const QString &prefix)
+void PrintSettingsForm::applyAlignment(const QString &prefix)
 {
     for (const auto &pair : AlignedPairs) {
         if (prefix != QStringView(pair.first))
@@ -520,7 +520,7 @@ void TfrmDYSZ::applyAlignment(const QString &prefix)
     }
 }
 
-void TfrmDYSZ::signaturePlaceChanged()
+void PrintSettingsForm::signaturePlaceChanged()
 {
     if (controlText(m_controls.value(QStringLiteral("thnr_qm_wz"))) == u"每页尾部")
         return;
@@ -530,12 +530,12 @@ void TfrmDYSZ::signaturePlaceChanged()
     m_layout.footer_ym_top = QStringLiteral("0");
 }
 
-LayoutScope TfrmDYSZ::scope() const
+LayoutScope PrintSettingsForm::scope() const
 {
     return m_perCategory->isChecked() ? LayoutScope::PerCategory : LayoutScope::Uniform;
 }
 
-void TfrmDYSZ::btnSaveClick()
+void PrintSettingsForm::btnSaveClick()
 {
     PrintSettingsValues values;
     values.scope = scope();
@@ -573,7 +573,7 @@ void TfrmDYSZ::btnSaveClick()
     accept();
 }
 
-void TfrmDYSZ::Button1Click()
+void PrintSettingsForm::Button1Click()
 {
     QStringList categories;
     for (int i = 0; i < cmbbllb->count(); ++i)
@@ -593,7 +593,7 @@ void TfrmDYSZ::Button1Click()
         showError(restored->refusals.join(u'\n'), this);
 }
 
-void TfrmDYSZ::openSettingsFile(bool items)
+void PrintSettingsForm::openSettingsFile(bool items)
 {
     QString path;
     try {
@@ -611,22 +611,22 @@ void TfrmDYSZ::openSettingsFile(bool items)
         showError(QStringLiteral("无法打开文件“%1”").arg(path), this);
 }
 
-void TfrmDYSZ::Button2Click()
+void PrintSettingsForm::Button2Click()
 {
     openSettingsFile(true);
 }
 
-void TfrmDYSZ::Button5Click()
+void PrintSettingsForm::Button5Click()
 {
     openSettingsFile(false);
 }
 
-void TfrmDYSZ::Button3Click()
+void PrintSettingsForm::Button3Click()
 {
     desktopOpener().openFile(UserFolderPath(QStringLiteral("导出模板")));
 }
 
-void TfrmDYSZ::Button4Click()
+void PrintSettingsForm::Button4Click()
 {
     desktopOpener().openFile(UserFolderPath(QStringLiteral("sys")));
 }

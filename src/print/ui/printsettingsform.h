@@ -21,12 +21,12 @@ namespace bilu {
 // shipped defaults restored. It closes accepted only from Save; the preview that opened
 // it then reloads the layout and composes its pages again. One form for every record
 // kind and both editions (TfrmDYSZ, TfrmDYSZ_bd).
-class TfrmDYSZ : public QDialog
+class PrintSettingsForm : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmDYSZ(const Edition &edition, QWidget *parent = nullptr);
+    explicit PrintSettingsForm(const Edition &edition, QWidget *parent = nullptr);
 
     // The control that edits a layout key ("dwmc_left", "leftmargin", "footer_ym_wz", ...).
     QWidget *control(const QString &key) const { return m_controls.value(key); }
@@ -68,15 +68,6 @@ private:
     QComboBox *cmbbllb = nullptr;
     QGroupBox *GroupBox6 = nullptr;
     QWidget *m_itemArea = nullptr;
-};
-
-// The standalone edition's form.
-class TfrmDYSZ_bd : public TfrmDYSZ
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmDYSZ_bd(QWidget *parent = nullptr) : TfrmDYSZ(Edition::standalone(), parent) {}
 };
 
 } // namespace bilu

@@ -24,14 +24,15 @@ QPoint AnswerPopupPosition(const QPoint &caret, const QSize &screen)
     return QPoint(x, y + 5);
 }
 
-TfrmBLXX_DA::TfrmBLXX_DA(const QStringList &suggestions, const QPoint &caret, const QSize &screen,
+AnswerPopup::AnswerPopup(EditionKind edition, const QStringList &suggestions, const QPoint &caret, const QSize &screen,
                          ConversationEdit *target)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_target(target)
 {
-    setObjectName(QStringLiteral("frmBLXX_DA"));
+    const bool network = edition == EditionKind::Network;
+    setObjectName(network ? QStringLiteral("frmBLXX_DA") : QStringLiteral("frmBLXX_DA_bd"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("frmBLXX_DA"));
+    setWindowTitle(network ? QStringLiteral("frmBLXX_DA") : QStringLiteral("常见回答"));
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("myListbox"));
@@ -60,34 +61,28 @@ TfrmBLXX_DA::TfrmBLXX_DA(const QStringList &suggestions, const QPoint &caret, co
     setGeometry(QRect(AnswerPopupPosition(caret, screen), QSize(PlacedWidth, PlacedHeight)));
 }
 
-void TfrmBLXX_DA::chooseAnswer(int row)
+void AnswerPopup::chooseAnswer(int row)
 {
     if (row >= 0 && row < m_list->count() && m_target)
         m_target->insertAtCaret(m_list->item(row)->text());
     close();
 }
 
-void TfrmBLXX_DA::showEvent(QShowEvent *event)
+void AnswerPopup::showEvent(QShowEvent *event)
 {
     resize(ShownWidth, ShownHeight);
     QWidget::showEvent(event);
 }
 
-void OpenAnswerPopup(QPointer<TfrmBLXX_DA> &slot, EditionKind edition, const QStringList &suggestions,
+void OpenAnswerPopup(QPointer<AnswerPopup> &slot, EditionKind edition, const QStringList &suggestions,
                      const QPoint &caret, const QSize &screen, ConversationEdit *target)
 {
     CloseAnswerPopup(slot);
-    if (edition == EditionKind::Standalone) {
-        slot = new TfrmBLXX_DA_bd(suggestions, caret, screen, target);
-        slot->setObjectName(QStringLiteral("frmBLXX_DA_bd"));
-        slot->setWindowTitle(QStringLiteral("常见回答"));
-    } else {
-        slot = new TfrmBLXX_DA(suggestions, caret, screen, target);
-    }
+    slot = new AnswerPopup(edition, suggestions, caret, screen, target);
     slot->show();
 }
 
-void CloseAnswerPopup(QPointer<TfrmBLXX_DA> &slot)
+void CloseAnswerPopup(QPointer<AnswerPopup> &slot)
 {
     if (slot) {
         slot->hide();

@@ -21,12 +21,12 @@ QPoint AnswerPopupPosition(const QPoint &caret, const QSize &screen);
 // at the caret. A double-click on an answer inserts it into the target conversation (as
 // one undo step, replacing a selection) and closes the popup; "X" closes it. It frees
 // itself when it closes.
-class TfrmBLXX_DA : public QWidget
+class AnswerPopup : public QWidget
 {
     Q_OBJECT
 
 public:
-    TfrmBLXX_DA(const QStringList &suggestions, const QPoint &caret, const QSize &screen,
+    AnswerPopup(EditionKind edition, const QStringList &suggestions, const QPoint &caret, const QSize &screen,
                 ConversationEdit *target);
 
     QListWidget *myListbox() const { return m_list; }
@@ -43,19 +43,10 @@ private:
     QPointer<ConversationEdit> m_target;
 };
 
-// The standalone edition's popup: the same window.
-class TfrmBLXX_DA_bd : public TfrmBLXX_DA
-{
-    Q_OBJECT
-
-public:
-    using TfrmBLXX_DA::TfrmBLXX_DA;
-};
-
 // Opens a popup into the slot after closing the one it holds (at most one per edition).
-void OpenAnswerPopup(QPointer<TfrmBLXX_DA> &slot, EditionKind edition, const QStringList &suggestions,
+void OpenAnswerPopup(QPointer<AnswerPopup> &slot, EditionKind edition, const QStringList &suggestions,
                      const QPoint &caret, const QSize &screen, ConversationEdit *target);
 // Hides and frees the popup of the slot, if any (CloseAnswerPopup).
-void CloseAnswerPopup(QPointer<TfrmBLXX_DA> &slot);
+void CloseAnswerPopup(QPointer<AnswerPopup> &slot);
 
 } // namespace bilu

@@ -30,7 +30,7 @@ std::function<QString(const QString &)> &passwordRunner()
 
 } // namespace
 
-TfrmJMJM::TfrmJMJM(EditionKind edition, QWidget *parent)
+ContentPasswordDialog::ContentPasswordDialog(EditionKind edition, QWidget *parent)
     : ToolForm(QStringLiteral("内容加(解)密"), QSize(399, 320), parent)
 {
     setObjectName(edition == EditionKind::Network ? QStringLiteral("frmJMJM") : QStringLiteral("frmJMJM_bd"));
@@ -53,10 +53,10 @@ TfrmJMJM::TfrmJMJM(EditionKind edition, QWidget *parent)
     btnLogin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     grid()->addWidget(btnLogin, 3, 2, 2, 1);
     edtPass1->setFocus();
-    connect(btnLogin, &QPushButton::clicked, this, &TfrmJMJM::btnQuitClick);
+    connect(btnLogin, &QPushButton::clicked, this, &ContentPasswordDialog::btnQuitClick);
 }
 
-TfrmJMJM::~TfrmJMJM()
+ContentPasswordDialog::~ContentPasswordDialog()
 {
     // The password lives no longer than the dialog.
     edtPass1->clear();
@@ -65,7 +65,7 @@ TfrmJMJM::~TfrmJMJM()
     Password.clear();
 }
 
-void TfrmJMJM::btnQuitClick()
+void ContentPasswordDialog::btnQuitClick()
 {
     const QString first = TrimBlanks(edtPass1->text());
     const QString second = TrimBlanks(edtPass->text());
@@ -92,7 +92,7 @@ QString AskContentPassword(EditionKind edition, const QString &prompt, QWidget *
 {
     if (passwordRunner())
         return passwordRunner()(prompt);
-    TfrmJMJM dialog(edition, parent);
+    ContentPasswordDialog dialog(edition, parent);
     dialog.Label1->setText(prompt);
     dialog.exec();
     return dialog.Password;

@@ -23,13 +23,13 @@ inline const QString ContentMaskLine = QStringLiteral(
 // "内容加(解)密": the password of a record's content, typed twice. The caller sets the
 // prompt line, shows it modally and reads Password, which stays empty unless both entries,
 // trimmed, are given and agree; closing it in any other way is a cancel.
-class TfrmJMJM : public ToolForm
+class ContentPasswordDialog : public ToolForm
 {
     Q_OBJECT
 
 public:
-    explicit TfrmJMJM(EditionKind edition, QWidget *parent = nullptr);
-    ~TfrmJMJM() override;
+    explicit ContentPasswordDialog(EditionKind edition, QWidget *parent = nullptr);
+    ~ContentPasswordDialog() override;
 
     void btnQuitClick(); // 确定
 

@@ -153,7 +153,7 @@ SharedView &ShareView()
     return view;
 }
 
-TfrmBLXX_NRCK_W::TfrmBLXX_NRCK_W(QWidget *parent) : RecordContentView(16, parent)
+SharedContentView::SharedContentView(QWidget *parent) : RecordContentView(16, parent)
 {
     setObjectName(QStringLiteral("frmBLXX_NRCK_W"));
     // Handed over as it is stored: enciphered content shows its cipher text.
@@ -161,11 +161,11 @@ TfrmBLXX_NRCK_W::TfrmBLXX_NRCK_W(QWidget *parent) : RecordContentView(16, parent
         myMemo()->setPlainText(ShareView().ShareViewLines.join(QLatin1Char('\n')));
 }
 
-TfrmBLXX_NRCK_W *TfrmBLXX_NRCK_W::openShared()
+SharedContentView *SharedContentView::openShared()
 {
-    static QPointer<TfrmBLXX_NRCK_W> instance;
+    static QPointer<SharedContentView> instance;
     if (!instance)
-        instance = new TfrmBLXX_NRCK_W;
+        instance = new SharedContentView;
     instance->show();
     instance->raise();
     return instance;

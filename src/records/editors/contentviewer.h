@@ -60,13 +60,13 @@ struct SharedView
 SharedView &ShareView();
 
 // The conversation of a shared record, as handed over (its cipher text when enciphered).
-class TfrmBLXX_NRCK_W : public RecordContentView
+class SharedContentView : public RecordContentView
 {
     Q_OBJECT
 public:
-    explicit TfrmBLXX_NRCK_W(QWidget *parent = nullptr);
+    explicit SharedContentView(QWidget *parent = nullptr);
     // The open viewer (frmBLXX_NRCK_W), made when none is.
-    static TfrmBLXX_NRCK_W *openShared();
+    static SharedContentView *openShared();
 };
 
 } // namespace bilu

@@ -18,7 +18,7 @@ struct Registry
 {
     // Node-based: the values keep their addresses (editors point at LastLinePrefix).
     std::map<std::pair<QString, EditionKind>, EditorShared> shared;
-    QPointer<TfrmBLXX_DA> popups[2];
+    QPointer<AnswerPopup> popups[2];
     QPointer<ConversationEdit> targets[2];
 };
 
@@ -102,7 +102,7 @@ std::optional<RecordSnapshot> EditorRegistry::snapshot(const KindDescription &ki
     return std::nullopt;
 }
 
-QPointer<TfrmBLXX_DA> &EditorRegistry::answerPopup(EditionKind edition)
+QPointer<AnswerPopup> &EditorRegistry::answerPopup(EditionKind edition)
 {
     return registry().popups[slot(edition)];
 }

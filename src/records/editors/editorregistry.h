@@ -15,7 +15,7 @@ struct KindDescription;
 class ConversationEdit;
 class RecordContentView;
 class RecordEditorWindow;
-class TfrmBLXX_DA;
+class AnswerPopup;
 
 // The values an editor shares with the other screens, one set per record kind and
 // edition, for the whole run (InquirySelectedId, InquiryOpenMode, ... and their "_bd"
@@ -68,7 +68,7 @@ public:
 
     // The answer popup of an edition (at most one) and the conversation it writes into
     // (that of the editor created last).
-    static QPointer<TfrmBLXX_DA> &answerPopup(EditionKind edition);
+    static QPointer<AnswerPopup> &answerPopup(EditionKind edition);
     static QPointer<ConversationEdit> &answerTarget(EditionKind edition);
     static void closeAnswerPopup(EditionKind edition);
 

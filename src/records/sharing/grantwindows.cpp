@@ -187,7 +187,7 @@ void ShowGrantedContent(const QString &recordNo, const QString &storedContent)
     view.ShareViewBLBH = recordNo;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     view.ShareViewLines = storedContent.split(lineBreak);
-    TfrmBLXX_NRCK_W::openShared();
+    SharedContentView::openShared();
 }
 
 // ----- The record picker -----------------------------------------------------------------

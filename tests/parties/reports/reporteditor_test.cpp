@@ -51,7 +51,7 @@ QString blanks(int n)
     return QString(n, u' ');
 }
 
-class ReportEditor : public ::testing::TestWithParam<EditionKind>
+class ReportEditorScreen : public ::testing::TestWithParam<EditionKind>
 {
 protected:
     ReportSession session{GetParam()};
@@ -65,7 +65,7 @@ protected:
             .paragraphTexts();
     }
     // The officer edits the working copy and saves it there.
-    static void editAndSave(const TfrmCQBG_OLE *editor, const QString &added)
+    static void editAndSave(const ReportEditor *editor, const QString &added)
     {
         const QString copy = editor->document()->workingCopy();
         office::DocxDocument doc = office::DocxDocument::open(copy);
@@ -74,7 +74,7 @@ protected:
     }
 };
 
-TEST_P(ReportEditor, TheTemplateIsFilledForAnEnterpriseWithEveryColumnBlankColumnsOrNone)
+TEST_P(ReportEditorScreen, TheTemplateIsFilledForAnEnterpriseWithEveryColumnBlankColumnsOrNone)
 {
     const QByteArray tmpl = reportTemplate();
     const QString path = session.addTemplate(QStringLiteral("CF02责令改正指令书.docx"), tmpl);
@@ -110,7 +110,7 @@ TEST_P(ReportEditor, TheTemplateIsFilledForAnEnterpriseWithEveryColumnBlankColum
                  {"no enterprise row", QStringLiteral("QYNONE"), noneValues},
                  {"no enterprise number", QString(), noneValues}};
     for (const auto &c : cases) {
-        std::unique_ptr<TfrmCQBG_OLE> editor(makeEditor(edition, {QStringLiteral("CF02责令改正指令书.docx"), c.qybh, {}, {}}));
+        std::unique_ptr<ReportEditor> editor(makeEditor(edition, {QStringLiteral("CF02责令改正指令书.docx"), c.qybh, {}, {}}));
         ASSERT_TRUE(editor->FormShow()) << c.what << session.state.messages.lastText().toStdString();
         const QString copy = editor->document()->workingCopy();
         EXPECT_EQ(FakeOfficeWindow::log().opened.last(), copy) << c.what;
@@ -131,18 +131,18 @@ TEST_P(ReportEditor, TheTemplateIsFilledForAnEnterpriseWithEveryColumnBlankColum
     EXPECT_EQ(reports(), 0); // closing stores nothing
 }
 
-TEST_P(ReportEditor, ANewReportSavedTwiceIsOneRowAndACopySavedTwiceIsTwo)
+TEST_P(ReportEditorScreen, ANewReportSavedTwiceIsOneRowAndACopySavedTwiceIsTwo)
 {
     session.addTemplate(QStringLiteral("CF02责令改正指令书.docx"), reportTemplate());
     session.addEnterprise(QStringLiteral("QY1"), {{QStringLiteral("QYMC"), QStringLiteral("甲公司")}});
     session.addEnterprise(QStringLiteral("QY2"), {{QStringLiteral("QYMC"), QStringLiteral("乙公司")}});
 
-    std::unique_ptr<TfrmCQBG_OLE> editor(makeEditor(edition, {QStringLiteral("CF02责令改正指令书.docx"), QStringLiteral("QY1"), {}, {}}));
+    std::unique_ptr<ReportEditor> editor(makeEditor(edition, {QStringLiteral("CF02责令改正指令书.docx"), QStringLiteral("QY1"), {}, {}}));
     ASSERT_TRUE(editor->FormShow());
     editAndSave(editor.get(), QStringLiteral("第一次修改"));
     // The prompt proposes the template's name without C, F, S and digits.
     QString proposed;
-    WhenModal<TfrmCQBG_WJM>([&](TfrmCQBG_WJM *prompt) {
+    WhenModal<ReportNamePrompt>([&](ReportNamePrompt *prompt) {
         proposed = prompt->edtWJMC->text();
         EXPECT_EQ(prompt->edtWH->text(), QString());
         prompt->edtWH->setText(QStringLiteral(" 应急字[2024]1号 "));
@@ -160,7 +160,7 @@ TEST_P(ReportEditor, ANewReportSavedTwiceIsOneRowAndACopySavedTwiceIsTwo)
 
     // The second save changes that row; closing the prompt by its frame keeps the texts.
     editAndSave(editor.get(), QStringLiteral("第二次修改"));
-    WhenModal<TfrmCQBG_WJM>([&](TfrmCQBG_WJM *prompt) {
+    WhenModal<ReportNamePrompt>([&](ReportNamePrompt *prompt) {
         EXPECT_EQ(prompt->edtWH->text(), QStringLiteral("应急字[2024]1号"));
         prompt->reject();
     });
@@ -191,7 +191,7 @@ TEST_P(ReportEditor, ANewReportSavedTwiceIsOneRowAndACopySavedTwiceIsTwo)
     editor.reset(makeEditor(edition, {{}, QStringLiteral("QY2"), QStringLiteral("9"), number}));
     ASSERT_TRUE(editor->FormShow());
     QString copyProposed;
-    WhenModal<TfrmCQBG_WJM>([&](TfrmCQBG_WJM *prompt) {
+    WhenModal<ReportNamePrompt>([&](ReportNamePrompt *prompt) {
         copyProposed = prompt->edtWJMC->text();
         prompt->FlatButton3->click();
     });
@@ -206,7 +206,7 @@ TEST_P(ReportEditor, ANewReportSavedTwiceIsOneRowAndACopySavedTwiceIsTwo)
     EXPECT_TRUE(storedParagraphs(editor->ReportNo).contains(QStringLiteral("第二次修改")));
 }
 
-TEST_P(ReportEditor, AStoredBlobThatIsNoDocumentIsReportedAndTheEditorStaysOpen)
+TEST_P(ReportEditorScreen, AStoredBlobThatIsNoDocumentIsReportedAndTheEditorStaysOpen)
 {
     ReportStore store(session.db(), edition);
     const ReportUser admin{QStringLiteral("admin"), Session().CurrentDeptNo};
@@ -216,7 +216,7 @@ TEST_P(ReportEditor, AStoredBlobThatIsNoDocumentIsReportedAndTheEditorStaysOpen)
 
     for (const StoredReport &r : {bad, cut}) {
         session.state.messages.clear();
-        std::unique_ptr<TfrmCQBG_OLE> editor(makeEditor(edition, {{}, QStringLiteral("QY1"), QStringLiteral("2"), r.XH}));
+        std::unique_ptr<ReportEditor> editor(makeEditor(edition, {{}, QStringLiteral("QY1"), QStringLiteral("2"), r.XH}));
         EXPECT_TRUE(editor->FormShow()); // the editor stays open
         EXPECT_FALSE(editor->hasDocument());
         EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("连接服务器失败，错误原因：Invalid stream format"));
@@ -232,7 +232,7 @@ TEST_P(ReportEditor, AStoredBlobThatIsNoDocumentIsReportedAndTheEditorStaysOpen)
     EXPECT_TRUE(FakeOfficeWindow::log().opened.isEmpty());
 }
 
-TEST_P(ReportEditor, MissingFilesAndOfficeCloseOnlyTheEditor)
+TEST_P(ReportEditorScreen, MissingFilesAndOfficeCloseOnlyTheEditor)
 {
     session.addTemplate(QStringLiteral("模板.docx"), reportTemplate());
     // A file outside the template folder named by a relative path, or missing anywhere.
@@ -245,7 +245,7 @@ TEST_P(ReportEditor, MissingFilesAndOfficeCloseOnlyTheEditor)
             << name.toStdString();
     }
     // A chosen document by its full path opens; one that is no Word document is reported.
-    std::unique_ptr<TfrmCQBG_OLE> editor(makeEditor(edition, {session.templateFolder() + QStringLiteral("/模板.docx"), {}, {}, {}}));
+    std::unique_ptr<ReportEditor> editor(makeEditor(edition, {session.templateFolder() + QStringLiteral("/模板.docx"), {}, {}, {}}));
     EXPECT_TRUE(editor->FormShow());
     const QString fake = session.templateFolder() + QStringLiteral("/假的.doc");
     WriteFileBytes(fake, "plain text");
@@ -263,14 +263,14 @@ TEST_P(ReportEditor, MissingFilesAndOfficeCloseOnlyTheEditor)
     EXPECT_EQ(FakeOfficeWindow::log().opened.size(), 1);
 }
 
-TEST_P(ReportEditor, AnOfficerNeitherChangesNorDeletesAnotherOfficersReport)
+TEST_P(ReportEditorScreen, AnOfficerNeitherChangesNorDeletesAnotherOfficersReport)
 {
     ReportStore store(session.db(), edition);
     const QByteArray doc = office::WrapDocument({office::DocumentFormat::Docx, MakeDocx(Para(QStringLiteral("原文")))});
     const StoredReport theirs = store.insert(QStringLiteral("QY1"), {QStringLiteral("别人的"), {}, {}}, doc, {QStringLiteral("u2"), {}});
     session.logInAs(QStringLiteral("u1"));
 
-    std::unique_ptr<TfrmCQBG_OLE> editor(makeEditor(edition, {{}, QStringLiteral("QY1"), QStringLiteral("2"), theirs.XH}));
+    std::unique_ptr<ReportEditor> editor(makeEditor(edition, {{}, QStringLiteral("QY1"), QStringLiteral("2"), theirs.XH}));
     ASSERT_TRUE(editor->FormShow());
     answerPrompt(QStringLiteral("我改的"));
     editor->tbSaveDBClick();
@@ -287,7 +287,7 @@ TEST_P(ReportEditor, AnOfficerNeitherChangesNorDeletesAnotherOfficersReport)
     EXPECT_EQ(stored(editor->ReportNo).YHBH, QStringLiteral("u1"));
 }
 
-BILU_PARTIES_BOTH_EDITIONS(ReportEditor);
+BILU_PARTIES_BOTH_EDITIONS(ReportEditorScreen);
 
 } // namespace
 
@@ -308,7 +308,7 @@ TEST(ReportNamePrompt, TextArrivesTypedPastedOrByInputMethodAndIsStoredTrimmed)
     CleanState state;
     for (const Arrival how : {Arrival::Typed, Arrival::Pasted, Arrival::InputMethod}) {
         ReportTexts texts{QStringLiteral("旧名"), QStringLiteral("旧号"), QString()};
-        TfrmCQBG_WJM prompt(Edition::network(), texts);
+        ReportNamePrompt prompt(Edition::network(), texts);
         EXPECT_EQ(prompt.edtWJMC->text(), QStringLiteral("旧名"));
         retype(prompt.edtWJMC, QStringLiteral(" 检查报告 "), how);
         retype(prompt.edtBZ, QStringLiteral("备注一"), how);
@@ -318,7 +318,7 @@ TEST(ReportNamePrompt, TextArrivesTypedPastedOrByInputMethodAndIsStoredTrimmed)
         EXPECT_EQ(texts.BZ, QStringLiteral("备注一"));
     }
     ReportTexts empty;
-    TfrmCQBG_WJM_bd prompt(empty);
+    ReportNamePrompt prompt(Edition::standalone(), empty);
     EXPECT_EQ(prompt.edtWJMC->text(), QStringLiteral("XXX-文书报告"));
     EXPECT_EQ(prompt.edtWH->text(), QStringLiteral("XX字[202300XX]号"));
     prompt.reject();

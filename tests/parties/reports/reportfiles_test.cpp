@@ -31,7 +31,7 @@ TEST(ReportFiles, ADocTemplateIsFilledAndSavedAsDocxDocAndWpsThatShowTheText)
     ASSERT_TRUE(office::IsCompoundFile(doc));
     const QString tmpl = session.addTemplate(QStringLiteral("CF01检查.doc"), doc);
 
-    std::unique_ptr<TfrmCQBG_OLE> editor(makeEditor(EditionKind::Standalone, {QStringLiteral("CF01检查.doc"), QStringLiteral("QY1"), {}, {}}));
+    std::unique_ptr<ReportEditor> editor(makeEditor(EditionKind::Standalone, {QStringLiteral("CF01检查.doc"), QStringLiteral("QY1"), {}, {}}));
     ASSERT_TRUE(editor->FormShow()) << session.state.messages.lastText().toStdString();
     EXPECT_EQ(ReportSession::paragraphsOf(editor->document()->workingCopy()).mid(0, 2),
               (QStringList{QStringLiteral("XX市应急管理局"), QStringLiteral("检查对象：甲矿业有限公司")}));
@@ -104,7 +104,7 @@ TEST(ReportFiles, TheShippedTemplateIsIndexedAndHoldsEveryPlaceholder)
         EXPECT_TRUE(all.contains(QString::fromLatin1(p))) << p;
 
     session.addEnterprise(QStringLiteral("QY1"), {{QStringLiteral("QYMC"), QStringLiteral("乙化工有限公司")}});
-    std::unique_ptr<TfrmCQBG_OLE> editor(makeEditor(EditionKind::Standalone, {QStringLiteral("呈请报告书.docx"), QStringLiteral("QY1"), {}, {}}));
+    std::unique_ptr<ReportEditor> editor(makeEditor(EditionKind::Standalone, {QStringLiteral("呈请报告书.docx"), QStringLiteral("QY1"), {}, {}}));
     ASSERT_TRUE(editor->FormShow());
     const QString filled = ReportSession::paragraphsOf(editor->document()->workingCopy()).join(u'\n');
     EXPECT_FALSE(filled.contains(u'#')) << filled.toStdString();

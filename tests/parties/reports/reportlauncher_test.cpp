@@ -44,9 +44,9 @@ protected:
         index.save(QStringLiteral("B3"), QStringLiteral("询问通知书.wps"));
     }
 
-    TfrmCQBG *open()
+    ReportLauncher *open()
     {
-        form.reset(session.network() ? new TfrmCQBG(Edition::network()) : new TfrmCQBG_bd);
+        form.reset(session.network() ? new ReportLauncher(Edition::network()) : new ReportLauncher(Edition::standalone()));
         form->noticeHideMs = 20;
         form->resize(1200, 800);
         form->show();
@@ -54,12 +54,12 @@ protected:
         return form.get();
     }
 
-    std::unique_ptr<TfrmCQBG> form;
+    std::unique_ptr<ReportLauncher> form;
 };
 
 TEST_P(Launcher, StartsAReportOnlyForAClickedEnterpriseAndAChosenTemplate)
 {
-    TfrmCQBG *f = open();
+    ReportLauncher *f = open();
     EXPECT_EQ(f->templateItems(), (QStringList{QStringLiteral("CF02责令改正指令书.doc"), QStringLiteral("现场处理措施决定书.docx"),
                                                QStringLiteral("询问通知书.wps")}));
     EXPECT_EQ(f->ItemIndex(), -1);
@@ -136,7 +136,7 @@ TEST_P(Launcher, TakesOnlyWordAndWpsDocumentsFromDisk)
         {dir.filePath(QStringLiteral("不存在.doc")), false},
         {QString(), false}, // cancelled
     };
-    TfrmCQBG *f = open();
+    ReportLauncher *f = open();
     test::clickRow(f->enterprises->DBGrid, 2);
     test::ScriptedFileDialogs dialogs;
     for (const Case &c : cases) {
@@ -161,9 +161,9 @@ TEST_P(Launcher, TakesOnlyWordAndWpsDocumentsFromDisk)
 
 TEST_P(Launcher, ReadsTheIndexAgainAfterTemplateManagement)
 {
-    TfrmCQBG *f = open();
+    ReportLauncher *f = open();
     f->setItemIndex(0);
-    test::WhenModal<TfrmCQMB_GL>([](TfrmCQMB_GL *administration) {
+    test::WhenModal<SubmissionTemplateMaintenance>([](SubmissionTemplateMaintenance *administration) {
         ReportTemplateFolder().remove(QStringLiteral("C2"), QStringLiteral("CF02责令改正指令书.doc"));
         ReportTemplateFolder().save(QStringLiteral("D4"), QStringLiteral("新模板.docx"));
         administration->close();
@@ -182,7 +182,7 @@ TEST_P(Launcher, ReadsTheIndexAgainAfterTemplateManagement)
     EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("请选择文书模板！"));
 
     // 管理企业 opens the register; the result stays as it was.
-    test::WhenModal<TfrmQYGL>([](TfrmQYGL *reg) { reg->close(); });
+    test::WhenModal<EnterpriseRegisterForm>([](EnterpriseRegisterForm *reg) { reg->close(); });
     f->FlatButton2->click();
     EXPECT_EQ(f->ChosenQYBH(), QStringLiteral("Q3"));
 }
@@ -195,9 +195,9 @@ TEST(ReportMenus, TheMainWindowsDockTheLauncherAndTheQuery)
         test::PartySession session(edition);
         std::unique_ptr<MainWindow> main;
         if (edition == EditionKind::Network)
-            main = std::make_unique<TfrmMainNew>();
+            main = std::make_unique<MainWindow>(EditionKind::Network);
         else
-            main = std::make_unique<TfrmMainNew_bd>();
+            main = std::make_unique<MainWindow>(EditionKind::Standalone);
         const QString suffix = edition == EditionKind::Network ? QString() : QStringLiteral("_bd");
         for (const auto &[screen, page] : {std::pair{QStringLiteral("TfrmCQBG"), QStringLiteral("文书呈请")},
                                            std::pair{QStringLiteral("TfrmCQBG_WSCX"), QStringLiteral("文书报告查询")}}) {

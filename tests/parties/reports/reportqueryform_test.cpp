@@ -27,27 +27,27 @@ const QString ChooseReport = QStringLiteral("请选择文书报告文件记录�
 class Query : public test::ReportScreens
 {
 protected:
-    TfrmCQBG_WSCX *open()
+    ReportQueryForm *open()
     {
-        form.reset(session.network() ? new TfrmCQBG_WSCX(Edition::network()) : new TfrmCQBG_WSCX_bd);
+        form.reset(session.network() ? new ReportQueryForm(Edition::network()) : new ReportQueryForm(Edition::standalone()));
         form->resize(1200, 800);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form.get();
     }
-    TfrmCQBG_WSCX *openSecondTab()
+    ReportQueryForm *openSecondTab()
     {
-        TfrmCQBG_WSCX *f = open();
+        ReportQueryForm *f = open();
         f->tabs->setCurrentIndex(1);
         return f;
     }
 
-    std::unique_ptr<TfrmCQBG_WSCX> form;
+    std::unique_ptr<ReportQueryForm> form;
 };
 
 TEST_P(Query, OpensOnlyAReportClickedInThisOpeningAndCopiesItToTheEnterpriseClickedNext)
 {
-    TfrmCQBG_WSCX *f = open();
+    ReportQueryForm *f = open();
     EXPECT_EQ(test::column(f->enterprises->DBGrid, QStringLiteral("QYBH")),
               (QStringList{QStringLiteral("Q3"), QStringLiteral("Q2"), QStringLiteral("Q1")}));
     // The grids never read the stored documents.
@@ -93,7 +93,7 @@ TEST_P(Query, OpensOnlyAReportClickedInThisOpeningAndCopiesItToTheEnterpriseClic
 
 TEST_P(Query, SecondTabFindsReportsByNameNumberAndDayOfCreation)
 {
-    TfrmCQBG_WSCX *f = openSecondTab();
+    ReportQueryForm *f = openSecondTab();
     EXPECT_EQ(f->found()->rowCount(), 0); // not searched at creation
     EXPECT_EQ(f->dtPk_B->date(), test::OfficerSession::now().date().addDays(-30));
     EXPECT_EQ(f->dtPk_E->date(), test::OfficerSession::now().date());
@@ -140,7 +140,7 @@ TEST_P(Query, SecondTabFindsReportsByNameNumberAndDayOfCreation)
 
 TEST_P(Query, SecondTabTakesANameTypedPastedOrCommitted)
 {
-    TfrmCQBG_WSCX *f = openSecondTab();
+    ReportQueryForm *f = openSecondTab();
     for (const test::Arrival how : {test::Arrival::Typed, test::Arrival::Pasted, test::Arrival::InputMethod}) {
         test::retype(f->edtWJM, QStringLiteral("整改100%"), how);
         f->FlatButton3->click();
@@ -151,7 +151,7 @@ TEST_P(Query, SecondTabTakesANameTypedPastedOrCommitted)
 
 TEST_P(Query, SecondTabViewsAndCopiesItsOwnChoice)
 {
-    TfrmCQBG_WSCX *f = openSecondTab();
+    ReportQueryForm *f = openSecondTab();
     f->FlatButton5->click();
     f->FlatButton7->click();
     f->FlatButton3->click();
@@ -167,7 +167,7 @@ TEST_P(Query, SecondTabViewsAndCopiesItsOwnChoice)
 
 TEST_P(Query, DeletesTheCurrentRowAndRefreshesOnlyTheFirstTab)
 {
-    TfrmCQBG_WSCX *f = open();
+    ReportQueryForm *f = open();
     // Nothing listed, then listed without a current row.
     f->FlatButton1->click();
     test::clickRow(f->enterprises->DBGrid, 2);
@@ -204,7 +204,7 @@ TEST_P(Query, DeletesTheCurrentRowAndRefreshesOnlyTheFirstTab)
 TEST_P(Query, AnOfficerDeletesOnlyHisOwnReports)
 {
     session.logInAs(QStringLiteral("0101"));
-    TfrmCQBG_WSCX *f = open();
+    ReportQueryForm *f = open();
     test::clickRow(f->enterprises->DBGrid, 2);
     test::clickRow(f->DBGridEh1, 0); // WS2, admin's
     f->FlatButton1->click();
@@ -222,7 +222,7 @@ TEST_P(Query, AnOfficerDeletesOnlyHisOwnReports)
 
 TEST_P(Query, AFailingSearchClosesTheQuery)
 {
-    TfrmCQBG_WSCX *f = openSecondTab();
+    ReportQueryForm *f = openSecondTab();
     f->edttk1->setText(QStringLiteral("99999999999"));
     f->FlatButton3->click();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("连接服务器失败，错误原因：'99999999999' is not a valid integer value")});

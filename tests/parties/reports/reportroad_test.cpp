@@ -30,13 +30,13 @@ TEST_P(ReportRoad, AReportStartedInTheLauncherIsFoundAndChangedInTheQuery)
     session.addEnterprise(QStringLiteral("QY1"), {{QStringLiteral("QYMC"), QStringLiteral("甲公司")}});
     const Edition edition(GetParam());
 
-    TfrmCQBG launcher(edition);
+    ReportLauncher launcher(edition);
     launcher.resize(1200, 800);
     launcher.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
     test::clickRow(launcher.enterprises->DBGrid, 0);
     launcher.setItemIndex(0);
-    test::WhenModal<TfrmCQBG_OLE>([](TfrmCQBG_OLE *editor) {
+    test::WhenModal<ReportEditor>([](ReportEditor *editor) {
         EXPECT_EQ(editor->ReportQYBH, QStringLiteral("QY1"));
         EXPECT_TRUE(test::ReportSession::paragraphsOf(editor->document()->workingCopy()).contains(QStringLiteral("企业:甲公司")));
         test::answerPrompt(QStringLiteral("检查报告"));
@@ -47,14 +47,14 @@ TEST_P(ReportRoad, AReportStartedInTheLauncherIsFoundAndChangedInTheQuery)
     const QString number = session.value(QStringLiteral("SELECT XH FROM WSBG WHERE QYBH = 'QY1' AND WJM = '检查报告'"));
     ASSERT_FALSE(number.isEmpty()) << session.state.messages.texts().join(u'|').toStdString();
 
-    TfrmCQBG_WSCX query(edition);
+    ReportQueryForm query(edition);
     query.resize(1200, 800);
     query.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&query));
     test::clickRow(query.enterprises->DBGrid, 0);
     ASSERT_EQ(query.reports()->rowCount(), 1);
     test::clickRow(query.DBGridEh1, 0);
-    test::WhenModal<TfrmCQBG_OLE>([&](TfrmCQBG_OLE *editor) {
+    test::WhenModal<ReportEditor>([&](ReportEditor *editor) {
         EXPECT_EQ(editor->ReportNo, number);
         EXPECT_EQ(editor->ReportMode, QStringLiteral("2"));
         test::answerPrompt(QStringLiteral("检查报告（改）"));

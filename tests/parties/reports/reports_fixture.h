@@ -97,9 +97,9 @@ public:
 };
 
 // The editor made as its openers make it, with the request's fields set.
-inline TfrmCQBG_OLE *makeEditor(EditionKind edition, const ReportRequest &r)
+inline ReportEditor *makeEditor(EditionKind edition, const ReportRequest &r)
 {
-    auto *editor = edition == EditionKind::Network ? new TfrmCQBG_OLE(Edition::network()) : new TfrmCQBG_OLE_bd;
+    auto *editor = edition == EditionKind::Network ? new ReportEditor(Edition::network()) : new ReportEditor(Edition::standalone());
     editor->ReportFile = r.ReportFile;
     editor->ReportQYBH = r.ReportQYBH;
     editor->ReportMode = r.ReportMode;
@@ -110,7 +110,7 @@ inline TfrmCQBG_OLE *makeEditor(EditionKind edition, const ReportRequest &r)
 // Answers the next name prompt: the three texts typed over its edits, then 确定.
 inline void answerPrompt(const QString &name, const QString &wh = QString(), const QString &bz = QString())
 {
-    WhenModal<TfrmCQBG_WJM>([=](TfrmCQBG_WJM *prompt) {
+    WhenModal<ReportNamePrompt>([=](ReportNamePrompt *prompt) {
         prompt->edtWJMC->setText(name);
         prompt->edtWH->setText(wh);
         prompt->edtBZ->setText(bz);

@@ -38,10 +38,10 @@ class OpenedPreviews
 public:
     OpenedPreviews()
     {
-        setBlankPreviewShower([this](TfrmDYYL *preview) { windows.append(preview); });
+        setBlankPreviewShower([this](PreviewWindow *preview) { windows.append(preview); });
     }
     ~OpenedPreviews() { setBlankPreviewShower({}); }
-    QList<QPointer<TfrmDYYL>> windows;
+    QList<QPointer<PreviewWindow>> windows;
 };
 
 class PageSetUp final : public PrinterChooser
@@ -73,7 +73,7 @@ protected:
                                        QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')), names[i]));
     }
     // 打印 with a category and a page count; the message it showed, if any.
-    QString print(TfrmKBBL &form, const QString &category, const QString &pages)
+    QString print(BlankRecordForm &form, const QString &category, const QString &pages)
     {
         const qsizetype before = f.state.messages.texts().size();
         form.cmbBLLB->setEditText(category);
@@ -94,8 +94,8 @@ TEST_F(BlankRecordTest, StandaloneFormChecksAndOpensANewPreviewEachTime)
 {
     categories({QStringLiteral("调查询问笔录"), QStringLiteral("谈话笔录")});
     // The form frees itself when it closes.
-    QPointer<TfrmKBBL> opened = new TfrmKBBL_bd;
-    TfrmKBBL &form = *opened;
+    QPointer<BlankRecordForm> opened = new BlankRecordForm(EditionKind::Standalone);
+    BlankRecordForm &form = *opened;
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("空白笔录"));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -121,7 +121,7 @@ TEST_F(BlankRecordTest, StandaloneFormChecksAndOpensANewPreviewEachTime)
     EXPECT_EQ(print(form, QStringLiteral(" 询问笔录 "), QStringLiteral("2")), QString());
     EXPECT_EQ(print(form, QStringLiteral("调查询问笔录"), QStringLiteral("200")), QString());
     ASSERT_EQ(previews.windows.size(), 2);
-    TfrmDYYL *first = previews.windows[0];
+    PreviewWindow *first = previews.windows[0];
     EXPECT_EQ(first->objectName(), QStringLiteral("TfrmDYYL_kb_bd"));
     EXPECT_EQ(first->document().blankSheet()->pages, 2);
     EXPECT_EQ(first->document().pages().size(), 2);
@@ -149,12 +149,12 @@ TEST_F(BlankRecordTest, StandaloneWithoutTheTalkCategoryOrAList)
 {
     categories({QStringLiteral("调查询问笔录"), QStringLiteral("勘验笔录")});
     {
-        TfrmKBBL_bd form;
+        BlankRecordForm form(EditionKind::Standalone);
         EXPECT_EQ(form.cmbBLLB->count(), 2);
         EXPECT_EQ(form.cmbBLLB->currentText(), QString());
     }
     QFile::remove(f.state.root.file(QStringLiteral("local/sys/zdxx.ini")));
-    TfrmKBBL_bd form;
+    BlankRecordForm form(EditionKind::Standalone);
     EXPECT_EQ(form.cmbBLLB->count(), 0);
     EXPECT_EQ(print(form, QString(), QStringLiteral("1")), QStringLiteral("请选择笔录类别！"));
 }
@@ -168,11 +168,11 @@ TEST_F(BlankRecordTest, BlankPreviewWindows)
     test::RecordedDesktop desktop;
     Session().PrintLayout.lb = QStringLiteral("调查询问笔录");
     for (EditionKind edition : {EditionKind::Standalone, EditionKind::Network}) {
-        std::unique_ptr<TfrmDYYL> window;
+        std::unique_ptr<PreviewWindow> window;
         if (edition == EditionKind::Standalone)
-            window = std::make_unique<TfrmDYYL_kb_bd>(1);
+            window = std::make_unique<PreviewWindow>(BlankSheet{1, EditionKind::Standalone});
         else
-            window = std::make_unique<TfrmDYYL_kb>(1);   // no server: the layout stays as loaded
+            window = std::make_unique<PreviewWindow>(BlankSheet{1, EditionKind::Network});   // no server: the layout stays as loaded
         window->show();
         const bool network = edition == EditionKind::Network;
         EXPECT_EQ(window->objectName(), network ? QStringLiteral("TfrmDYYL_kb") : QStringLiteral("TfrmDYYL_kb_bd"));
@@ -209,7 +209,7 @@ TEST_F(BlankRecordTest, WordExportOfABlankSheet)
     const QString target = dir.filePath(QStringLiteral("空白.docx"));
     for (const QString &flavour : {QStringLiteral("Word"), QStringLiteral("WPS")}) {
         SystemInfo().OfficeFlavour = flavour;
-        TfrmDYYL_kb_bd window(1);
+        PreviewWindow window(BlankSheet{1, EditionKind::Standalone});
         window.show();
         dialogs.choose(target);
         window.ToolButton12Click();
@@ -227,7 +227,7 @@ TEST_F(BlankRecordTest, WordExportOfABlankSheet)
 
     // No template for the category: the message, no file, the preview stays.
     Session().PrintLayout.lb = QStringLiteral("../导出模板/调查询问笔录");
-    TfrmDYYL_kb_bd window(1);
+    PreviewWindow window(BlankSheet{1, EditionKind::Standalone});
     window.show();
     dialogs.choose(target);
     window.ToolButton12Click();
@@ -254,7 +254,7 @@ TEST_F(BlankRecordTest, NetworkFormOnTheServer)
     test::UseServer(server);
     Session().LoginType = QStringLiteral("1");
     ASSERT_TRUE(GetServerConnection().isOpen());
-    TfrmKBBL form(EditionKind::Network);
+    BlankRecordForm form(EditionKind::Network);
     ASSERT_GT(form.cmbBLLB->count(), 0);
     EXPECT_EQ(form.cmbBLLB->currentIndex(), 0);
     EXPECT_EQ(form.cmbBLLB->currentText(), QStringLiteral("调查询问笔录"));
@@ -262,7 +262,7 @@ TEST_F(BlankRecordTest, NetworkFormOnTheServer)
     EXPECT_EQ(print(form, QString(), QStringLiteral("1")), QString());
     EXPECT_EQ(print(form, QStringLiteral("陈述申辩笔录"), QStringLiteral("3")), QString());
     ASSERT_EQ(previews.windows.size(), 2);
-    TfrmDYYL *preview = previews.windows[1];
+    PreviewWindow *preview = previews.windows[1];
     EXPECT_EQ(preview->objectName(), QStringLiteral("TfrmDYYL_kb"));
     EXPECT_EQ(preview->document().pages().size(), 3);
     // The items of the layout row the server gave, captions in the category's words.
@@ -281,8 +281,8 @@ TEST_F(BlankRecordTest, OneFormAtATime)
 {
     RegisterScreenTwins(QStringLiteral("TfrmKBBL"), [](const Edition &edition) -> QWidget * {
         if (edition.isNetwork())
-            return new TfrmKBBL(EditionKind::Network);
-        return new TfrmKBBL_bd;
+            return new BlankRecordForm(EditionKind::Network);
+        return new BlankRecordForm(EditionKind::Standalone);
     });
     categories({QStringLiteral("谈话笔录")});
     QPointer<QWidget> instance;
@@ -293,13 +293,13 @@ TEST_F(BlankRecordTest, OneFormAtATime)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(instance.isNull());
     categories({QStringLiteral("谈话笔录"), QStringLiteral("勘验笔录")});
-    auto *second = qobject_cast<TfrmKBBL *>(ShowScreenWindow(instance, QStringLiteral("TfrmKBBL_bd")));
+    auto *second = qobject_cast<BlankRecordForm *>(ShowScreenWindow(instance, QStringLiteral("TfrmKBBL_bd")));
     ASSERT_TRUE(second);
     EXPECT_EQ(second->cmbBLLB->count(), 2);
     second->close();
 
     QPointer<QWidget> networkInstance;
-    auto *network = qobject_cast<TfrmKBBL *>(ShowScreenWindow(networkInstance, QStringLiteral("TfrmKBBL")));
+    auto *network = qobject_cast<BlankRecordForm *>(ShowScreenWindow(networkInstance, QStringLiteral("TfrmKBBL")));
     ASSERT_TRUE(network);
     EXPECT_EQ(network->cmbBLLB->count(), 0);
     print(*network, QString(), QStringLiteral("1"));   // the connection's own message comes first

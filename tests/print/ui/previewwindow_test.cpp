@@ -35,22 +35,22 @@ namespace {
 class PreviewWindowTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<TfrmDYYL> open()
+    std::unique_ptr<PreviewWindow> open()
     {
-        auto window = std::make_unique<TfrmDYYL_bd>(*profile, f.reader());
+        auto window = std::make_unique<PreviewWindow>(*profile, EditionKind::Standalone, f.reader());
         window->resize(1000, 800);
         window->show();
         return window;
     }
     template <class T>
-    static T *child(const TfrmDYYL &window, const char *name)
+    static T *child(const PreviewWindow &window, const char *name)
     {
         T *widget = window.findChild<T *>(QLatin1String(name));
         EXPECT_TRUE(widget) << name;
         return widget;
     }
-    static QString status(const TfrmDYYL &window) { return child<QLabel>(window, "statusPage")->text(); }
-    static QString zoomText(const TfrmDYYL &window) { return child<QComboBox>(window, "ZoomCB")->currentText(); }
+    static QString status(const PreviewWindow &window) { return child<QLabel>(window, "statusPage")->text(); }
+    static QString zoomText(const PreviewWindow &window) { return child<QComboBox>(window, "ZoomCB")->currentText(); }
 
     test::PreviewFixture f;
     const PreviewProfile *profile = &InquiryPreviewProfile();
@@ -374,13 +374,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PreviewWindowKinds, ::testing::Values(&InquiryPr
 TEST_F(PreviewWindowTest, StatementWindows)
 {
     f.record = test::StatementRecord();
-    const TfrmDYYL_CSBL network(f.reader());
-    const TfrmDYYL_CSBL_bd standalone(f.reader());
+    const PreviewWindow network(StatementPreviewProfile(), EditionKind::Network, f.reader());
+    const PreviewWindow standalone(StatementPreviewProfile(), EditionKind::Standalone, f.reader());
     EXPECT_EQ(network.objectName(), QStringLiteral("TfrmDYYL_CSBL"));
     EXPECT_EQ(standalone.objectName(), QStringLiteral("TfrmDYYL_CSBL_bd"));
     EXPECT_EQ(network.settingsScreen(), QStringLiteral("TfrmDYSZ"));
     EXPECT_EQ(standalone.settingsScreen(), QStringLiteral("TfrmDYSZ_bd"));
-    for (const TfrmDYYL *window : {static_cast<const TfrmDYYL *>(&network), static_cast<const TfrmDYYL *>(&standalone)})
+    for (const PreviewWindow *window : {static_cast<const PreviewWindow *>(&network), static_cast<const PreviewWindow *>(&standalone)})
         EXPECT_EQ(&window->profile(), &StatementPreviewProfile());
 }
 
@@ -392,7 +392,7 @@ TEST_F(PreviewWindowTest, ASecondWindowIsNotMovedByTheFirstOnesSnap)
     const QString itemSection = QStringLiteral("笔录规定内容设置");
     auto placed = [&] {
         f.setLayout(itemSection, QStringLiteral("gdnr_align"), QStringLiteral("自定义"));
-        TfrmDYYL_CSBL_bd window(f.reader());
+        PreviewWindow window(StatementPreviewProfile(), EditionKind::Standalone, f.reader());
         EXPECT_EQ(window.document().state().SnapLine, 0);
         return report::dumpDisplayPages(window.document().pages());
     };
@@ -400,7 +400,7 @@ TEST_F(PreviewWindowTest, ASecondWindowIsNotMovedByTheFirstOnesSnap)
 
     f.setLayout(itemSection, QStringLiteral("gdnr_align"), QStringLiteral("自动编排"));
     {
-        TfrmDYYL_CSBL_bd arranged(f.reader());
+        PreviewWindow arranged(StatementPreviewProfile(), EditionKind::Standalone, f.reader());
         ASSERT_GT(arranged.document().state().SnapLine, 0);
         EXPECT_NE(report::dumpDisplayPages(arranged.document().pages()), alone);
     }

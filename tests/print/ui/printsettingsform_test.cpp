@@ -131,9 +131,9 @@ public:
 class PrintSettingsFormTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<TfrmDYSZ> open()
+    std::unique_ptr<PrintSettingsForm> open()
     {
-        auto form = std::make_unique<TfrmDYSZ_bd>();
+        auto form = std::make_unique<PrintSettingsForm>(Edition::standalone());
         form->show();
         return form;
     }
@@ -410,7 +410,7 @@ struct SettingsScreens
 {
     SettingsScreens()
     {
-        RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new TfrmDYSZ(edition); });
+        RegisterScreenTwins(QStringLiteral("TfrmDYSZ"), [](const Edition &edition) { return new PrintSettingsForm(edition); });
     }
     ~SettingsScreens()
     {
@@ -420,10 +420,10 @@ struct SettingsScreens
 };
 
 // Runs `inside` on the form the next modal loop shows.
-void inTheForm(std::function<void(TfrmDYSZ &)> inside)
+void inTheForm(std::function<void(PrintSettingsForm &)> inside)
 {
     QTimer::singleShot(0, [inside] {
-        auto *form = qobject_cast<TfrmDYSZ *>(QApplication::activeModalWidget());
+        auto *form = qobject_cast<PrintSettingsForm *>(QApplication::activeModalWidget());
         ASSERT_TRUE(form);
         inside(*form);
     });
@@ -434,7 +434,7 @@ void inTheForm(std::function<void(TfrmDYSZ &)> inside)
 TEST_F(PrintSettingsFormTest, ThePreviewComposesAgainOnlyAfterASave)
 {
     SettingsScreens screens;
-    TfrmDYYL_bd preview(InquiryPreviewProfile(), f.reader());
+    PreviewWindow preview(InquiryPreviewProfile(), EditionKind::Standalone, f.reader());
     preview.show();
     QToolButton *style = child<QToolButton>(preview, "ToolButton20");
     ASSERT_TRUE(style->isEnabled());
@@ -442,7 +442,7 @@ TEST_F(PrintSettingsFormTest, ThePreviewComposesAgainOnlyAfterASave)
     ASSERT_TRUE(pages.contains(QStringLiteral("XX市应急管理局")));
 
     auto renameAnd = [](const char *button) {
-        inTheForm([button](TfrmDYSZ &form) {
+        inTheForm([button](PrintSettingsForm &form) {
             type(form, "edtdwmc", QStringLiteral("XX省应急管理厅"));
             click(form, button);
         });
@@ -469,7 +469,7 @@ TEST_F(PrintSettingsFormTest, TheStatementBodyTakesTheLineLengthSavedWithTheForm
     SettingsScreens screens;
     f.record = test::StatementRecord();
     Session().PrintLayout.lb = QStringLiteral("陈述申辩笔录");
-    TfrmDYYL_CSBL_bd preview(f.reader());
+    PreviewWindow preview(StatementPreviewProfile(), EditionKind::Standalone, f.reader());
     preview.show();
     // In GBK bytes, two for a Chinese character.
     auto longestLine = [&preview] {
@@ -486,7 +486,7 @@ TEST_F(PrintSettingsFormTest, TheStatementBodyTakesTheLineLengthSavedWithTheForm
     const qreal width = preview.document().model().body.width;
 
     for (int round = 0; round < 2; ++round) {
-        inTheForm([this](TfrmDYSZ &form) {
+        inTheForm([this](PrintSettingsForm &form) {
             f.setUnitInfo(QStringLiteral("print_line_zs"), QStringLiteral("22"));
             click(form, "btnSave");
         });

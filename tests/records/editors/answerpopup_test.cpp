@@ -35,7 +35,7 @@ TEST(AnswerPopup, ChoosingInsertsAtTheCaretAndCloses)
     cursor.setPosition(5, QTextCursor::KeepAnchor); // "不清楚" selected
     edit.setTextCursor(cursor);
 
-    QPointer<TfrmBLXX_DA> slot;
+    QPointer<AnswerPopup> slot;
     OpenAnswerPopup(slot, EditionKind::Network, {QStringLiteral("是。"), QStringLiteral("知道。")}, QPoint(10, 20),
                     QSize(1366, 768), &edit);
     ASSERT_TRUE(slot);
@@ -45,11 +45,12 @@ TEST(AnswerPopup, ChoosingInsertsAtTheCaretAndCloses)
     EXPECT_EQ(slot->myListbox()->count(), 2);
 
     // A second popup replaces the first.
-    QPointer<TfrmBLXX_DA> first = slot;
+    QPointer<AnswerPopup> first = slot;
     OpenAnswerPopup(slot, EditionKind::Standalone, {QStringLiteral("是。"), QStringLiteral("知道。")}, QPoint(10, 20),
                     QSize(1366, 768), &edit);
     EXPECT_FALSE(first);
-    EXPECT_TRUE(qobject_cast<TfrmBLXX_DA_bd *>(slot.data()));
+    EXPECT_EQ(slot->objectName(), QStringLiteral("frmBLXX_DA_bd"));
+    EXPECT_EQ(slot->windowTitle(), QStringLiteral("常见回答"));
 
     const QRect row = slot->myListbox()->visualItemRect(slot->myListbox()->item(1));
     QTest::mouseClick(slot->myListbox()->viewport(), Qt::LeftButton, {}, row.center());

@@ -140,9 +140,9 @@ TEST_P(ContentViewer, EveryOtherKindShowsNameBlankLinesAndConversation)
 TEST(ContentViewer, SharedContentIsShownAsHandedOver)
 {
     ShareView() = {QStringLiteral("3201202405060000001"), {QStringLiteral("问：甲"), QStringLiteral("答：乙")}};
-    TfrmBLXX_NRCK_W *view = TfrmBLXX_NRCK_W::openShared();
+    SharedContentView *view = SharedContentView::openShared();
     EXPECT_EQ(view->myMemo()->toPlainText(), QStringLiteral("问：甲\n答：乙"));
-    EXPECT_EQ(TfrmBLXX_NRCK_W::openShared(), view);
+    EXPECT_EQ(SharedContentView::openShared(), view);
     delete view;
     ShareView() = {};
 }

@@ -163,7 +163,7 @@ TEST_P(EditorWindow, ConversationKeysAndFullWidthEditing)
     EXPECT_EQ(w->widget(QStringLiteral("Panel9"))->minimumWidth(), 287);
 
     // A common answer goes in at the caret; the answer popup closes on any handler.
-    QPointer<TfrmBLXX_DA> &popup = EditorRegistry::answerPopup(GetParam());
+    QPointer<AnswerPopup> &popup = EditorRegistry::answerPopup(GetParam());
     OpenAnswerPopup(popup, GetParam(), {QStringLiteral("是。")}, QPoint(0, 0), QSize(1366, 768), edit);
     auto *answers = w->findChild<QListView *>(QStringLiteral("dbgridans"));
     const QModelIndex first = answers->model()->index(0, 0);

@@ -268,7 +268,7 @@ TEST(ContentPasswordDialog, ChecksBothEntriesAndKeepsTheDialogOpen)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        TfrmJMJM dialog(EditionKind::Network);
+        ContentPasswordDialog dialog(EditionKind::Network);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         dialog.edtPass1->setText(QString::fromUtf8(c.first));
@@ -300,7 +300,7 @@ TEST(ContentPasswordDialog, TakesThePasswordHoweverItArrivesAndClosingIsACancel)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        TfrmJMJM dialog(EditionKind::Standalone);
+        ContentPasswordDialog dialog(EditionKind::Standalone);
         EXPECT_EQ(dialog.objectName(), QStringLiteral("frmJMJM_bd"));
         dialog.show();
         test::enterText(dialog.edtPass1, c.text, c.arrival);
@@ -314,7 +314,7 @@ TEST(ContentPasswordDialog, TakesThePasswordHoweverItArrivesAndClosingIsACancel)
 
     // Closed by its frame with both entries agreeing: no password.
     {
-        TfrmJMJM dialog(EditionKind::Network);
+        ContentPasswordDialog dialog(EditionKind::Network);
         dialog.show();
         dialog.edtPass1->setText(QStringLiteral("abc"));
         dialog.edtPass->setText(QStringLiteral("abc"));

@@ -48,7 +48,7 @@ TEST_P(FirstRecord, LogInWriteSaveCloseAndOpenAgain)
             {HashPassword(QStringLiteral("abc123"))});
     Session().LoginType = network ? QStringLiteral("1") : QStringLiteral("0");
 
-    TfrmXTDL login;
+    LoginWindow login;
     login.edtUserNo->setText(QStringLiteral("0101"));
     login.edtPass->setText(QStringLiteral("abc123"));
     login.btnLogin->click();
@@ -57,9 +57,9 @@ TEST_P(FirstRecord, LogInWriteSaveCloseAndOpenAgain)
     RegisterProgramScreens();
     std::unique_ptr<MainWindow> main;
     if (network)
-        main = std::make_unique<TfrmMainNew>();
+        main = std::make_unique<MainWindow>(EditionKind::Network);
     else
-        main = std::make_unique<TfrmMainNew_bd>();
+        main = std::make_unique<MainWindow>(EditionKind::Standalone);
     const QString screen = kind.editorScreen() + (network ? QString() : QStringLiteral("_bd"));
     QPushButton *button = main->screenButton(screen);
     ASSERT_TRUE(button);

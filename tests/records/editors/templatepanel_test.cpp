@@ -121,7 +121,7 @@ TEST_P(TemplatePanelTest, SavedQuestionsAreFoundAgain)
     if (p.network()) {
         // The kept dialog names the template; a failing name stores nothing and says no success.
         QTimer::singleShot(0, [] {
-            TfrmBLXX_MBBC *dialog = TemplateSaveDialog();
+            SaveAsTemplateDialog *dialog = TemplateSaveDialog();
             ASSERT_TRUE(dialog);
             dialog->edtMC->setText(QStringLiteral("我的询问"));
             dialog->btnLogin->click();

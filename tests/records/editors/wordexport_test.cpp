@@ -53,19 +53,19 @@ protected:
     // The kind's own word for the talk in its template and its messages.
     QString word() const { return statement() ? QStringLiteral("陈述") : QStringLiteral("询问"); }
 
-    std::unique_ptr<TfrmDYYL> preview()
+    std::unique_ptr<PreviewWindow> preview()
     {
-        std::unique_ptr<TfrmDYYL> window;
+        std::unique_ptr<PreviewWindow> window;
         if (!statement())
-            window = std::make_unique<TfrmDYYL>(*kind().preview, GetParam().edition, reader);
+            window = std::make_unique<PreviewWindow>(*kind().preview, GetParam().edition, reader);
         else if (GetParam().network())
-            window = std::make_unique<TfrmDYYL_CSBL>(reader);
+            window = std::make_unique<PreviewWindow>(StatementPreviewProfile(), EditionKind::Network, reader);
         else
-            window = std::make_unique<TfrmDYYL_CSBL_bd>(reader);
+            window = std::make_unique<PreviewWindow>(StatementPreviewProfile(), EditionKind::Standalone, reader);
         window->show();
         return window;
     }
-    void exportWord(TfrmDYYL &window) { window.findChild<QToolButton *>(QStringLiteral("ToolButton12"))->click(); }
+    void exportWord(PreviewWindow &window) { window.findChild<QToolButton *>(QStringLiteral("ToolButton12"))->click(); }
     QString target(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
     QStringList written() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
     QStringList shown() const { return session.state.messages.texts(); }

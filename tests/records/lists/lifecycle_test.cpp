@@ -37,8 +37,7 @@ TEST_P(ListLifecycle, AFailedStatementClosesTheListAndTheMainWindowMakesANewOne)
     ListSession s(kind, GetParam().edition);
     s.addNumbered(23);
     RegisterProgramScreens();
-    std::unique_ptr<MainWindow> main(GetParam().network() ? static_cast<MainWindow *>(new TfrmMainNew)
-                                                           : new TfrmMainNew_bd);
+    std::unique_ptr<MainWindow> main(new MainWindow(GetParam().network() ? EditionKind::Network : EditionKind::Standalone));
     const QString screen = kind.listScreen() + (GetParam().network() ? QString() : QStringLiteral("_bd"));
     QPushButton *item = main->screenButton(screen);
     ASSERT_TRUE(item);

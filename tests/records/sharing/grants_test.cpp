@@ -361,7 +361,7 @@ TEST(GrantScreens, TheShareListSearchesAddsAndShowsContent)
     list->DBGridDblClick();
     EXPECT_EQ(ShareView().ShareViewBLBH, QStringLiteral("A1"));
     EXPECT_EQ(ShareView().ShareViewLines, (QStringList{"问：你好？", "答：好。"}));
-    delete TfrmBLXX_NRCK_W::openShared();
+    delete SharedContentView::openShared();
 
     // 添加 through the dialog: the record from the picker, the scope from the user picker.
     pickers.users = QStringLiteral("[u2],[u10]");
@@ -491,7 +491,7 @@ TEST(GrantScreens, AFailingCategoryListIsReportedAndThePickerStaysOpen)
     EXPECT_EQ(test::gridColumn(picker.DBGrid), (QStringList{"100%_李四's笔录", "张三的询问笔录"}));
     picker.btnXGClick();
     EXPECT_EQ(ShareView().ShareViewBLBH, QStringLiteral("A2"));
-    delete TfrmBLXX_NRCK_W::openShared();
+    delete SharedContentView::openShared();
     picker.btnexitClick();
     EXPECT_TRUE(picker.SelectedBLBH.isEmpty());
 }
