@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace bilu {
 namespace {
@@ -21,8 +22,15 @@ QString g_exchangePassword = builtInExchangePassword;
 
 constexpr qint64 BlockSize = 16;
 constexpr qint64 HeaderSize = 8;
-// Large blocks keep the file routines near the speed of the cipher itself.
-constexpr qint64 ChunkSize = 4 << 20;
+// Reads and writes of whole pages in large blocks: in the file's layout, every one starts
+// on a page boundary of its file, and the buffer stays in the processor's cache from the
+// read through the cipher to the write.
+constexpr qint64 ChunkSize = 256 << 10;
+
+qint64 wholeBlocks(qint64 length)
+{
+    return (length + BlockSize - 1) / BlockSize * BlockSize;
+}
 
 class EcbCipher
 {
@@ -95,9 +103,10 @@ void writeFully(QIODevice &target, const char *data, qint64 length)
         throw StreamError::write();
 }
 
-std::unique_ptr<char[]> chunkBuffer(qint64 count)
+// A buffer of a chunk (no larger than count needs) and `extra` bytes more.
+std::unique_ptr<char[]> chunkBuffer(qint64 count, qint64 extra = 0)
 {
-    return std::make_unique<char[]>(size_t(std::min(ChunkSize, (count + BlockSize - 1) / BlockSize * BlockSize)));
+    return std::make_unique_for_overwrite<char[]>(size_t(std::min(ChunkSize, wholeBlocks(count)) + extra));
 }
 
 void encipherBlocks(QIODevice &source, qint64 count, const QByteArray &key, QIODevice &target)
@@ -109,7 +118,7 @@ void encipherBlocks(QIODevice &source, qint64 count, const QByteArray &key, QIOD
     while (count > 0) {
         const qint64 n = std::min(count, ChunkSize);
         readFully(source, buffer.get(), n);
-        const qint64 padded = (n + BlockSize - 1) / BlockSize * BlockSize;
+        const qint64 padded = wholeBlocks(n);
         std::fill(buffer.get() + n, buffer.get() + padded, '\0');
         cipher.run(buffer.get(), padded);
         writeFully(target, buffer.get(), padded);
@@ -138,28 +147,90 @@ void decipherBlocks(QIODevice &source, qint64 count, const QByteArray &key, QIOD
     }
 }
 
+// The header puts the file's blocks HeaderSize bytes after the plain file's. So that both
+// files are read and written a whole chunk at a chunk's start, the enciphered chunk
+// written is the HeaderSize bytes left over from the one before (the header at first) and
+// all but the last HeaderSize bytes of the chunk just enciphered.
 void encipherLayout(QIODevice &source, const QByteArray &key, QIODevice &target)
 {
     const qint64 length = effectiveCount(source, 0);
-    char header[HeaderSize];
-    qToLittleEndian<quint64>(quint64(length), header);
-    writeFully(target, header, HeaderSize);
-    encipherBlocks(source, length, key, target);
+    auto buffer = chunkBuffer(length, HeaderSize);
+    char *const data = buffer.get() + HeaderSize;
+    qToLittleEndian<quint64>(quint64(length), buffer.get());
+    if (length == 0) {
+        writeFully(target, buffer.get(), HeaderSize);
+        return;
+    }
+    EcbCipher cipher(key, true);
+    for (qint64 left = length; left > 0;) {
+        const qint64 n = std::min(left, ChunkSize);
+        readFully(source, data, n);
+        const qint64 padded = wholeBlocks(n);
+        std::fill(data + n, data + padded, '\0');
+        cipher.run(data, padded);
+        left -= n;
+        if (left == 0) {
+            writeFully(target, buffer.get(), HeaderSize + padded);
+        } else {
+            writeFully(target, buffer.get(), padded);
+            std::copy(data + padded - HeaderSize, data + padded, buffer.get());
+        }
+    }
 }
 
-// Reads and checks the header; returns the stored plain length. The rest of the source
-// is the enciphered data.
-qint64 readLayoutHeader(QIODevice &source)
+// Checks the header (the first HeaderSize bytes of `first`) against the whole source's
+// size and returns the stored plain length.
+qint64 checkLayoutHeader(const char *first, qint64 available, qint64 sourceSize)
 {
-    char header[HeaderSize];
-    readFully(source, header, HeaderSize);
-    const quint64 stored = qFromLittleEndian<quint64>(header);
-    const qint64 data = bytesLeft(source);
+    if (available < HeaderSize)
+        throw StreamError::read();
+    const quint64 stored = qFromLittleEndian<quint64>(first);
+    const qint64 data = sourceSize - HeaderSize;
     if (data % BlockSize != 0)
         throw EAESError(QStringLiteral("Invalid buffer size for decryption"));
     if (stored > quint64(data))
         throw EAESError(QStringLiteral("Stored length exceeds the enciphered data"));
     return qint64(stored);
+}
+
+// The reverse of encipherLayout, reading the source from its start. A plain chunk ends
+// with the first HeaderSize bytes of the next enciphered chunk: the chunks are read into
+// two buffers in turn and those bytes copied over, so that each file is still read and
+// written a whole chunk at a chunk's start. The target is made by `open` once the header
+// has been checked; the bytes beyond the stored length are not written.
+template<typename Open>
+void decipherLayout(QIODevice &source, const QByteArray &key, Open open)
+{
+    if (!source.isSequential())
+        source.seek(0);
+    const qint64 size = bytesLeft(source);
+    auto current = chunkBuffer(size, HeaderSize);
+    auto next = chunkBuffer(size, HeaderSize);
+    qint64 got = std::min(size, ChunkSize);
+    readFully(source, current.get(), got);
+    qint64 keep = checkLayoutHeader(current.get(), got, size);
+    QIODevice &target = open();
+    EcbCipher cipher(key, false);
+    qint64 left = size - got;
+    while (keep > 0) {
+        const bool last = left == 0;
+        qint64 blocks = got - HeaderSize;
+        if (!last) {
+            const qint64 n = std::min(left, ChunkSize);
+            readFully(source, next.get(), n);
+            std::copy(next.get(), next.get() + HeaderSize, current.get() + got);
+            blocks += HeaderSize;
+            left -= n;
+            got = n;
+        }
+        cipher.run(current.get() + HeaderSize, blocks);
+        const qint64 out = std::min(blocks, keep);
+        writeFully(target, current.get() + HeaderSize, out);
+        keep -= out;
+        if (last)
+            break;
+        std::swap(current, next);
+    }
 }
 
 void openSource(QFile &source)
@@ -205,10 +276,9 @@ void DecryptFileAES(const QString &sourceFile, const QString &targetFile, const 
     const QByteArray key = AesKeyFromPassword(password, keySize);
     QFile source(sourceFile);
     openSource(source);
-    const qint64 length = readLayoutHeader(source);
-    PrivateSaveFile target(targetFile);
-    decipherBlocks(source, bytesLeft(source), key, target.file(), length);
-    target.commit();
+    std::optional<PrivateSaveFile> target;
+    decipherLayout(source, key, [&]() -> QIODevice & { return target.emplace(targetFile).file(); });
+    target->commit();
 }
 
 QByteArray EncryptBytesAES(const QByteArray &plain, const QString &password, int keySize)
@@ -231,12 +301,13 @@ QByteArray DecryptBytesAES(const QByteArray &enciphered, const QString &password
     QByteArray in = enciphered;
     QBuffer source(&in);
     source.open(QIODevice::ReadOnly);
-    const qint64 length = readLayoutHeader(source);
     QByteArray out;
-    out.reserve(length);
     QBuffer target(&out);
-    target.open(QIODevice::WriteOnly);
-    decipherBlocks(source, bytesLeft(source), key, target, length);
+    decipherLayout(source, key, [&]() -> QIODevice & {
+        out.reserve(qFromLittleEndian<quint64>(enciphered.constData()));
+        target.open(QIODevice::WriteOnly);
+        return target;
+    });
     return out;
 }
 

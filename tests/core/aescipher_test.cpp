@@ -2,6 +2,7 @@
 #include "core/fileerror.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -260,4 +261,71 @@ TEST_F(AesFiles, BadInputRaisesItsErrorAndWritesNothing)
     write("out", "keep me");
     EXPECT_THROW(DecryptFileAES(path("ragged"), path("out"), QStringLiteral("tovkal")), EAESError);
     EXPECT_EQ(read("out"), QByteArray("keep me"));
+}
+
+TEST_F(AesFiles, FilesAcrossEveryBlockBoundaryMatchTheirReviewedDigests)
+{
+    // SHA-256 of the enciphered files, worked out apart from this code (the layout put
+    // together around the openssl command's AES-ECB): lengths about the 16-byte blocks,
+    // memory pages and the routines' I/O blocks, so that a change of block size or
+    // alignment cannot change a byte.
+    constexpr qint64 MiB = 1 << 20;
+    const struct { qint64 length; int keySize; const char *sha256; } cases[] = {
+        {0, 0, "af5570f5a1810b7af78caf4bc70a660f0df51e42baf91d4de5b2328de0e83dfc"},
+        {1, 0, "b37b60c63fcf21306e1df3205b6a8b41b41ebf76ab7f539892d6273cf68e4058"},
+        {15, 0, "b28740d6a7717d7ff31d273282676a1ae9de471194bb5560e7ba976a1ee85661"},
+        {16, 0, "304dfcc8bd46f3d0c6252cf68c1a093d527bc92a7e80568bff2f2ae8dae0933a"},
+        {17, 0, "7ff274a59dcaf4cb401905e5d1a4449f79164f4fb0a36d800e0fe89b9c523517"},
+        {4096 - 8, 0, "f12c01137f7a19972fd922d1c928eb5c686fcb5977017fcb647507f3966f7f2c"},
+        {4096 + 8, 0, "bf5d7b2cf50022badab1c8f1522e563870ed50834507f2a72ff520ff1bdb5d46"},
+        {MiB - 8, 0, "1ac2a8ce5a12dd83eee47dae8735502f05b594676661bf542f6730f9f0ea399a"},
+        {MiB, 0, "8803096c8b75b3179a5b4d61301bda91877df1e38a4f366309a18daa47e510ba"},
+        {MiB + 8, 0, "1f1217c90af511bcbc712106226685cb84f7693522bd099a7de545b96482dfbd"},
+        {4 * MiB - 7, 2, "d33a144cbe5b1adaa55a492522fdc73caf0521466bcc8849961aba0b3404f5d5"},
+        {4 * MiB + 24, 0, "ade52dd4cef08152d457c2524190b789f7856c282a5b9eaaf2745e00ccc3285c"},
+        {9 * MiB + 3, 1, "7a75e461152f2be86005efb49fddf9d922abb2f0a0e48c7a915ede62071a8fae"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray plain = pseudoRandom(c.length);
+        const QString password = c.keySize == 0 ? QStringLiteral("tovkal") : QStringLiteral("笔录密码");
+        write("plain", plain);
+        EncryptFileAES(path("plain"), path("enc"), password, c.keySize);
+        const QByteArray enc = read("enc");
+        EXPECT_EQ(QCryptographicHash::hash(enc, QCryptographicHash::Sha256).toHex(), QByteArray(c.sha256))
+            << c.length << " key " << c.keySize;
+        EXPECT_TRUE(EncryptBytesAES(plain, password, c.keySize) == enc) << c.length;
+        DecryptFileAES(path("enc"), path("back"), password, c.keySize);
+        EXPECT_TRUE(read("back") == plain) << c.length;
+        EXPECT_TRUE(DecryptBytesAES(enc, password, c.keySize) == plain) << c.length;
+    }
+}
+
+TEST_F(AesFiles, ReviewedExchangeFileEnciphersAndDeciphersByteForByte)
+{
+    const QString golden = QStringLiteral(BILU_CORE_GOLDEN_DIR);
+    QFile plainFile(golden + QStringLiteral("/exchange.xml"));
+    QFile encFile(golden + QStringLiteral("/exchange.BL"));
+    ASSERT_TRUE(plainFile.open(QIODevice::ReadOnly) && encFile.open(QIODevice::ReadOnly));
+    const QByteArray plain = plainFile.readAll();
+    const QByteArray enc = encFile.readAll();
+
+    EncryptFileAES(plainFile.fileName(), path("enc"), QStringLiteral("tovkal"));
+    EXPECT_EQ(read("enc"), enc);
+    DecryptFileAES(encFile.fileName(), path("back"), QStringLiteral("tovkal"));
+    EXPECT_EQ(read("back"), plain);
+}
+
+TEST_F(AesFiles, AStoredLengthShortOfTheDataKeepsOnlyItsBytes)
+{
+    // A peer's file may carry more blocks than its length needs: only the stored length
+    // comes back, also when it ends many I/O blocks before the data does.
+    const QByteArray plain = pseudoRandom(3 * (1 << 20) + 5);
+    QByteArray enc = EncryptBytesAES(plain, QStringLiteral("tovkal"));
+    for (const qint64 stored : {qint64(0), qint64(5), qint64(1 << 20) + 3, qint64(plain.size())}) {
+        qToLittleEndian<quint64>(quint64(stored), enc.data());
+        write("enc", enc);
+        DecryptFileAES(path("enc"), path("back"), QStringLiteral("tovkal"));
+        EXPECT_TRUE(read("back") == plain.left(stored)) << stored;
+        EXPECT_TRUE(DecryptBytesAES(enc, QStringLiteral("tovkal")) == plain.left(stored)) << stored;
+    }
 }
