@@ -2,9 +2,9 @@
 // (its own query, its keyset pages), over BLXX with 1,000,000 records of 200 officers, the
 // measured officer owning 50,000. SQLite (a temporary file) and MariaDB (a throw-away local
 // server, or the one in $BILU_TEST_MARIADB_DIR).
-// Goal: count plus page under 20 ms for the first, next and last page and with a date
-// condition. Reported without a goal: a middle page, a name filter, and one officer owning
-// every record.
+// Goals: count plus page under 20 ms for the first, next and last page and with a date
+// condition, under 100 ms for a middle page and a name filter. Reported without a goal:
+// one officer owning every record. BILU_EXPLAIN=1 prints each statement's plan.
 //
 // Run: build/bench/recordlist_bench [records, default 1000000]
 #include "records/editors/kinddescription.h"
@@ -130,18 +130,21 @@ void measure(const QSqlDatabase &db, const Dialect &dialect, int records, const 
     month.last = month.first->addDays(30);
     ListCriteria name = none;
     name.texts[0] = QStringLiteral("第12340号");
-    const auto line = [](const char *what, double ms, bool goal) {
-        std::printf("    %-40s %8.2f ms%s\n", what, ms, goal ? (ms < 20 ? "  (goal met)" : "  (GOAL MISSED)") : "");
+    const bool goals = QString::fromLatin1(title).contains(QLatin1String("200 officers"));
+    const auto line = [goals](const char *what, double ms, double goal) {
+        if (goals)
+            std::printf("    %-40s %8.2f ms  (goal: under %.0f ms%s)\n", what, ms, goal, ms < goal ? ", met" : ", MISSED");
+        else
+            std::printf("    %-40s %8.2f ms\n", what, ms);
     };
-    const bool goal = QString::fromLatin1(title).contains(QLatin1String("200 officers"));
-    line("first page", search(db, dialect, none, 1), goal);
-    line("next page", search(db, dialect, none, 2), goal);
-    line("last page", search(db, dialect, none, -1), goal);
-    line("last 60 days (first page)", search(db, dialect, since, 1), goal);
-    line("a month of end times (first page)", search(db, dialect, month, 1), goal);
-    line("a month of end times (last page)", search(db, dialect, month, -1), goal);
-    line("middle page", search(db, dialect, none, 0), false);
-    line("name filter", search(db, dialect, name, 1), false);
+    line("first page", search(db, dialect, none, 1), 20);
+    line("next page", search(db, dialect, none, 2), 20);
+    line("last page", search(db, dialect, none, -1), 20);
+    line("last 60 days (first page)", search(db, dialect, since, 1), 20);
+    line("a month of end times (first page)", search(db, dialect, month, 1), 20);
+    line("a month of end times (last page)", search(db, dialect, month, -1), 20);
+    line("middle page", search(db, dialect, none, 0), 100);
+    line("name filter", search(db, dialect, name, 1), 100);
 }
 
 void run(const QSqlDatabase &db, const Dialect &dialect, EditionKind edition, int records, const char *engine)

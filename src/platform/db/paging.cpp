@@ -74,10 +74,24 @@ BoundStatement PageStatement(const PagedQuery &query, const Dialect &dialect, in
     const QString oldest = QStringLiteral(" ORDER BY ") + query.key + QStringLiteral(" ASC");
     if (pageSize < 1)
         throw notAnInteger(QString::number(pageSize));
+    // A narrow condition picks the page's keys from its own index alone, sorted there; the
+    // page's rows follow by key.
+    const bool narrow = !query.narrowIndex.isEmpty() && matchCount <= query.narrowRows;
+    const QString index = narrow ? query.narrowIndex : query.listIndex;
+    const QString from = query.table + (index.isEmpty() ? QString() : dialect.indexHint(index));
+    // Keys found, the rows follow by key: the engine reads in full only the rows it returns.
+    const auto rowsOf = [&](const BoundStatement &keys) -> BoundStatement {
+        return {QStringLiteral("SELECT ") + query.columns + QStringLiteral(" FROM ") + query.table + QStringLiteral(" WHERE ")
+                    + query.key + QStringLiteral(" IN (SELECT ") + query.key + QStringLiteral(" FROM (") + keys.sql
+                    + QStringLiteral(") AS p)") + newest,
+                keys.values};
+    };
     if (Paging::pagesFor(matchCount, pageSize) < 2) {
-        return {QStringLiteral("SELECT ") + query.columns + QStringLiteral(" FROM ") + query.table
-                    + whereClause(query.condition) + newest,
-                query.values};
+        if (index.isEmpty())
+            return {QStringLiteral("SELECT ") + query.columns + QStringLiteral(" FROM ") + from + whereClause(query.condition) + newest,
+                    query.values};
+        return rowsOf({QStringLiteral("SELECT ") + query.key + QStringLiteral(" FROM ") + from + whereClause(query.condition) + newest,
+                       query.values});
     }
 
     const qint64 before = qint64(std::max(page, 1) - 1) * pageSize; // rows on the earlier pages
@@ -85,16 +99,12 @@ BoundStatement PageStatement(const PagedQuery &query, const Dialect &dialect, in
         return {};
     const int rows = int(std::min<qint64>(pageSize, matchCount - before));
     const int after = int(matchCount - before - rows); // rows on the later pages
-
-    // A narrow condition picks the page's keys from its own index alone, sorted there; the
-    // page's rows follow by key.
-    const bool narrow = !query.narrowIndex.isEmpty() && matchCount <= query.narrowRows;
-    const QString from = query.table + (narrow ? dialect.indexHint(query.narrowIndex) : QString());
     // A page between the ends is found by keys alone too: its statement compares every key
     // of the condition's index with the boundary, and a select list beyond the key would
-    // make the engine read each of those rows in full to do so.
+    // make the engine read each of those rows in full to do so. So is every page read
+    // through an index, which holds the condition's columns but not the select list's.
     const bool between = before <= after ? before > 0 : after > 0;
-    const bool keysFirst = narrow || between;
+    const bool keysFirst = !index.isEmpty() || between;
     const QString head = QStringLiteral("SELECT ") + (keysFirst ? query.key : query.columns) + QStringLiteral(" FROM ") + from;
 
     // Keys between the nearer end and the page, read from the index alone; the page is the
@@ -117,12 +127,7 @@ BoundStatement PageStatement(const PagedQuery &query, const Dialect &dialect, in
     } else {
         statement = {beyond(oldest, "MAX", " > ", after), query.values + query.values, true};
     }
-    if (!keysFirst)
-        return statement;
-    return {QStringLiteral("SELECT ") + query.columns + QStringLiteral(" FROM ") + query.table + QStringLiteral(" WHERE ")
-                + query.key + QStringLiteral(" IN (SELECT ") + query.key + QStringLiteral(" FROM (") + statement.sql
-                + QStringLiteral(") AS p)") + newest,
-            statement.values};
+    return keysFirst ? rowsOf(statement) : statement;
 }
 
 int Paging::pagesFor(int matchCount, int pageSize)

@@ -32,6 +32,12 @@ struct PagedQuery
     // past every row before the range.
     QString narrowIndex;
     int narrowRows = 0;
+    // Otherwise an index that starts with the column the condition fixes and the key and
+    // holds every other column of the condition: the page statements take the page's keys
+    // from it alone, visiting only that column's entries in key order, and then read the
+    // page's rows by key. Without it the engine may walk the table's own order, or read each
+    // candidate row in full to test the rest of the condition.
+    QString listIndex;
 
     // Adds a condition (joined with AND) and the values of its placeholders.
     void where(const QString &sql, const QVariantList &bound = {});

@@ -171,6 +171,17 @@ const Table *findTable(const QString &name)
     return nullptr;
 }
 
+QStringList RecordListIndexColumns(const QString &table)
+{
+    if (const Table *t = findTable(table)) {
+        for (const Index &i : t->indexes) {
+            if (i.columns.size() > 2 && i.columns.at(0) == QLatin1String("YHBH") && i.columns.at(1) == QLatin1String("id"))
+                return i.columns;
+        }
+    }
+    return {};
+}
+
 QStringList createStatements(const Table &table, Engine engine, EditionKind edition)
 {
     QStringList defs;

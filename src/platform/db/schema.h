@@ -68,6 +68,12 @@ struct Table
 // The name of a table's index on these columns ("ix_blxx_yhbh_thkssj").
 QString IndexName(const QString &table, const QStringList &columns);
 
+// The columns of the index that a record table's lists read through: the owner, the row
+// key, the number, the start and end times and the columns the lists search by text; so
+// a list's condition and order are served from the index alone, reading only the owner's
+// entries. Empty for a table without such an index.
+QStringList RecordListIndexColumns(const QString &table);
+
 // Every table of the program.
 const QList<Table> &tables();
 const Table *findTable(const QString &name);

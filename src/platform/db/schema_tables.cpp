@@ -41,11 +41,16 @@ Index plain(std::initializer_list<const char *> columns)
 
 // The indexes of every record table: the number, and the owner's lists (all of them,
 // the numbered ones, and by start or end time; these two carry the number too, so that a
-// list's count of numbered records in a time range reads the index alone).
-QList<Index> recordIndexes()
+// list's count of numbered records in a time range reads the index alone). The last is
+// the one the lists read through (RecordListIndex): the owner's rows in key order with
+// every column a list's condition tests, the columns its text filters search among them.
+QList<Index> recordIndexes(std::initializer_list<const char *> filtered)
 {
+    Index list = plain({"YHBH", "id", "BLBH", "THKSSJ", "THJSSJ"});
+    for (const char *c : filtered)
+        list.columns << QString::fromLatin1(c);
     return {unique({"BLBH"}), plain({"YHBH"}), plain({"YHBH", "BLBH"}), plain({"YHBH", "THKSSJ", "BLBH"}),
-            plain({"YHBH", "THJSSJ", "BLBH"})};
+            plain({"YHBH", "THJSSJ", "BLBH"}), list};
 }
 
 // The columns of every record table: number, name, category, times, place, owner and
@@ -242,11 +247,11 @@ QList<Table> build()
     t << Table{QStringLiteral("BHXL"), {id(), text("XLMC", 100), integer("DQXH", "0")}, {unique({"XLMC"})}};
 
     // Inquiry and statement-and-defence records (record editors).
-    Table blxx{QStringLiteral("BLXX"), recordColumns(), recordIndexes()};
+    Table blxx{QStringLiteral("BLXX"), recordColumns(), recordIndexes({"BLMC", "THDX_XM"})};
     blxx.columns << only(integer("SCBJ", "0"), In::Standalone); // uploaded to the server
     blxx.columns << only(dateTime("GXSJ"), In::Network);         // when a handover moved it
     t << blxx;
-    Table csbl{QStringLiteral("BLXX_CSBL"), recordColumns(), recordIndexes()};
+    Table csbl{QStringLiteral("BLXX_CSBL"), recordColumns(), recordIndexes({"BLMC", "THDX_XM"})};
     csbl.columns << text("CSWH", 100);
     t << csbl;
 
@@ -263,17 +268,17 @@ QList<Table> build()
                In::Network};
 
     // On-site inspection, survey and hearing records (their editors and lists).
-    Table jcbl{QStringLiteral("BLXX_JCBL"), recordBase(), recordIndexes()};
+    Table jcbl{QStringLiteral("BLXX_JCBL"), recordBase(), recordIndexes({"BLMC", "DWMC"})};
     jcbl.columns << text("JCWH", 100) << text("DWMC", 200) << text("DWDZ", 200) << officers({"THR", "THR1", "JLR"})
                  << personColumns() << text("SFFC", 20);
     t << jcbl;
-    Table kybl{QStringLiteral("BLXX_KYBL"), recordBase(), recordIndexes()};
+    Table kybl{QStringLiteral("BLXX_KYBL"), recordBase(), recordIndexes({"BLMC"})};
     kybl.columns << text("KYWH", 100) << text("TQQK", 100) << officersWithPost({"KYR", "KYR1"});
     for (const char *party : {"DSR", "DSR1"})
         kybl.columns << text(party, 100) << text(QByteArray(party) + "_DWZW", 200) << text(QByteArray(party) + "_LXFS", 100);
     kybl.columns << text("BYQR", 100) << text("BYQR_DWZW", 200) << officersWithPost({"JLR"}) << longText("QT");
     t << kybl;
-    Table tzbl{QStringLiteral("BLXX_TZBL"), recordBase(), recordIndexes()};
+    Table tzbl{QStringLiteral("BLXX_TZBL"), recordBase(), recordIndexes({"AJMC"})};
     tzbl.columns << text("AJMC", 200) << text("TZJG", 100) << text("ZCR", 64) << text("TZY", 64) << text("SJY", 64)
                  << officersWithPost({"DCRY", "DCRY1"}) << text("TZR", 100) << text("TZR_XB", 20) << text("TZR_NL", 40)
                  << text("TZR_DWZW", 200) << text("TZR1_DW", 100) << text("TZR1", 100) << text("TZR1_XB", 20)

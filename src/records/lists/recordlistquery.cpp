@@ -33,6 +33,9 @@ std::optional<PagedQuery> RecordListQuery(const KindDescription &kind, const Dia
     }
     if (!query.whereDays(dialect, QStringLiteral("THKSSJ"), criteria.first, criteria.last, QStringLiteral("THJSSJ")))
         return std::nullopt;
+    const QStringList listIndex = schema::RecordListIndexColumns(kind.table);
+    if (!listIndex.isEmpty())
+        query.listIndex = schema::IndexName(kind.table, listIndex);
     if (criteria.first || criteria.last) {
         // Records are made in time order: a range of days long ago lies far down the
         // newest-first order, so a narrow one is read through its time index.

@@ -61,6 +61,38 @@ TEST_P(Schema, RecordTablesDifferOnlyInTheUploadFlag)
     EXPECT_TRUE(db().record(QStringLiteral("BLXX_CSBL")).contains(QStringLiteral("CSWH")));
 }
 
+TEST_P(Schema, RecordTablesOfAnOlderDatabaseGainTheirListIndex)
+{
+    const bool maria = GetParam() == Engine::MariaDb;
+    const EditionKind edition = maria ? EditionKind::Network : EditionKind::Standalone;
+    const auto indexes = [&](const QString &table) {
+        QStringList names;
+        const QString sql = maria ? QStringLiteral("SELECT DISTINCT INDEX_NAME FROM information_schema.STATISTICS "
+                                                   "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?")
+                                  : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?");
+        for (const QSqlRecord &r : selectRows(db(), sql, {table}))
+            names << r.value(0).toString();
+        return names;
+    };
+    const QStringList recordTables{QStringLiteral("BLXX"), QStringLiteral("BLXX_CSBL"), QStringLiteral("BLXX_JCBL"),
+                                   QStringLiteral("BLXX_KYBL"), QStringLiteral("BLXX_TZBL")};
+    schema::ensure(db(), edition);
+    for (const QString &table : recordTables) {
+        const QStringList columns = schema::RecordListIndexColumns(table);
+        ASSERT_GE(columns.size(), 6) << table.toStdString();
+        EXPECT_EQ(columns.mid(0, 5), (QStringList{"YHBH", "id", "BLBH", "THKSSJ", "THJSSJ"}));
+        const QString name = schema::IndexName(table, columns);
+        // An older database: the index missing and the schema recorded as it was then.
+        execSql(db(), maria ? QStringLiteral("DROP INDEX `%1` ON `%2`").arg(name, table) : QStringLiteral("DROP INDEX `%1`").arg(name));
+        EXPECT_FALSE(indexes(table).contains(name));
+    }
+    execSql(db(), QStringLiteral("UPDATE bilu_schema SET `value` = 'older' WHERE `name` = 'fingerprint'"));
+    schema::ensure(db(), edition);
+    for (const QString &table : recordTables)
+        EXPECT_TRUE(indexes(table).contains(schema::IndexName(table, schema::RecordListIndexColumns(table)))) << table.toStdString();
+    EXPECT_TRUE(schema::RecordListIndexColumns(QStringLiteral("YHXX")).isEmpty());
+}
+
 TEST_P(Schema, ChangeTimeIsKeptByTheDatabase)
 {
     schema::ensure(db(), EditionKind::Network);

@@ -1,6 +1,13 @@
 // Search and paging of the record lists, in both editions and both kinds.
 #include "list_fixture.h"
 
+#include "records/lists/recordlistquery.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+
+#include <QSqlRecord>
+
 using namespace bilu;
 using test::ListSession;
 using test::Row;
@@ -169,4 +176,68 @@ TEST_P(ListPaging, FiltersAndDates)
     EXPECT_EQ(m.icon, MsgIcon::Stop);
     EXPECT_EQ(s.footer(), QStringLiteral("1/1/2"));
     EXPECT_TRUE(list->dtPk_E->hasFocus());
+}
+
+TEST_P(ListPaging, SearchesReadOnlyTheOwnersEntriesOfTheListIndex)
+{
+    ListSession s(GetParam().kind(), GetParam().edition);
+    const KindDescription &kind = GetParam().kind();
+    s.addNumbered(35);
+    for (int i = 0; i < 40; ++i)
+        s.add(Row{QStringLiteral("他人记录%1").arg(i), QStringLiteral("王某"), {}, {}, QStringLiteral("other")});
+    const Dialect dialect(engineOf(s.db()));
+    const bool maria = dialect.engine() == Engine::MariaDb;
+    const QString index = schema::IndexName(kind.table, schema::RecordListIndexColumns(kind.table));
+    const ListCriteria every{{QString(), QString()}, std::nullopt, std::nullopt};
+    const ListCriteria named{{QStringLiteral("记录1"), QString()}, std::nullopt, std::nullopt};
+    const ListCriteria person{{QString(), QStringLiteral("王")}, std::nullopt, std::nullopt};
+    const struct { const char *what; ListCriteria criteria; int page; int rows; } cases[] = {
+        {"name filter, one page", named, 1, 10},
+        {"middle page", every, 2, 10},
+        {"first page", every, 1, 10},
+        {"person filter, middle page", person, 3, 10},
+        {"last page", every, 4, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<PagedQuery> query = RecordListQuery(kind, dialect, QStringLiteral("admin"), c.criteria);
+        ASSERT_TRUE(query);
+        Paging paging;
+        paging.count(s.db(), *query);
+        paging.CurrentPage = c.page;
+        const BoundStatement page = paging.pageStatement(*query, dialect);
+        EXPECT_EQ(selectRows(s.db(), page.sql, page.values).size(), c.rows);
+        // Each read of the table goes through the list index by owner, or by key.
+        const QString explain = maria ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ");
+        bool listIndexUsed = false;
+        for (const QSqlRecord &r : selectRows(s.db(), explain + page.sql, page.values)) {
+            if (maria) {
+                if (r.value(QStringLiteral("table")).toString() != kind.table)
+                    continue;
+                const QString key = r.value(QStringLiteral("key")).toString();
+                const QString type = r.value(QStringLiteral("type")).toString();
+                EXPECT_TRUE((key == index && type == QLatin1String("ref")) || (key == QLatin1String("PRIMARY") && type == QLatin1String("eq_ref")))
+                    << key.toStdString() << " " << type.toStdString();
+                listIndexUsed = listIndexUsed || key == index;
+            } else {
+                const QString detail = r.value(QStringLiteral("detail")).toString();
+                if (!detail.contains(QLatin1Char(' ') + kind.table + QLatin1Char(' ')))
+                    continue;
+                EXPECT_TRUE(detail.contains(QStringLiteral("INDEX ") + index + QStringLiteral(" (YHBH=?"))
+                            || detail.contains(QStringLiteral("INTEGER PRIMARY KEY (rowid=?)")))
+                    << detail.toStdString();
+                listIndexUsed = listIndexUsed || detail.contains(index);
+            }
+        }
+        EXPECT_TRUE(listIndexUsed) << page.sql.toStdString();
+    }
+}
+
+TEST(ListIndex, HoldsTheColumnsOfEveryRecordListsFilters)
+{
+    for (const KindDescription *kind : RecordKinds()) {
+        const QStringList columns = schema::RecordListIndexColumns(kind->table);
+        for (const auto &filter : kind->list.filters)
+            EXPECT_TRUE(columns.contains(filter.column, Qt::CaseInsensitive)) << kind->table.toStdString() << " " << filter.column.toStdString();
+    }
 }
