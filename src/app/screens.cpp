@@ -38,7 +38,7 @@
 
 namespace bilu {
 
-// Each screen registers here under the class name its menu item, button or label uses
+// Each screen registers here under the screen name its menu item, button or label uses
 // (shell/mainmenu.cpp for the main windows; "TfrmMMXG", "TfrmMMXG_bd" and "TfrmXTSD" for
 // the icon buttons; "TfrmSJLJSZ" and "TfrmXTGX" for the login window's labels). Its item
 // is enabled from then on. How it opens (docked in the work area, a modeless window, or a

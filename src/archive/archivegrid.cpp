@@ -10,11 +10,11 @@
 #include "widgets/combohelpers.h"
 #include "widgets/gridexport.h"
 #include "widgets/gridlook.h"
+#include "widgets/screenregistry.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialog>
-#include <QPointer>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -117,9 +117,7 @@ bool ArchiveList::chooseCurrent()
 
 void ArchiveList::execAndFree(QDialog *dialog)
 {
-    const QPointer<QDialog> shown = dialog;
-    dialog->exec();
-    delete shown.data();
+    ExecAndFree(dialog);
     btnSearchClick();
 }
 

@@ -11,11 +11,11 @@
 #include "services/messages.h"
 #include "services/showmsg.h"
 #include "widgets/gridlook.h"
+#include "widgets/screenregistry.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -54,11 +54,7 @@ EnterpriseList::EnterpriseList(const Edition &edition, QWidget *parent)
     connect(DBGrid, &QTableView::clicked, this, &EnterpriseList::rowClicked);
     connect(DBGrid, &QTableView::doubleClicked, this, &EnterpriseList::doubleClicked);
     connect(DBGridEh1, &QTableView::doubleClicked, this, &EnterpriseList::doubleClicked);
-    connect(btncpbmb, &QPushButton::clicked, this, [this] {
-        QPointer<EnterpriseRegisterForm> form = new EnterpriseRegisterForm(m_edition);
-        form->exec();
-        delete form.data();
-    });
+    connect(btncpbmb, &QPushButton::clicked, this, [this] { ExecAndFree(new EnterpriseRegisterForm(m_edition)); });
 
     btnSearchClick();
 }

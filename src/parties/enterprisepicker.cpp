@@ -3,9 +3,9 @@
 #include "parties/enterpriseregisterform.h"
 #include "parties/enterprisesearch.h"
 
-#include <QGroupBox>
+#include "widgets/screenregistry.h"
 
-#include <QPointer>
+#include <QGroupBox>
 
 namespace bilu {
 
@@ -59,9 +59,7 @@ QList<QueryColumn> EnterprisePicker::gridColumns() const
 
 void EnterprisePicker::openRegister()
 {
-    QPointer<EnterpriseRegisterForm> form = new EnterpriseRegisterForm(edition());
-    form->exec();
-    delete form.data();
+    ExecAndFree(new EnterpriseRegisterForm(edition()));
 }
 
 } // namespace bilu

@@ -5,6 +5,7 @@
 
 #include "services/dictionaryitems.h"
 #include "widgets/gbklimit.h"
+#include "widgets/screenregistry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace bilu {
 
@@ -95,9 +95,7 @@ QList<QueryColumn> PersonPicker::gridColumns() const
 
 void PersonPicker::openRegister()
 {
-    QPointer<PersonRegisterForm> form = new PersonRegisterForm(edition());
-    form->exec();
-    delete form.data();
+    ExecAndFree(new PersonRegisterForm(edition()));
 }
 
 } // namespace bilu

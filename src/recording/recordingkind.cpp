@@ -4,12 +4,12 @@ namespace bilu {
 
 namespace {
 
-RecordingKind column(const char *key, const char *windowClass, const char *table, const QString &overlayField,
+RecordingKind column(const char *key, const char *windowScreen, const char *table, const QString &overlayField,
                      int fontSize, const QString &video, const QString &snapshot)
 {
     RecordingKind k;
     k.key = QString::fromLatin1(key);
-    k.windowClass = QString::fromLatin1(windowClass);
+    k.windowScreen = QString::fromLatin1(windowScreen);
     k.table = QString::fromLatin1(table);
     k.overlayField = overlayField;
     k.overlayFontSize = fontSize;

@@ -21,7 +21,7 @@ struct RecordingKind
     };
 
     QString key;                 // the record kind's table: "BLXX", "BLXX_CSBL", ...
-    QString windowClass;         // "TfrmLYLX_CSBL"; the standalone window's adds "_bd"
+    QString windowScreen;        // its screen name, "TfrmLYLX_CSBL"; the standalone window's adds "_bd"
     // The editor fields the window reads by their control names.
     QString recordNameField = QStringLiteral("edtBLMC"); // record name and file names
     QString overlayField;        // put before the running time in both cameras' pictures
@@ -34,12 +34,12 @@ struct RecordingKind
     FormSize networkForm{{855, 520}, 493};
     FormSize standaloneForm{{855, 520}, 493};
 
-    QString windowClassName(EditionKind edition) const
+    QString screenName(EditionKind edition) const
     {
-        return edition == EditionKind::Network ? windowClass : windowClass + QStringLiteral("_bd");
+        return edition == EditionKind::Network ? windowScreen : windowScreen + QStringLiteral("_bd");
     }
     // The window's instance name ("frmLYLX_CSBL_bd"), its object name.
-    QString windowName(EditionKind edition) const { return windowClassName(edition).mid(1); }
+    QString windowName(EditionKind edition) const { return screenName(edition).mid(1); }
     const FormSize &formSize(EditionKind edition) const
     {
         return edition == EditionKind::Network ? networkForm : standaloneForm;

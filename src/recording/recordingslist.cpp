@@ -52,7 +52,7 @@ RecordingsList::RecordingsList(const RecordingKind &kind, EditionKind edition, c
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setObjectName(windowClassName().mid(1));
+    setObjectName(screenName().mid(1));
     setWindowTitle(QStringLiteral("录音录像文件"));
     LoadSkinImage(QStringLiteral("BkImage18_jpg"), QStringLiteral("Skin"), 255, 250, 718, 576);
     ShowCaptionIcon(true);
@@ -103,9 +103,9 @@ RecordingsList::RecordingsList(const RecordingKind &kind, EditionKind edition, c
     connect(FlatButton2, &QPushButton::clicked, this, &RecordingsList::FlatButton2Click);
 }
 
-QString RecordingsList::windowClassName() const
+QString RecordingsList::screenName() const
 {
-    const QString list = m_kind.windowClass + QStringLiteral("_CX");
+    const QString list = m_kind.windowScreen + QStringLiteral("_CX");
     return m_edition == EditionKind::Network ? list : list + QStringLiteral("_bd");
 }
 

@@ -24,8 +24,8 @@ public:
 
     const RecordingKind &kind() const { return m_kind; }
     EditionKind edition() const { return m_edition; }
-    // The class of the kind and edition ("TfrmLYLX_CSBL_CX_bd").
-    QString windowClassName() const;
+    // The screen name of the kind and edition ("TfrmLYLX_CSBL_CX_bd").
+    QString screenName() const;
     QString recordNumber() const { return m_recordNumber; }
 
     // Reads the record's rows. A failed read shows message 26 and closes the list; then

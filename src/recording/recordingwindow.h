@@ -39,8 +39,8 @@ public:
 
     const RecordingKind &kind() const { return m_kind; }
     EditionKind edition() const { return m_edition; }
-    // The class of the kind and edition ("TfrmLYLX_bd"); the object name is its instance's.
-    QString windowClassName() const { return m_kind.windowClassName(m_edition); }
+    // The screen name of the kind and edition ("TfrmLYLX_bd"); the object name is its instance's.
+    QString screenName() const { return m_kind.screenName(m_edition); }
     bool editorOpen() const { return m_editor.isOpen(); }
 
     // Taken from the editor when the window was made; every row carries them.

@@ -30,7 +30,7 @@ MainMenuItem modal(const char16_t *name, const QString &screen)
     return {QString::fromUtf16(name), screen, OpenAs::Modal, QString(), QString()};
 }
 
-// The edition's screen of a class name: the standalone twin's name ends with "_bd".
+// The screen name in the edition: the standalone twin's name ends with "_bd".
 QString twin(const char *screen, EditionKind edition)
 {
     return QString::fromLatin1(screen) + (edition == EditionKind::Standalone ? QStringLiteral("_bd") : QString());

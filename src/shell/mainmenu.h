@@ -18,7 +18,7 @@ enum class OpenAs {
 struct MainMenuItem
 {
     QString name;      // shown after the tree mark
-    QString screen;    // the screen's class name (see screenregistry.h)
+    QString screen;    // the screen's name (see screenregistry.h)
     OpenAs openAs = OpenAs::Window;
     QString pageTitle; // docked screens: the work area's page caption
     QString rightCode; // administration items: the CDXX item a user must be granted

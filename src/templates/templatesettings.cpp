@@ -4,6 +4,7 @@
 
 #include "services/session.h"
 #include "widgets/desktop.h"
+#include "widgets/screenregistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,8 +77,7 @@ QPlainTextEdit *TemplateSettingsPage::page(int index) const
 
 void TemplateSettingsPage::FlatButton1Click()
 {
-    QuestionTemplateMaintenance maintenance(Edition::standalone(), this);
-    maintenance.exec();
+    ExecAndFree(new QuestionTemplateMaintenance(Edition::standalone(), this));
 }
 
 void TemplateSettingsPage::Button1Click()

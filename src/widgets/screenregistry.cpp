@@ -69,6 +69,14 @@ void BringWindowForward(QWidget *window)
     window->activateWindow();
 }
 
+int ExecAndFree(QDialog *dialog)
+{
+    const QPointer<QDialog> shown = dialog;
+    const int result = dialog->exec();
+    delete shown.data();
+    return result;
+}
+
 QString PickWithScreen(const QString &name, const char *resultProperty)
 {
     const QPointer<QWidget> screen = CreateScreen(name);

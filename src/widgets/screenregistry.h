@@ -7,11 +7,12 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace bilu {
 
-// The screens that the login and main windows open, found by their class names
+// The screens that the login and main windows open, found by their screen names
 // ("TfrmBLXX_CX", "TfrmBLXX_CX_bd", "TfrmYHGL", ...). Each screen registers a factory
 // when it is built (see src/app/screens.cpp); a menu item or button whose screen has no
 // factory stays disabled. The opener decides how a screen is shown (docked, modeless or
@@ -40,6 +41,11 @@ QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name);
 // A window of its own shown again: restored when minimised, shown and brought to the
 // front.
 void BringWindowForward(QWidget *window);
+
+// Runs a dialog modally and frees it afterwards; returns exec's result. A dialog that frees
+// itself on closing is deleted by exec itself, so such a window is never made on the
+// stack: it is made here with new.
+int ExecAndFree(QDialog *dialog);
 
 // Opens a picker screen modally, as its callers do: a new instance, its result property
 // emptied, shown modally; returns the result the picker holds when it closes (empty when

@@ -90,9 +90,9 @@ TEST_P(RecordingsLists, ShowTheRecordsRowsOfEveryUserFromTheEditionsDatabaseOnly
 
         RecordingsList *list = ShowRecordingsList(*kind, GetParam(), Quoted);
         ASSERT_TRUE(list) << kind->table.toStdString();
-        const QString name = kind->windowClass + QStringLiteral("_CX") +
+        const QString name = kind->windowScreen + QStringLiteral("_CX") +
                              (GetParam() == EditionKind::Network ? QString() : QStringLiteral("_bd"));
-        EXPECT_EQ(list->windowClassName(), name);
+        EXPECT_EQ(list->screenName(), name);
         EXPECT_EQ(list->objectName(), name.mid(1));
         EXPECT_EQ(shownRows(list),
                   (QList<QStringList>{{QStringLiteral("2024-05-06 09:30:15"), QStringLiteral("2024-05-06 09:30:59"),

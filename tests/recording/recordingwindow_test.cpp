@@ -86,7 +86,7 @@ FakeEditor *inquiryEditor(FakeEditor &editor)
 struct Column
 {
     const RecordingKind *(*kind)();
-    QString windowClass;
+    QString windowScreen;
     QString table;
     bool overlayIsPerson; // edtXM, else the record name
     int fontSize;
@@ -134,8 +134,8 @@ TEST_P(EveryKind, RecordsAsItsColumnSays)
 
     const bool network = edition == EditionKind::Network;
     const QString suffix = network ? QString() : QStringLiteral("_bd");
-    EXPECT_EQ(w->windowClassName(), c.windowClass + suffix);
-    EXPECT_EQ(w->objectName(), c.windowClass.mid(1) + suffix);
+    EXPECT_EQ(w->screenName(), c.windowScreen + suffix);
+    EXPECT_EQ(w->objectName(), c.windowScreen.mid(1) + suffix);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("同步录音录像"));
     EXPECT_EQ(w->size(), network ? c.networkSize : QSize(855, 520));
     EXPECT_EQ(w->findChild<QFrame *>(QStringLiteral("RzPanel1"))->height(), network && index == 0 ? 491 : 493);

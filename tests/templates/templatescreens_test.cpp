@@ -17,6 +17,7 @@
 #include "core/inifile.h"
 #include "core/clock.h"
 #include "services/messages.h"
+#include "support/frame_close.h"
 #include "support/recorded_desktop.h"
 #include "support/scripted_file_dialogs.h"
 
@@ -387,4 +388,18 @@ TEST_F(TemplateScreens, SettingsPagesExplainAndTheStandaloneOneOpensTheFolders)
     ASSERT_EQ(desktop.opened.size(), 2);
     EXPECT_TRUE(desktop.opened[0].endsWith(QStringLiteral("local/导出模板")));
     EXPECT_TRUE(desktop.opened[1].endsWith(QStringLiteral("local/呈报模板")));
+
+    // 管理提问模版 opens the standalone question template maintenance modally; closing it by
+    // its frame frees it and leaves the page as it was, as often as the officer opens it.
+    QPointer<QWidget> opened;
+    test::ModalCloser closer([&opened](QWidget *modal) { opened = modal; });
+    for (int time = 0; time < 2; ++time) {
+        standalone.FlatButton1->click();
+        ASSERT_EQ(closer.closed.size(), time + 1);
+        EXPECT_EQ(closer.closed.back(), QStringLiteral("frmTHMB_GL_bd"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(opened.isNull());
+    }
+    EXPECT_TRUE(closer.refused.isEmpty());
+    EXPECT_EQ(standalone.PageControl1->count(), 3);
 }

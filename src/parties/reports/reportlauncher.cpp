@@ -10,6 +10,7 @@
 #include "templates/documenttemplateforms.h"
 #include "templates/questiontemplate.h"
 #include "widgets/filedialogs.h"
+#include "widgets/screenregistry.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -30,15 +31,6 @@ namespace bilu {
 namespace {
 
 constexpr int TemplateColumns = 4;
-
-// Opens a modal window of the screen and frees it when it closes.
-template <class Window>
-void execModal(Window *window)
-{
-    QPointer<Window> shown = window;
-    shown->exec();
-    delete shown.data();
-}
 
 } // namespace
 
@@ -219,13 +211,13 @@ void ReportLauncher::openEditor(const QString &file)
 
 void ReportLauncher::btncpbmbClick()
 {
-    execModal(new SubmissionTemplateMaintenance(m_edition));
+    ExecAndFree(new SubmissionTemplateMaintenance(m_edition));
     loadTemplates();
 }
 
 void ReportLauncher::FlatButton2Click()
 {
-    execModal(new EnterpriseRegisterForm(m_edition));
+    ExecAndFree(new EnterpriseRegisterForm(m_edition));
 }
 
 } // namespace bilu

@@ -108,7 +108,7 @@ TEST_P(ListLifecycle, TheRecordingsButtonOpensTheCurrentRecordsRecordingsList)
     const QString screen = kind.recordingsScreen(GetParam().edition);
     auto *recordings = qobject_cast<RecordingsList *>(ListOpenedScreen(screen).data());
     ASSERT_TRUE(recordings) << screen.toStdString();
-    EXPECT_EQ(recordings->windowClassName(), screen);
+    EXPECT_EQ(recordings->screenName(), screen);
     EXPECT_EQ(recordings->recordNumber(), QStringLiteral("N记录01"));
     EXPECT_TRUE(recordings->isVisible());
     EXPECT_EQ(recordings->DBGrid->model()->rowCount(), 0);
