@@ -37,6 +37,13 @@ bool IsScreenRegistered(const QString &name)
     return factories().contains(name);
 }
 
+QStringList RegisteredScreenNames()
+{
+    QStringList names = factories().keys();
+    names.sort();
+    return names;
+}
+
 QWidget *CreateScreen(const QString &name)
 {
     const auto it = factories().constFind(name);

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,6 +28,8 @@ void RegisterScreenTwins(const QString &name, const std::function<QWidget *(cons
 void UnregisterScreen(const QString &name);
 
 bool IsScreenRegistered(const QString &name);
+// The names of every registered screen, sorted.
+QStringList RegisteredScreenNames();
 // A new instance of the screen, without parent; null when it is not registered.
 QWidget *CreateScreen(const QString &name);
 
