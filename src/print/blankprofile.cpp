@@ -4,7 +4,8 @@
 
 namespace bilu {
 
-// A sheet without a record: no values, no names from an editor.
+// A sheet without a record: no values, no names from an editor; its labels and
+// signature lines speak of its category.
 const PreviewProfile &BlankPreviewProfile()
 {
     static const ValueTable noValues;
@@ -18,6 +19,8 @@ const PreviewProfile &BlankPreviewProfile()
         QString(),
         QString(),
         &BlankDocumentExport(),
+        true,
+        true,
     };
     return profile;
 }

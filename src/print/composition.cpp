@@ -95,13 +95,17 @@ QImage BuiltInRuling(report::PenStyle style)
 
 QString CategoryWord(const QString &category)
 {
-    QString word;
-    for (const QChar c : category) {
-        if (!c.isSpace())
-            word.append(c);
-    }
+    QString word = category;
+    word.remove(u' ');
     word.remove(QStringLiteral("笔录"));
-    return word.right(2);
+    // The last two characters, a surrogate pair counting as one.
+    qsizetype start = word.size();
+    for (int n = 0; n < 2 && start > 0; ++n) {
+        --start;
+        if (start > 0 && word[start].isLowSurrogate() && word[start - 1].isHighSurrogate())
+            --start;
+    }
+    return word.mid(start);
 }
 
 int BlankBodyLineCount(int pages, int lineCount, int fixedLines, int signatureLines)
@@ -664,17 +668,22 @@ QStringList ReportComposer::itemLines(const QString &suffix) const
     return ReadItemLines(suffix);
 }
 
+// The signature lines; where the profile says so, an investigation category's lines
+// speak of "调查" in place of "谈话".
 QStringList ReportComposer::signatureLines(const QString &suffix) const
 {
-    if (m_blank && m_blank->edition == EditionKind::Network)
-        return m_layout.thnr_qm_nr;
-    return ReadSignatureLines(suffix);
+    QStringList lines = m_blank && m_blank->edition == EditionKind::Network ? m_layout.thnr_qm_nr : ReadSignatureLines(suffix);
+    if (m_profile.investigationSignatures && m_layout.lb.contains(QStringLiteral("调查"))) {
+        for (QString &line : lines)
+            line.replace(QStringLiteral("谈话"), QStringLiteral("调查"));
+    }
+    return lines;
 }
 
-// A blank sheet's captions speak of its category: "谈话" becomes the category word.
+// Where the profile says so, labels speak of the category: "谈话" becomes its word.
 QString ReportComposer::worded(const QString &caption) const
 {
-    if (!m_blank || !caption.contains(QStringLiteral("谈话")))
+    if (!m_profile.categoryWordInLabels || !caption.contains(QStringLiteral("谈话")))
         return caption;
     QString text = caption;
     return text.replace(QStringLiteral("谈话"), CategoryWord(m_layout.lb));
@@ -718,12 +727,7 @@ void ReportComposer::composeBlankBody(PageModel &model, qsizetype signatureIndex
     model.body.width = number(QStringLiteral("pagewidth"), L.pagewidth);
     if (signatureIndex < 0)
         return;
-    QStringList lines = m_state.SignatureLines;
-    if (L.lb.contains(QStringLiteral("调查"))) {
-        for (QString &line : lines)
-            line.replace(QStringLiteral("谈话"), QStringLiteral("调查"));
-    }
-    std::get<Memo>(model.pageFooter.objects[signatureIndex]).text = lines.join(u'\n');
+    std::get<Memo>(model.pageFooter.objects[signatureIndex]).text = m_state.SignatureLines.join(u'\n');
 }
 
 namespace {

@@ -75,8 +75,9 @@ struct BlankSheet
     EditionKind edition = EditionKind::Network;
 };
 
-// The word a blank sheet's captions say in place of "谈话": the category without blanks
-// and "笔录", its last two characters ("调查询问笔录" gives "询问").
+// The word labels say in place of "谈话" where the profile asks it: the category without
+// single-byte spaces and "笔录", its last two characters ("调查询问笔录" gives "询问"; a
+// full-width space stays and counts).
 QString CategoryWord(const QString &category);
 
 // The empty body lines of a blank sheet: 22 on the first page less the fixed-content

@@ -1,9 +1,12 @@
 #include "print/reportvalues.h"
 
 #include "core/datepattern.h"
+#include "core/error.h"
 #include "core/inifile.h"
 #include "core/textutils.h"
 #include "services/session.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -16,8 +19,72 @@ QString OverrideFilePath()
     return UserFolderPath(QStringLiteral("sys/dysz_gdnr_th.ini"));
 }
 
-namespace {
+ValueRule DatesValue(const char16_t *name, QList<DatePart> parts)
+{
+    ValueRule r;
+    r.name = QString::fromUtf16(name);
+    r.kind = ValueRule::Kind::Dates;
+    r.dates = std::move(parts);
+    return r;
+}
 
+DatePart DateOf(const char16_t *control, const QString &pattern)
+{
+    return {QString::fromUtf16(control), pattern};
+}
+
+ValueRule TextValue(const char16_t *name, const char16_t *control, const char16_t *overrideKey, const char16_t *placeholder)
+{
+    ValueRule r;
+    r.name = QString::fromUtf16(name);
+    r.kind = ValueRule::Kind::Text;
+    r.control = QString::fromUtf16(control);
+    r.overrideKey = QString::fromUtf16(overrideKey);
+    r.placeholder = QString::fromUtf16(placeholder);
+    return r;
+}
+
+ValueRule JoinedValue(const char16_t *name, const char16_t *first, const char16_t *second)
+{
+    ValueRule r;
+    r.name = QString::fromUtf16(name);
+    r.kind = ValueRule::Kind::Joined;
+    r.control = QString::fromUtf16(first);
+    r.second = QString::fromUtf16(second);
+    return r;
+}
+
+ValueTable TextValueTable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Error(QStringLiteral("无法读取文件%1").arg(path));
+    ValueTable rows;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList cells = line.split(u' ', Qt::SkipEmptyParts);
+        if (cells.size() < 2 || cells.size() > 4)
+            throw Error(QStringLiteral("%1: %2").arg(path, line));
+        ValueRule r;
+        r.name = cells[0];
+        r.control = cells[1];
+        r.overrideKey = cells.value(2, cells[0]);
+        r.placeholder = cells.value(3);
+        rows.append(r);
+    }
+    return rows;
+}
+
+ValueTable RowsNamed(const ValueTable &table, const QStringList &names)
+{
+    ValueTable rows;
+    for (const ValueRule &rule : table) {
+        if (names.contains(rule.name))
+            rows.append(rule);
+    }
+    return rows;
+}
+
+namespace {
 
 QString placeholderOf(const ValueRule &rule)
 {
@@ -85,11 +152,12 @@ std::optional<QString> ReportValues::value(const QString &name) const
 QString ReportValues::textValue(const ValueRule &rule) const
 {
     const QString typed = m_record.text(rule.control);
+    const QString plain = rule.trimmed ? TrimBlanks(typed) : typed;
     if (rule.overrideKey.isEmpty())
-        return typed;
+        return plain;
     const QString pattern = ReadIniString(m_overrideFile, OverrideSection, rule.overrideKey);
     if (pattern.isEmpty())
-        return typed;
+        return plain;
     const QString own = placeholderOf(rule);
     const QString value = TrimBlanks(typed);
     QString out;

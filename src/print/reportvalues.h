@@ -44,10 +44,25 @@ struct ValueRule
     QString second;          // Joined: the second control
     QString overrideKey;     // Text: key of the override file; empty: no override
     QString placeholder;     // Text: the placeholder in the override text; empty: "#" + key
+    bool trimmed = false;    // Text: trimmed when no override text applies
     QList<SummaryPart> parts;
 };
 
 using ValueTable = QList<ValueRule>;
+
+// The rows of the kinds' value tables.
+ValueRule DatesValue(const char16_t *name, QList<DatePart> parts);
+DatePart DateOf(const char16_t *control, const QString &pattern);
+// The control's text, or its override text under the key (none: no override) with the
+// placeholder (empty: "#" + key).
+ValueRule TextValue(const char16_t *name, const char16_t *control, const char16_t *overrideKey = u"",
+                    const char16_t *placeholder = u"");
+ValueRule JoinedValue(const char16_t *name, const char16_t *first, const char16_t *second);
+// Text rows from a table file, one row a line: "name control [key [placeholder]]",
+// separated by blanks; no key: the name. Raises Error for a file that is not such a table.
+ValueTable TextValueTable(const QString &path);
+// The rows of a table with these names, in the table's order.
+ValueTable RowsNamed(const ValueTable &table, const QStringList &names);
 
 // Section of the override file dysz_gdnr_th.ini in the user's sys folder.
 extern const QString OverrideSection;   // "替换内容"

@@ -12,11 +12,7 @@ const ValueTable &statementValues()
 {
     static const ValueTable table = [] {
         ValueTable t = *InquiryPreviewProfile().values;
-        ValueRule number;
-        number.name = QStringLiteral("cswh");
-        number.control = QStringLiteral("edtCSWH");
-        number.overrideKey = QStringLiteral("cswh");
-        t.append(number);
+        t.append(TextValue(u"cswh", u"edtCSWH", u"cswh"));
         return t;
     }();
     return table;

@@ -128,6 +128,38 @@ inline PrintRecord StatementRecord()
     return r;
 }
 
+// The kinds printed with their own header fields and the interview's conversation, so
+// that their bodies and pages are the inquiry's.
+inline PrintRecord KindRecord(const QString &kindName)
+{
+    PrintRecord r = InterviewRecord();
+    r.texts.clear();
+    const auto set = [&r](const std::initializer_list<std::pair<const char *, const char16_t *>> &texts) {
+        for (const auto &[name, text] : texts)
+            r.texts.insert(QLatin1String(name), QString::fromUtf16(text));
+    };
+    if (kindName == u"现场检查记录") {
+        set({{"edtBLMC", u"南京某化工有限公司现场检查记录"}, {"edtJCWH", u"（宁）应急现记〔2024〕7号"},
+             {"edtDWMC", u"南京某化工有限公司"}, {"edtDWDZ", u"南京市江北新区化工园1号"}, {"edtTHDD", u"二车间3号反应釜区域"},
+             {"edtTHR", u"王强"}, {"edtTHR1", u"李丽"}, {"edtTHR_ZJHM", u"32010001"}, {"edtTHR1_ZJHM", u"32010002"},
+             {"edtJLR", u"赵敏"}, {"edtJLR_ZJHM", u"32010003"}, {"edtQTCYRY", u"车间主任李明"}, {"edtXM", u"刘建国"},
+             {"mZW", u"法定代表人"}, {"mLXFS", u"13805171234"}, {"mGZDW", u"南京某化工有限公司"}});
+    } else if (kindName == u"勘验笔录") {
+        set({{"edtBLMC", u"南京某化工有限公司中毒事故勘验笔录"}, {"edtKYWH", u"（宁）应急勘〔2024〕3号"},
+             {"edtTHDD", u"南京某化工有限公司二车间"}, {"cmbTQQK", u"晴天,当前温度25度,风力2-3级"}, {"edtKYR", u"王强"},
+             {"edtKYR_DWZW", u"执法支队科长"}, {"edtKYR1", u"李丽"}, {"edtKYR1_DWZW", u"执法大队科员"}, {"edtDSR", u"刘建国"},
+             {"edtDSR_DWZW", u"南京某化工有限公司法定代表人"}, {"edtDSR1", u"李明"}, {"edtDSR1_DWZW", u"二车间主任"},
+             {"edtBYQR", u"孙立"}, {"edtBYQR_DWZW", u"街道办安监站站长"}, {"edtJLR", u"赵敏"}, {"edtJLR_DWZW", u"法规科科员"}});
+    } else {
+        set({{"edtBLMC", u"南京某化工有限公司听证笔录"}, {"edtAJMC", u"南京某化工有限公司未执行有限空间作业审批制度案"},
+             {"edtTZJG", u"XX市应急管理局"}, {"edtTHDD", u"XX市应急管理局听证室"}, {"edtZCR", u"吴刚"}, {"edtTZY", u"郑芳"},
+             {"edtSJY", u"冯雪"}, {"edtDCRY", u"王强"}, {"edtDCRY_DWZW", u"执法支队科长"}, {"edtDCRY1", u"李丽"},
+             {"edtDCRY1_DWZW", u"执法大队科员"}, {"edtTZR1_DW", u"南京某化工有限公司"}, {"edtTZR1", u"刘建国"},
+             {"edtTZR1_ZW", u"董事长"}, {"edtDLR", u"褚明"}, {"edtDLR_DWZW", u"某律师事务所律师"}});
+    }
+    return r;
+}
+
 // A fresh data root as the first start leaves it (the default layout is the
 // administrator's), the administrator logged in.
 class PreviewFixture

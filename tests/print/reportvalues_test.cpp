@@ -204,3 +204,140 @@ TEST(ReportValues, OverrideTextsWrapTheTrimmedValue)
     EXPECT_EQ(value(values, QStringLiteral("thdx_nl")), QString());
     EXPECT_EQ(value(values, QStringLiteral("cswh")), QStringLiteral("（2024）应急陈述笔[015]号 "));
 }
+
+namespace {
+
+// An open record of each of the inspection, survey and hearing kinds at once: their
+// controls do not clash but where two kinds share a name.
+PrintRecord kindsRecord()
+{
+    PrintRecord r;
+    r.moments = {{QStringLiteral("dtKSSJ"), QDateTime(QDate(2024, 3, 7), QTime(9, 5))},
+                 {QStringLiteral("dtJSSJ"), QDateTime(QDate(2024, 3, 7), QTime(11, 30))},
+                 {QStringLiteral("dtCSRQ"), QDateTime(QDate(1980, 11, 2), QTime())}};
+    const std::pair<const char *, const char16_t *> texts[] = {
+        {"edtTHDD", u" 一号车间 "}, {"edtTHR", u"王强"}, {"edtTHR1", u"李丽"}, {"edtTHR_ZJHM", u"32010001"},
+        {"edtTHR1_ZJHM", u"32010002"}, {"edtTHR_DW", u" 执法支队 "}, {"edtTHR1_DW", u" 执法大队 "}, {"edtTHR_ZW", u" 科长 "},
+        {"edtTHR1_ZW", u" 科员 "}, {"edtJLR", u" 赵敏 "}, {"edtJLR_ZJHM", u"32010003"}, {"edtJLR_DW", u"法规科"},
+        {"edtJLR_ZW", u"副科长"}, {"edtXM", u"张伟"}, {"edtCYM", u"张小伟"}, {"cmbXB", u"男"}, {"edtNL", u"44"},
+        {"edtSFZH", u"320102198011020017"}, {"cmbMZ", u"汉族"}, {"cmbGJ", u"中国"}, {"cmbZZMM", u"群众"},
+        {"edtJG", u"江苏南京"}, {"cmbXL", u"大学本科"}, {"mZW", u"安全部经理"}, {"mGZDW", u"南京某化工有限公司"},
+        {"mDW", u"旧单位"}, {"mHJDZ", u"南京市鼓楼区"}, {"mJTZZ", u"南京市玄武区"}, {"mLXFS", u"13912345678"},
+        {"cmbHYZK", u"已婚"}, {"cmbJKZK", u"健康"}, {"edtQTCYRY", u"孙亮"}, {"edtTHCS", u"1"},
+        {"edtAJMC", u"某公司未执行审批制度案"}, {"edtJCWH", u"（宁）应急现记〔2024〕7号"}, {"edtDWMC", u" 南京某化工有限公司 "},
+        {"edtDWDZ", u"南京市江北新区1号"},
+        // The survey.
+        {"cmbTQQK", u"晴天,当前温度25度,风力2-3级"}, {"edtKYR", u" 周杰 "}, {"edtKYR_ZJHM", u"32010004"},
+        {"edtKYR_DWZW", u"执法支队科员"}, {"edtKYR1", u"钱多"}, {"edtKYR1_ZJHM", u"32010005"},
+        {"edtKYR1_DWZW", u"执法大队队员"}, {"edtJLR_DWZW", u" 法规科科员 "}, {"edtDSR", u" 刘建国 "},
+        {"edtDSR_DWZW", u"某公司经理"}, {"edtDSR_LXFS", u"13805171234"}, {"edtDSR1", u" 陈红 "},
+        {"edtDSR1_DWZW", u"某公司安全员"}, {"edtDSR1_LXFS", u"13805175678"}, {"edtBYQR", u"孙立"},
+        {"edtBYQR_DWZW", u"街道办干部"}, {"edtKYWH", u"〔2024〕应急勘〔2024〕3号"}, {"mQT", u"现场有积水\r\n照片3张 "},
+        // The hearing.
+        {"edtTZJG", u" XX市应急管理局 "}, {"edtZCR", u" 吴刚 "}, {"edtTZY", u"郑芳"}, {"edtSJY", u"冯雪"},
+        {"edtDCRY", u"王强"}, {"edtDCRY1", u"李丽"}, {"edtDCRY_DWZW", u"执法支队科长"}, {"edtDCRY1_DWZW", u"执法大队科员"},
+        {"edtDCRY_ZJHM", u"32010001"}, {"edtDCRY1_ZJHM", u"32010002"}, {"edtTZR", u"刘建国"}, {"cmbTZR_XB", u"男"},
+        {"edtTZR_NL", u" 52 "}, {"edtTZR_DWZW", u"某公司法定代表人"}, {"edtTZR1_DW", u"南京某化工有限公司"},
+        {"edtTZR1", u"刘建国"}, {"cmbTZR1_XB", u""}, {"edtTZR1_NL", u"52"}, {"edtTZR1_ZW", u"董事长"},
+        {"edtDLR", u"褚明"}, {"cmbDLR_XB", u"女"}, {"EDTDLR_NL", u"35"}, {"edtDLR_DWZW", u"某律师事务所律师"},
+        {"EDTDLR1", u"卫东"}, {"CMBDLR1_XB", u"男"}, {"edtDLR1_NL", u"40"}, {"EDTDLR1_DWZW", u"某律师事务所助理"},
+        {"edtQTRY", u"蒋文"},
+    };
+    for (const auto &[name, text] : texts)
+        r.texts.insert(QLatin1String(name), QString::fromUtf16(text));
+    return r;
+}
+
+} // namespace
+
+// Every name of the inspection (I), survey (S) and hearing (H) tables, with override
+// texts for the keys the survey and hearing write irregularly: a row's kinds are those
+// that answer it so; "<none>" is a name a kind does not answer.
+TEST(ReportValues, InspectionSurveyAndHearingTables)
+{
+    test::CleanState state;
+    Session().UserFolder = QStringLiteral("local");
+    state.root.writeGbkText(QStringLiteral("local/sys/dysz_gdnr_th.ini"),
+                            QStringLiteral("[替换内容]\n"
+                                           "jlr=记录人#jlr_xm\n"
+                                           "jlr_dwzw=#jlr_dwzw；#jlr_dw\n"
+                                           "dsr1_xm=#dsr_xm/#dsr1_xm\n"
+                                           "zcr=#ZCR_XM主持，#zcr\n"
+                                           "tqqk=天气：#tqqk\n"
+                                           "tzjg=#TZJG（#TZJG）\n"
+                                           "tzr_nl=年龄#tzr_nl岁\n"
+                                           "kyr_xm=#KYR_XM\n"
+                                           "dwmc=被检查单位：#dwmc\n"));
+    enum : unsigned { I = 1, S = 2, H = 4 };
+    const struct
+    {
+        unsigned kinds;
+        const char16_t *name;
+        const char16_t *value;
+    } rows[] = {
+        {I | S, u"thsj", u"2024年3月7日9时5分 至 2024年3月7日11时30分"},
+        {I | S, u"thkssj", u"2024年3月7日9时5分"},
+        {I | S, u"thjssj", u"2024年3月7日11时30分"},
+        {H, u"thsj", u"<none>"}, {H, u"thkssj", u"<none>"}, {H, u"thjssj", u"<none>"},
+        {I | S | H, u"thsj_kn", u"2024"}, {I | S | H, u"thsj_ky", u"3"}, {I | S | H, u"thsj_kr", u"7"},
+        {I | S | H, u"thsj_ks", u"9"}, {I | S | H, u"thsj_kf", u"5"}, {I | S | H, u"thsj_dn", u"2024"},
+        {I | S | H, u"thsj_dy", u"3"}, {I | S | H, u"thsj_dr", u"7"}, {I | S | H, u"thsj_ds", u"11"},
+        {I | S | H, u"thsj_df", u"30"}, {I | S | H, u"THSJ_KF", u"5"},
+        {I | S | H, u"thdd", u" 一号车间 "},
+        {I, u"thdx_csny", u"1980年11月"}, {I, u"thdx_csrq", u"1980年11月2日"},
+        // The inspection: the inquiry's names, two of them trimmed, the unit's box.
+        {I, u"thr_xm", u"王强"}, {I, u"thr1_xm", u"李丽"}, {I, u"thr_zjhm", u"32010001"}, {I, u"thr1_zjhm", u"32010002"},
+        {I, u"thr_dw", u" 执法支队 "}, {I, u"thr1_dw", u"执法大队"}, {I, u"thr_zw", u"科长"}, {I, u"thr1_zw", u" 科员 "},
+        {I | S, u"jlr_xm", u"记录人赵敏_xm"}, {I | S, u"jlr_zjhm", u"32010003"}, {I, u"jlr_dw", u"法规科"},
+        {I, u"jlr_zw", u"副科长"}, {I, u"thdx_xm", u"张伟"}, {I, u"thdx_cym", u"张小伟"}, {I, u"thdx_xb", u"男"},
+        {I, u"thdx_nl", u"44"}, {I, u"thdx_sfzh", u"320102198011020017"}, {I, u"thdx_mz", u"汉族"}, {I, u"thdx_gj", u"中国"},
+        {I, u"thdx_zzmm", u"群众"}, {I, u"thdx_jg", u"江苏南京"}, {I, u"thdx_xl", u"大学本科"}, {I, u"thdx_zw", u"安全部经理"},
+        {I, u"thdx_dw", u"南京某化工有限公司"}, {I, u"thdx_hjdz", u"南京市鼓楼区"}, {I, u"thdx_jtzz", u"南京市玄武区"},
+        {I, u"thdx_lxfs", u"13912345678"}, {I, u"thdx_hyzk", u"已婚"}, {I, u"thdx_jkzk", u"健康"}, {I, u"qtcyry", u"孙亮"},
+        {I, u"gthr_xm", u"王强、李丽"}, {I, u"gthr_zjhm", u"32010001、32010002"}, {I, u"gthr_dw", u"执法支队、执法大队"},
+        {I, u"gthr_zw", u"科长、科员"}, {I, u"thcs", u"1"},
+        {I, u"thdx_grjl", u"张伟，男，汉族，群众，安全部经理，现住南京市玄武区，身份证编号：320102198011020017，联系电话13912345678"},
+        {I, u"jcwh", u"（宁）应急现记〔2024〕7号"}, {I, u"dwmc", u"被检查单位：南京某化工有限公司"}, {I, u"DWDZ", u"南京市江北新区1号"},
+        {I | S, u"ajmc", u"<none>"},
+        // The survey: capitals, "#jlr_dw" and the first party's placeholder.
+        {S, u"tqqk", u"天气：#tqqk"}, {S, u"KYR_XM", u"周杰"}, {S, u"kyr_zjhm", u"32010004"},
+        {S, u"kyr_dwzw", u"执法支队科员"}, {S, u"kyr1_dwzw", u"执法大队队员"}, {S, u"kyr1_zjhm", u"32010005"},
+        {S, u"kyr1_xm", u"钱多"}, {S, u"jlr_dwzw", u"法规科科员zw；法规科科员"}, {S | H, u"dsr_xm", u" 刘建国 "},
+        {S, u"dsr_dwzw", u"某公司经理"}, {S, u"dsr_lxfs", u"13805171234"}, {S, u"dsr1_xm", u"陈红/#dsr1_xm"},
+        {S, u"dsr1_dwzw", u"某公司安全员"}, {S, u"dsr1_lxfs", u"13805175678"}, {S, u"byqr_xm", u"孙立"},
+        {S, u"byqr_dwzw", u"街道办干部"}, {S, u"kywh", u"〔2024〕应急勘〔2024〕3号"}, {S, u"qt", u"现场有积水\r\n照片3张 "},
+        {S | H, u"thcs", u"<none>"}, {S | H, u"thdx_xm", u"<none>"},
+        // The hearing: the case name, a placeholder twice, "#ZCR_XM", the trimmed age.
+        {H, u"ajmc", u"某公司未执行审批制度案"}, {H, u"TzJg", u"XX市应急管理局（XX市应急管理局）"},
+        {H, u"zcr", u"吴刚主持，#zcr"}, {H, u"tzy", u"郑芳"}, {H, u"sjy", u"冯雪"}, {H, u"dcry_xm", u"王强"},
+        {H, u"dcry1_xm", u"李丽"}, {H, u"dcry_dwzw", u"执法支队科长"}, {H, u"dcry1_dwzw", u"执法大队科员"},
+        {H, u"dcry_zjhm", u"32010001"}, {H, u"dcry1_zjhm", u"32010002"}, {H, u"tzr_xm", u"刘建国"}, {H, u"tzr_xb", u"男"},
+        {H, u"tzr_nl", u"年龄52岁"}, {H, u"tzr_dwzw", u"某公司法定代表人"}, {H, u"tzr1_dw", u"南京某化工有限公司"},
+        {H, u"tzr1_xm", u"刘建国"}, {H, u"tzr1_xb", u""}, {H, u"tzr1_nl", u"52"}, {H, u"tzr1_zw", u"董事长"},
+        {H, u"dlr_xm", u"褚明"}, {H, u"dlr_xb", u"女"}, {H, u"dlr_nl", u"35"}, {H, u"dlr_dwzw", u"某律师事务所律师"},
+        {H, u"dlr1_xm", u"卫东"}, {H, u"dlr1_xb", u"男"}, {H, u"dlr1_nl", u"40"}, {H, u"dlr1_dwzw", u"某律师事务所助理"},
+        {H, u"qtry", u"蒋文"}, {H, u"thr_xm", u"<none>"}, {H, u"jlr_xm", u"<none>"},
+    };
+    const struct
+    {
+        unsigned kind;
+        const PreviewProfile &(*profile)();
+        qsizetype names;
+    } kinds[] = {{I, &InspectionPreviewProfile, 55}, {S, &SurveyPreviewProfile, 34}, {H, &HearingPreviewProfile, 41}};
+    for (const auto &kind : kinds) {
+        const ValueTable &table = *kind.profile().values;
+        SCOPED_TRACE(kind.profile().kindName.toStdString());
+        EXPECT_EQ(table.size(), kind.names);
+        const ReportValues values(table, kindsRecord(), OverrideFilePath());
+        QStringList checked;
+        for (const auto &r : rows) {
+            if (!(r.kinds & kind.kind))
+                continue;
+            const QString name = QString::fromUtf16(r.name);
+            EXPECT_EQ(value(values, name), QString::fromUtf16(r.value)) << name.toStdString();
+            checked << name.toLower();
+        }
+        for (const ValueRule &rule : table)
+            EXPECT_TRUE(checked.contains(rule.name)) << "no row for " << rule.name.toStdString();
+    }
+}

@@ -63,8 +63,8 @@ protected:
     PreviewWindowKinds()
     {
         profile = &GetParam()();
-        if (profile == &StatementPreviewProfile()) {
-            f.record = test::StatementRecord();
+        if (profile != &InquiryPreviewProfile()) {
+            f.record = profile == &StatementPreviewProfile() ? test::StatementRecord() : test::KindRecord(profile->kindName);
             Session().PrintLayout.lb = profile->kindName;
         }
     }
@@ -306,8 +306,9 @@ TEST_P(PreviewWindowKinds, ExportsIntoTheUsersExportFolder)
     window->ToolButton11Click();
     ASSERT_EQ(dialogs.requests().size(), 1);
     EXPECT_EQ(dialogs.requests()[0].folder, folder);
+    // The record's name, then the person's where the kind names one.
     EXPECT_TRUE(dialogs.requests()[0].fileName.startsWith(f.record.text(QStringLiteral("edtBLMC")) + u'-'
-                                                          + f.record.text(QStringLiteral("edtXM"))));
+                                                          + f.record.text(profile->personNameControl) + u'2'));
     EXPECT_TRUE(dialogs.requests()[0].fileName.endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/询问笔录.pdf")).size() > 0);
 
@@ -356,7 +357,7 @@ TEST_P(PreviewWindowKinds, PrintingGivesThePagesOfThePdfExport)
     EXPECT_EQ(chooser.pages, 3);
 }
 
-TEST_F(PreviewWindowTest, ALayoutValueThatIsNoNumberShowsAMessage)
+TEST_P(PreviewWindowKinds, ALayoutValueThatIsNoNumberShowsAMessage)
 {
     f.setLayout(QStringLiteral("笔录规定内容设置"), QStringLiteral("gdnr_linespace"), QStringLiteral("40px"));
     const auto window = open();
@@ -365,23 +366,68 @@ TEST_F(PreviewWindowTest, ALayoutValueThatIsNoNumberShowsAMessage)
     EXPECT_TRUE(window->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PreviewWindowKinds, ::testing::Values(&InquiryPreviewProfile, &StatementPreviewProfile),
+// A prompt that cannot be saved says so and changes neither the file nor the sentence:
+// here a folder stands where the layout file was.
+TEST_P(PreviewWindowKinds, APromptThatCannotBeSavedChangesNothing)
+{
+    const auto window = open();
+    const QString layout = f.state.root.file(QStringLiteral("local/sys/dysz.ini"));
+    const QString aside = layout + QStringLiteral(".aside");
+    const QString sentence = Session().PrintLayout.dyqmts;
+    ASSERT_TRUE(QFile::rename(layout, aside));
+    ASSERT_TRUE(QDir().mkdir(layout));
+    child<QPlainTextEdit>(*window, "moQM")->setPlainText(QStringLiteral("不会保存的句子"));
+    window->lblQMSZClick();
+    EXPECT_TRUE(f.state.messages.lastText().contains(QStringLiteral("无法写入"))) << f.state.messages.lastText().toStdString();
+    EXPECT_EQ(Session().PrintLayout.dyqmts, sentence);
+    EXPECT_TRUE(QDir(layout).isEmpty());
+    ASSERT_TRUE(QDir().rmdir(layout));
+    ASSERT_TRUE(QFile::rename(aside, layout));
+    EXPECT_FALSE(ReadIniString(layout, QStringLiteral("其他设置"), QStringLiteral("dyqmts")).contains(QStringLiteral("不会保存")));
+}
+
+const std::pair<const PreviewProfile &(*)(), const char *> KindNames[] = {
+    {&InquiryPreviewProfile, "Inquiry"}, {&StatementPreviewProfile, "Statement"}, {&InspectionPreviewProfile, "Inspection"},
+    {&SurveyPreviewProfile, "Survey"},   {&HearingPreviewProfile, "Hearing"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PreviewWindowKinds,
+                         ::testing::Values(&InquiryPreviewProfile, &StatementPreviewProfile, &InspectionPreviewProfile,
+                                           &SurveyPreviewProfile, &HearingPreviewProfile),
                          [](const auto &info) {
-                             return info.param == &InquiryPreviewProfile ? std::string("Inquiry") : std::string("Statement");
+                             for (const auto &[profile, name] : KindNames) {
+                                 if (profile == info.param)
+                                     return std::string(name);
+                             }
+                             return std::string("Unknown");
                          });
 
-// The statement's windows and the print settings form they open.
-TEST_F(PreviewWindowTest, StatementWindows)
+// Each kind's windows are named from its profile and open the print settings form of
+// their edition; the Word button is on where the kind has an export.
+TEST_F(PreviewWindowTest, EachKindsWindows)
 {
-    f.record = test::StatementRecord();
-    const PreviewWindow network(StatementPreviewProfile(), EditionKind::Network, f.reader());
-    const PreviewWindow standalone(StatementPreviewProfile(), EditionKind::Standalone, f.reader());
-    EXPECT_EQ(network.objectName(), QStringLiteral("TfrmDYYL_CSBL"));
-    EXPECT_EQ(standalone.objectName(), QStringLiteral("TfrmDYYL_CSBL_bd"));
-    EXPECT_EQ(network.settingsScreen(), QStringLiteral("TfrmDYSZ"));
-    EXPECT_EQ(standalone.settingsScreen(), QStringLiteral("TfrmDYSZ_bd"));
-    for (const PreviewWindow *window : {static_cast<const PreviewWindow *>(&network), static_cast<const PreviewWindow *>(&standalone)})
-        EXPECT_EQ(&window->profile(), &StatementPreviewProfile());
+    const struct
+    {
+        const PreviewProfile &(*profile)();
+        const char *name;
+        bool word;
+    } kinds[] = {{&InquiryPreviewProfile, "TfrmDYYL", true},          {&StatementPreviewProfile, "TfrmDYYL_CSBL", true},
+                 {&InspectionPreviewProfile, "TfrmDYYL_JCBL", false}, {&SurveyPreviewProfile, "TfrmDYYL_KYBL", false},
+                 {&HearingPreviewProfile, "TfrmDYYL_TZBL", false}};
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        f.record = kind.profile == &InquiryPreviewProfile ? test::InterviewRecord() : test::KindRecord(kind.profile().kindName);
+        const PreviewWindow network(kind.profile(), EditionKind::Network, f.reader());
+        const PreviewWindow standalone(kind.profile(), EditionKind::Standalone, f.reader());
+        EXPECT_EQ(network.objectName(), QString::fromLatin1(kind.name));
+        EXPECT_EQ(standalone.objectName(), QString::fromLatin1(kind.name) + QStringLiteral("_bd"));
+        EXPECT_EQ(network.settingsScreen(), QStringLiteral("TfrmDYSZ"));
+        EXPECT_EQ(standalone.settingsScreen(), QStringLiteral("TfrmDYSZ_bd"));
+        for (const PreviewWindow *window : {&network, &standalone}) {
+            EXPECT_EQ(&window->profile(), &kind.profile());
+            EXPECT_EQ(window->findChild<QToolButton *>(QStringLiteral("ToolButton12"))->isEnabled(), kind.word);
+        }
+    }
 }
 
 // Each window keeps its own snap: a window whose layout places the fixed content itself is
