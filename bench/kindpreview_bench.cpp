@@ -2,7 +2,9 @@
 // core: the shipped category layout, arranged on the grid, the report values, the body
 // laid out and paginated, every page rendered. Goal: under 200 ms each, warm.
 //
-//   build/bench/kindpreview_bench      prints the median and best of five warm runs
+//   build/bench/kindpreview_bench            prints the median and best of five warm runs
+//   build/bench/kindpreview_bench --pdf DIR  also writes each kind's three-page record as
+//                                            DIR/<kind>.pdf, to be looked at
 
 #include "platform/report/measurer.h"
 #include "platform/report/renderer.h"
@@ -45,6 +47,10 @@ int main(int argc, char **argv)
     CPU_SET(sched_getcpu(), &one);
     sched_setaffinity(0, sizeof one, &one);
 
+    const QStringList args = app.arguments();
+    const qsizetype pdfAt = args.indexOf(QStringLiteral("--pdf"));
+    const QString pdfFolder = pdfAt > 0 ? args.value(pdfAt + 1) : QString();
+
     const report::QtTextMeasurer measurer;
     int failures = 0;
     for (const auto profile : {&InspectionPreviewProfile, &SurveyPreviewProfile, &HearingPreviewProfile}) {
@@ -53,6 +59,11 @@ int main(int argc, char **argv)
         f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("1"));
         Session().PrintLayout.lb = p.kindName;
         f.record = test::KindRecord(p.kindName);
+        if (!pdfFolder.isEmpty()) {
+            PreviewDocument document(p, f.reader(), measurer);
+            document.open();
+            document.exportPdf(pdfFolder + u'/' + p.kindName + QStringLiteral(".pdf"));
+        }
         // The conversation repeated until it fills ten pages.
         const QStringList conversation = f.record.bodyLines;
         int pages = 0;

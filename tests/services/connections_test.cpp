@@ -58,13 +58,26 @@ TEST(ServerConnection, FirstCallPreparesTheDatabaseAndLaterCallsReuseIt)
     EXPECT_EQ(fieldText(layout, QStringLiteral("thnr_linespace")), QStringLiteral("29"));
     EXPECT_TRUE(fieldText(layout, QStringLiteral("gdnr")).startsWith(QStringLiteral("SL时间：{[thsj]}-520\r\n")));
     // Then the category layouts shipped in the administrator's folder.
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM dysz WHERE yhbh = 'admin'")), 2);
-    const QSqlRecord statement =
-        *selectRow(db, QStringLiteral("SELECT * FROM dysz WHERE yhbh = 'admin' AND lb = ?"), {QStringLiteral("陈述申辩笔录")});
-    EXPECT_EQ(fieldText(statement, QStringLiteral("blmc")), QStringLiteral("陈述申辩笔录"));
-    EXPECT_EQ(fieldText(statement, QStringLiteral("leftmargin")), QStringLiteral("2.8"));
-    EXPECT_TRUE(fieldText(statement, QStringLiteral("gdnr")).startsWith(QStringLiteral("WSR{[cswh]}-600\r\nSL案件名称：")));
-    EXPECT_TRUE(fieldText(statement, QStringLiteral("thnr_qm_nr")).contains(QStringLiteral("\r\n陈述申辩人（签名）：")));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM dysz WHERE yhbh = 'admin'")), 5);
+    const struct
+    {
+        const char16_t *category;
+        const char16_t *items;
+        const char16_t *signature;
+    } categories[] = {
+        {u"陈述申辩笔录", u"WSR{[cswh]}-600\r\nSL案件名称：", u"\r\n陈述申辩人（签名）："},
+        {u"现场检查记录", u"WSR{[jcwh]}-600\r\nSL被检查单位：", u"\r\n检查人员（签名）："},
+        {u"勘验笔录", u"WSR{[kywh]}-600\r\nSL勘验时间：", u"\r\n当事人（签名）："},
+        {u"听证笔录", u"SL案件名称：{[ajmc]}-470\r\nSL听证机关：", u"\r\n主持人（签名）："},
+    };
+    for (const auto &c : categories) {
+        const QString category = QString::fromUtf16(c.category);
+        const QSqlRecord row = *selectRow(db, QStringLiteral("SELECT * FROM dysz WHERE yhbh = 'admin' AND lb = ?"), {category});
+        EXPECT_EQ(fieldText(row, QStringLiteral("blmc")), category);
+        EXPECT_EQ(fieldText(row, QStringLiteral("leftmargin")), QStringLiteral("2.8"));
+        EXPECT_TRUE(fieldText(row, QStringLiteral("gdnr")).startsWith(QString::fromUtf16(c.items))) << category.toStdString();
+        EXPECT_TRUE(fieldText(row, QStringLiteral("thnr_qm_nr")).contains(QString::fromUtf16(c.signature))) << category.toStdString();
+    }
 
     // Grantable administration items and the dictionary.
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM CDXX WHERE SFYX = 1")), AdministrationMenuItems().size());
