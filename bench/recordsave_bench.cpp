@@ -1,15 +1,18 @@
-// Saves per second of new inquiry records with eight officers saving at once on a local
-// MariaDB, each through a connection of its own, as the editor's save writes them (record,
-// content and person register in one transaction, numbers drawn under the series lock).
-// Goal: at least 500 saves per second without a duplicate number.
+// Saves per second of new records of one kind with eight officers saving at once on a
+// local MariaDB, each through a connection of its own, as the editor's save writes them
+// (record, content and, where the kind keeps one, the person register row in one
+// transaction, numbers drawn under the series lock). Goal: at least 500 saves per second
+// without a duplicate number.
 //
 // The same run is made again with the same transaction written as plain prepared
 // statements through the driver (the baseline: what the database work alone allows), in
 // the same process on the same server, and the ratio of the two is printed. Goal: Bilu's
-// save at least 0.9 of the baseline. Each runs twice, first and second in turn, so that a
-// growing table or a machine busy with other work slows both alike.
+// save at least 0.9 of the baseline for inquiry records, 0.85 for the other kinds. Each
+// runs twice, first and second in turn, so that a growing table or a machine busy with
+// other work slows both alike.
 //
-// Run: build/bench/recordsave_bench [saves per writer, default 500]
+// Run: build/bench/recordsave_bench [kind] [saves per writer, default 500]
+// The kind is its table (BLXX, the default; BLXX_CSBL, BLXX_JCBL, BLXX_KYBL, BLXX_TZBL).
 // It starts a throw-away server in a temporary folder (or uses $BILU_TEST_MARIADB_DIR).
 #include "concurrent_saves.h"
 
@@ -32,13 +35,13 @@ namespace {
 using namespace bilu;
 
 // One writer's statements, each prepared once on its connection: the save of a new record
-// with a new person as RecordStore and PersonRegister run it, statement for statement.
+// (with a new person, where the kind keeps one) as RecordStore and PersonRegister run it,
+// statement for statement.
 class PlainSave
 {
 public:
-    explicit PlainSave(const QSqlDatabase &db) : m_db(db)
+    PlainSave(const KindDescription &kind, const QSqlDatabase &db) : m_kind(kind), m_db(db)
     {
-        const KindDescription &kind = InquiryKind();
         QStringList columns;
         for (const FieldDescription *f : kind.fields()) {
             if (!f->isStored() || !f->present[EditionKind::Network])
@@ -55,10 +58,12 @@ public:
         prepare(m_person, QStringLiteral("SELECT * FROM RYXX WHERE thdx_sfzm = ? ORDER BY id"));
         prepare(m_draw, QStringLiteral("UPDATE BHXL SET DQXH = GREATEST(DQXH, ?) + 1 WHERE XLMC = ?"));
         prepare(m_read, QStringLiteral("SELECT DQXH FROM BHXL WHERE XLMC = ?"));
-        prepare(m_insertRecord, QStringLiteral("INSERT INTO BLXX(%1,BLBH,YHBH,BMBH,THNR,SFJM,CJSJ) VALUES(%2?,?,?,?,?,NOW())")
-                                    .arg(columns.join(u','), QStringLiteral("?,").repeated(columns.size())));
-        prepare(m_insertPerson, QStringLiteral("INSERT INTO RYXX(RYBH,%1) VALUES(?%2)")
-                                    .arg(personColumns.join(u','), QStringLiteral(",?").repeated(personColumns.size())));
+        prepare(m_insertRecord, QStringLiteral("INSERT INTO %1(%2,BLBH,YHBH,BMBH,THNR,SFJM,CJSJ) VALUES(%3?,?,?,?,?,NOW())")
+                                    .arg(kind.table, columns.join(u','), QStringLiteral("?,").repeated(columns.size())));
+        if (kind.hasPerson) {
+            prepare(m_insertPerson, QStringLiteral("INSERT INTO RYXX(RYBH,%1) VALUES(?%2)")
+                                        .arg(personColumns.join(u','), QStringLiteral(",?").repeated(personColumns.size())));
+        }
     }
 
     // A series' highest stored number: its statement depends on the prefix's length.
@@ -82,24 +87,29 @@ public:
         m_today.finish();
         if (!m_db.transaction())
             throw DbError(m_db.lastError().text());
-        const QString id = record.value(QStringLiteral("thdx_sfzm")).toString();
-        run(m_person, {id});
-        m_person.next();
-        m_person.finish();
+        if (m_kind.hasPerson) {
+            run(m_person, {record.value(QStringLiteral("thdx_sfzm")).toString()});
+            m_person.next();
+            m_person.finish();
+        }
 
-        const QString number = draw(QStringLiteral("BLXX"), QStringLiteral("BLBH"), deptNo + today, 6);
+        const QString number =
+            draw(m_kind.table, QStringLiteral("BLBH"), m_kind.numberPrefix.network + deptNo + today, m_kind.serialWidth.network);
         QVariantList values;
         for (const FieldDescription *f : m_fields)
-            values << (f->insert == FieldDescription::Insert::KindName ? QVariant(InquiryKind().kindName)
-                                                                : record.field(f->objectName)->stored);
+            values << (f->insert == FieldDescription::Insert::KindName ? QVariant(m_kind.kindName)
+                                                                       : record.field(f->objectName)->stored);
         values << number << QStringLiteral("admin") << deptNo << QString(record.content).replace(u'\n', QStringLiteral("\r\n")) << 0;
         run(m_insertRecord, values);
 
-        const QString person = draw(QStringLiteral("RYXX"), QStringLiteral("RYBH"), deptNo + today, PersonRegister::SerialWidth);
-        QVariantList personValues{person};
-        for (const PersonBlockDescription::Column &c : m_personColumns)
-            personValues << record.value(c.recordColumn);
-        run(m_insertPerson, personValues);
+        if (m_kind.hasPerson) {
+            const QString person =
+                draw(QStringLiteral("RYXX"), QStringLiteral("RYBH"), deptNo + today, PersonRegister::SerialWidth);
+            QVariantList personValues{person};
+            for (const PersonBlockDescription::Column &c : m_personColumns)
+                personValues << record.value(c.recordColumn);
+            run(m_insertPerson, personValues);
+        }
         if (!m_db.commit())
             throw DbError(m_db.lastError().text());
     }
@@ -148,6 +158,7 @@ private:
         return prefix + QString::number(serial).rightJustified(width, QLatin1Char('0'));
     }
 
+    const KindDescription &m_kind;
     QSqlDatabase m_db;
     QList<const FieldDescription *> m_fields;
     QList<PersonBlockDescription::Column> m_personColumns;
@@ -156,10 +167,12 @@ private:
 };
 
 // The baseline saver: a writer's PlainSave on its connection.
-test::SaveRecord PlainSaver(const QSqlDatabase &db)
+test::SaverFactory PlainSaver(const KindDescription &kind)
 {
-    auto plain = std::make_shared<PlainSave>(db);
-    return [plain](const RecordSnapshot &record, const QString &deptNo) { plain->save(record, deptNo); };
+    return [&kind](const QSqlDatabase &db) -> test::SaveRecord {
+        auto plain = std::make_shared<PlainSave>(kind, db);
+        return [plain](const RecordSnapshot &record, const QString &deptNo) { plain->save(record, deptNo); };
+    };
 }
 
 } // namespace
@@ -167,7 +180,19 @@ test::SaveRecord PlainSaver(const QSqlDatabase &db)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int perWriter = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500;
+    QStringList args = app.arguments().mid(1);
+    const bilu::KindDescription *kind = &bilu::InquiryKind();
+    if (!args.isEmpty() && !args.first().front().isDigit()) {
+        const QString table = args.takeFirst().toUpper();
+        const QList<const bilu::KindDescription *> kinds = bilu::RecordKinds();
+        const auto found = std::find_if(kinds.begin(), kinds.end(), [&](const auto *k) { return k->table == table; });
+        if (found == kinds.end()) {
+            std::fprintf(stderr, "recordsave_bench: no record kind with the table %s\n", qPrintable(table));
+            return 2;
+        }
+        kind = *found;
+    }
+    const int perWriter = args.isEmpty() ? 500 : args.first().toInt();
     constexpr int Writers = 8;
 
     int status = 0;
@@ -187,18 +212,24 @@ int main(int argc, char **argv)
             const QString biluDept = QStringLiteral("32%1").arg(round * 2 + 1, 2, 10, QLatin1Char('0'));
             const QString plainDept = QStringLiteral("32%1").arg(round * 2 + 2, 2, 10, QLatin1Char('0'));
             const QString today = bilu::selectValue(admin, QStringLiteral("SELECT DATE_FORMAT(NOW(),'%Y%m%d')")).toString();
-            for (const char *table : {"BLXX", "RYXX"})
+            const std::pair<QString, QString> series[] = {{kind->table, kind->numberPrefix.network},
+                                                         {QStringLiteral("RYXX"), QString()}};
+            for (const auto &[table, letters] : series)
                 bilu::execSql(admin, QStringLiteral("INSERT IGNORE INTO BHXL (XLMC, DQXH) VALUES (?, 0)"),
-                              {QStringLiteral("%1:%2%3").arg(QLatin1String(table), plainDept, today)});
+                              {QStringLiteral("%1:%2%3%4").arg(table, letters, plainDept, today)});
 
             bilu::test::ConcurrentSaves bilu;
             bilu::test::ConcurrentSaves plain;
+            const auto runBilu = [&] { return bilu::test::RunConcurrentSaves(*kind, address, Writers, perWriter, biluDept); };
+            const auto runPlain = [&] {
+                return bilu::test::RunConcurrentSaves(*kind, address, Writers, perWriter, plainDept, PlainSaver(*kind));
+            };
             if (round == 0) {
-                bilu = bilu::test::RunConcurrentSaves(address, Writers, perWriter, biluDept);
-                plain = bilu::test::RunConcurrentSaves(address, Writers, perWriter, plainDept, PlainSaver);
+                bilu = runBilu();
+                plain = runPlain();
             } else {
-                plain = bilu::test::RunConcurrentSaves(address, Writers, perWriter, plainDept, PlainSaver);
-                bilu = bilu::test::RunConcurrentSaves(address, Writers, perWriter, biluDept);
+                plain = runPlain();
+                bilu = runBilu();
             }
             biluSaved += bilu.saved;
             biluSeconds += bilu.seconds;
@@ -206,20 +237,21 @@ int main(int argc, char **argv)
             plainSeconds += plain.seconds;
             failures << bilu.errors << plain.errors;
         }
-        const int rows = bilu::selectValue(admin, QStringLiteral("SELECT COUNT(DISTINCT BLBH) FROM BLXX")).toInt();
+        const int rows =
+            bilu::selectValue(admin, QStringLiteral("SELECT COUNT(DISTINCT BLBH) FROM %1").arg(kind->table)).toInt();
         const int persons = bilu::selectValue(admin, QStringLiteral("SELECT COUNT(DISTINCT RYBH) FROM RYXX")).toInt();
         const double biluRate = biluSaved / biluSeconds;
         const double plainRate = plainSaved / plainSeconds;
-        std::printf("%d writers x %d saves, twice: Bilu %.0f saved in %.2f s = %.0f saves/s; plain prepared statements "
+        std::printf("%s, %d writers x %d saves, twice: Bilu %.0f saved in %.2f s = %.0f saves/s; plain prepared statements "
                     "%.0f saved in %.2f s = %.0f saves/s; ratio %.2f\n",
-                    Writers, perWriter, biluSaved, biluSeconds, biluRate, plainSaved, plainSeconds, plainRate,
-                    biluRate / plainRate);
+                    qPrintable(kind->kindName), Writers, perWriter, biluSaved, biluSeconds, biluRate, plainSaved,
+                    plainSeconds, plainRate, biluRate / plainRate);
         std::printf("%d distinct record numbers, %d distinct person numbers, %lld failures\n", rows, persons,
                     static_cast<long long>(failures.size()));
         if (!failures.isEmpty())
             std::printf("first failure: %s\n", qPrintable(failures.first()));
         const int total = int(biluSaved + plainSaved);
-        status = failures.isEmpty() && rows == total && persons == total ? 0 : 1;
+        status = failures.isEmpty() && rows == total && persons == (kind->hasPerson ? total : 0) ? 0 : 1;
     }
     return status;
 }

@@ -32,18 +32,38 @@ struct EditorKind
     QString table;
     QString video;    // after the record name
     QString snapshot;
+    // A required field the test empties, its word in message 1, and the text it then takes.
+    QString required;
+    QString requiredWord;
+    QString requiredText;
 };
 
 const EditorKind Inquiry{"Inquiry", InquiryKind, InquiryRecording, QStringLiteral("frmLYLX"), QStringLiteral("blxx_lylx"),
-                         QStringLiteral("(张三)第次询问录像"), QStringLiteral("(张三)第次询问照片")};
+                         QStringLiteral("(张三)第次询问录像"), QStringLiteral("(张三)第次询问照片"), QStringLiteral("edtAJMC"),
+                         QStringLiteral("案件名称"), QStringLiteral("XXX安全生产违法行为一案")};
 const EditorKind Statement{"Statement", StatementKind, StatementRecording, QStringLiteral("frmLYLX_CSBL"),
-                           QStringLiteral("blxx_csbl_lylx"), QStringLiteral("录像"), QStringLiteral("照片")};
+                           QStringLiteral("blxx_csbl_lylx"), QStringLiteral("录像"), QStringLiteral("照片"),
+                           QStringLiteral("edtAJMC"), QStringLiteral("案件名称"), QStringLiteral("XXX安全生产违法行为一案")};
+// The inspection, survey and hearing records: their recording windows outlive the editor.
+const EditorKind Inspection{"Inspection", InspectionKind, InspectionRecording, QStringLiteral("frmLYLX_JCBL"),
+                            QStringLiteral("blxx_jcbl_lylx"), QString(), QString(), QStringLiteral("edtBLMC"),
+                            QStringLiteral("记录名称"), QStringLiteral("关于XX案件的笔录")};
+const EditorKind Survey{"Survey", SurveyKind, SurveyRecording, QStringLiteral("frmLYLX_KYBL"),
+                        QStringLiteral("blxx_kybl_lylx"), QString(), QString(), QStringLiteral("edtBLMC"),
+                        QStringLiteral("笔录名称"), QStringLiteral("关于XX案件的笔录")};
+const EditorKind Hearing{"Hearing", HearingKind, HearingRecording, QStringLiteral("frmLYLX_TZBL"),
+                         QStringLiteral("blxx_tzbl_lylx"), QString(), QString(), QStringLiteral("edtBLMC"),
+                         QStringLiteral("笔录名称"), QStringLiteral("关于XX案件的笔录")};
 
 class FromTheEditor : public ::testing::TestWithParam<std::tuple<const EditorKind *, EditionKind>>
 {
 protected:
     const EditorKind &kind() const { return *std::get<0>(GetParam()); }
     EditionKind edition() const { return std::get<1>(GetParam()); }
+};
+
+class LaterKindFromTheEditor : public FromTheEditor
+{
 };
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<const EditorKind *, EditionKind>> &info)
@@ -76,6 +96,37 @@ int recordRows(const QSqlDatabase &db, const KindDescription &kind)
     return selectValue(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(kind.table)).toInt();
 }
 
+// 录像拍照 with the kind's required field empty refuses with message 1, saves nothing and
+// opens no window; with it filled, it saves silently and opens the window of the kind and
+// edition on the editor's record. Returns that window.
+RecordingWindow *refusedThenOpened(RecordingSession &s, RecordEditorWindow *editor, const EditorKind &kind,
+                                   EditionKind edition)
+{
+    const RecordingKind &recording = kind.recording();
+    auto *camera = button(editor, "btncamcer");
+    EXPECT_TRUE(camera->isEnabled());
+    editor->form()->setText(kind.required, QString());
+    camera->click();
+    EXPECT_EQ(s.state.messages.texts(), QStringList{kind.requiredWord + QStringLiteral("不允许为空，请输入!")});
+    EXPECT_FALSE(RecordingWindowOf(recording, edition));
+    EXPECT_EQ(recordRows(s.db(), kind.kind()), 0);
+    s.state.messages.clear();
+
+    editor->form()->setText(kind.required, kind.requiredText);
+    camera->click();
+    RecordingWindow *w = RecordingWindowOf(recording, edition);
+    if (!w)
+        return nullptr;
+    EXPECT_TRUE(s.state.messages.shown().isEmpty()) << s.state.messages.lastText().toStdString();
+    EXPECT_EQ(recordRows(s.db(), kind.kind()), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->objectName(), kind.window + (edition == EditionKind::Network ? QString() : QStringLiteral("_bd")));
+    EXPECT_FALSE(w->recordNumber().isEmpty());
+    EXPECT_EQ(w->recordNumber(), editor->shared().EditingBLBH);
+    EXPECT_EQ(w->recordName(), QStringLiteral("关于XX案件的笔录"));
+    return w;
+}
+
 } // namespace
 
 // Each record kind points to the recording column of its own table.
@@ -99,26 +150,8 @@ TEST_P(FromTheEditor, RecordingButtonSavesShowsOneWindowAndTheExitClosesIt)
     RecordEditorWindow *editor = open.window;
     const RecordingKind &recording = kind().recording();
     auto *camera = button(editor, "btncamcer");
-    ASSERT_TRUE(camera->isEnabled());
-
-    editor->form()->setText(QStringLiteral("edtAJMC"), QString());
-    camera->click();
-    EXPECT_EQ(s.state.messages.texts(), QStringList{QStringLiteral("案件名称不允许为空，请输入!")});
-    EXPECT_FALSE(RecordingWindowOf(recording, edition()));
-    EXPECT_EQ(recordRows(s.db(), kind().kind()), 0);
-    s.state.messages.clear();
-
-    editor->form()->setText(QStringLiteral("edtAJMC"), QStringLiteral("XXX安全生产违法行为一案"));
-    camera->click();
-    RecordingWindow *w = RecordingWindowOf(recording, edition());
+    RecordingWindow *w = refusedThenOpened(s, editor, kind(), edition());
     ASSERT_TRUE(w);
-    EXPECT_TRUE(s.state.messages.shown().isEmpty()) << s.state.messages.lastText().toStdString();
-    EXPECT_EQ(recordRows(s.db(), kind().kind()), 1);
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->objectName(), kind().window + (edition() == EditionKind::Network ? QString() : QStringLiteral("_bd")));
-    EXPECT_FALSE(w->recordNumber().isEmpty());
-    EXPECT_EQ(w->recordNumber(), editor->shared().EditingBLBH);
-    EXPECT_EQ(w->recordName(), QStringLiteral("关于XX案件的笔录"));
     EXPECT_EQ(s.cameras.made[0]->overlay, QStringLiteral(" 张三   %sys_time[yyyy/mm/dd hh:nn:ss]%"));
 
     // The file names read the editor as it stands.
@@ -213,6 +246,42 @@ TEST_P(FromTheEditor, RecordsEndToEndWithTheTestSources)
     s.state.messages.answer(IdOk);
     editor->close();
 }
+
+// The inspection, survey and hearing editors: 录像拍照 saves silently first and opens
+// nothing when the save refuses; a second press brings the same window forward; closing
+// the editor leaves the window open, which then starts nothing.
+TEST_P(LaterKindFromTheEditor, RecordingButtonSavesShowsOneWindowThatOutlivesTheEditor)
+{
+    RecordingSession s(edition());
+    OpenEditor open(kind().kind(), edition());
+    RecordEditorWindow *editor = open.window;
+    const RecordingKind &recording = kind().recording();
+    auto *camera = button(editor, "btncamcer");
+    QPointer<RecordingWindow> w = refusedThenOpened(s, editor, kind(), edition());
+    ASSERT_TRUE(w);
+
+    w->showMinimized();
+    camera->click();
+    EXPECT_EQ(RecordingWindowOf(recording, edition()), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(recordRows(s.db(), kind().kind()), 1); // saved again, as an update
+
+    s.state.messages.answer(IdOk);
+    editor->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(RecordingWindowOf(recording, edition()), w);
+    EXPECT_TRUE(w->isVisible());
+    s.state.messages.clear();
+    button(w, "btnStartn")->click();
+    EXPECT_EQ(s.state.messages.texts(), QStringList{QStringLiteral("笔录已关闭，不能开始录像")});
+    EXPECT_TRUE(s.files().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LaterKindFromTheEditor,
+                         ::testing::Combine(::testing::Values(&Inspection, &Survey, &Hearing),
+                                            ::testing::Values(EditionKind::Network, EditionKind::Standalone)),
+                         caseName);
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FromTheEditor,
                          ::testing::Combine(::testing::Values(&Inquiry, &Statement),

@@ -34,7 +34,8 @@ KindDescription makeInquiry()
     header.fields = {blmc, ajmc, thcs};
     header.fields << conversationTimes(QStringLiteral("询问"))
                   << placeField(QStringLiteral("询问地点:"), FieldDescription::Initial::AskAddress);
-    addOfficers(k, header.fields, QStringLiteral("记 录 人:"), {QString(), QStringLiteral("系统会自动记录历史承办人信息")},
+    addOfficers(k, header.fields, QStringLiteral("承 办 人:"), QStringLiteral("记 录 人:"),
+                {QString(), QStringLiteral("系统会自动记录历史承办人信息")},
                 {QString(), QStringLiteral("系统会自动记录历史记录人信息")});
     header.fields << qtcyry << categoryList(k.kindName);
 
@@ -62,6 +63,7 @@ KindDescription makeInquiry()
     k.viewerFontPixels = {16, 15};
     k.viewerHeading = InquiryViewHeading;
     k.preview = &InquiryPreviewProfile();
+    k.printCategoryField = QStringLiteral("cmbBLLB");
     k.recording = &InquiryRecording();
 
     // The network list is the older form: a wider first date range, its own texts, the
@@ -110,8 +112,7 @@ KindDescription makeInquiry()
 
 const KindDescription &InquiryKind()
 {
-    static const KindDescription kind = makeInquiry();
-    return kind;
+    return kindparts::described<makeInquiry>();
 }
 
 } // namespace bilu

@@ -68,6 +68,11 @@ struct FieldDescription
         Value,    // the control's value
         KindName, // the kind's name (the record category)
     };
+    // What the saves after the first (the updates) write.
+    enum class Update {
+        Value, // the control's value
+        Never, // nothing: the column keeps what the insert wrote
+    };
     // A value the control takes when the editor opens, before a record is loaded.
     enum class Initial { None, AskAddress };
 
@@ -94,6 +99,7 @@ struct FieldDescription
     Text text = Text::Trim;
     Load load = Load::Always;
     Insert insert = Insert::Value;
+    Update update = Update::Value;
 
     bool isStored() const { return !column.isEmpty(); }
 };
@@ -143,23 +149,34 @@ struct PersonBlockDescription
     QString birthDateObjectName; // a change writes the age
     QString ageObjectName;
     QList<Column> columns;
+    // Only a person with an ID number is written to the register; without one a save
+    // touches no register row. Otherwise a person without one is kept as a new person.
+    bool idNumberRequired = false;
 };
 
-// What a save remembers for the next record (after the record is stored).
+// What a save of the given edition remembers for the next record, after the record is
+// stored. An empty text is never kept, nor a text that cannot be a key of the list file.
 struct RememberRule
 {
     enum class What {
-        DictionaryItem, // network: the field's text as an item of dictionary `target`
-        NewListItem,    // standalone: a text that is not an entry of its list, into section
-                        // `target` (key: the text followed by keySuffix, value: the text)
-        OfficerDetail,  // standalone: section `target`, key the officer's name, value the detail
+        DictionaryItem, // the field's text as an item of dictionary `target`
+        ListFileItem,   // the field's text into section `target` of the user's list file
+                        // (key: the text followed by keySuffix, value: the text)
+        OfficerDetail,  // section `target` of the list file, key the officer's name, value
+                        // the detail
+    };
+    // When a list file item is written.
+    enum class When {
+        NotAnEntry, // only a text that is not an entry of the field's list
+        Always,     // at every save, whatever the field (a list or an edit) shows
     };
     What what = What::DictionaryItem;
     EditionKind edition = EditionKind::Network;
     QString target;
-    QStringList fields;          // DictionaryItem, NewListItem: the fields, in order
+    QStringList fields;          // DictionaryItem, ListFileItem: the fields, in order
     QList<std::pair<QString, QString>> officerDetails; // OfficerDetail: (name field, detail field)
     QString keySuffix;
+    When when = When::NotAnEntry;
 };
 
 // Where a placeholder of a question template takes its value from: a field's text
@@ -276,8 +293,14 @@ struct KindDescription
     TemplateRules templates;
     // The kind's print preview; none: the print button stays disabled.
     const PreviewProfile *preview = nullptr;
+    // The category whose print layout the preview loads: the trimmed text of this field
+    // as the editor shows it; empty: the kind's name.
+    QString printCategoryField;
     // The kind's column of the recording windows; none: 录像拍照 stays disabled.
     const RecordingKind *recording = nullptr;
+    // The recording window stays open when the editor closes (it then records and takes
+    // snapshots no more); otherwise closing the editor finishes and closes it.
+    bool recordingOutlivesEditor = false;
     // The kind's record list (listdescription.h); registered once list.built is set.
     ListDescription list;
     std::shared_ptr<const KindHooks> hooks;
@@ -306,8 +329,7 @@ const KindDescription &InquiryKind();
 // The statement-and-defence record (陈述申辩笔录, table BLXX_CSBL).
 const KindDescription &StatementKind();
 // The on-site inspection (现场检查记录, BLXX_JCBL), survey (勘验笔录, BLXX_KYBL) and hearing
-// (听证笔录, BLXX_TZBL) records. Their descriptions hold what the content viewer and the
-// numbering need; their editors' fields come with the editors.
+// (听证笔录, BLXX_TZBL) records.
 const KindDescription &InspectionKind();
 const KindDescription &SurveyKind();
 const KindDescription &HearingKind();

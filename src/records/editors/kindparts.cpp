@@ -1,5 +1,7 @@
 #include "records/editors/kindparts.h"
 
+#include "recording/recordingkind.h"
+
 namespace bilu::kindparts {
 
 using Control = FieldDescription::Control;
@@ -25,6 +27,17 @@ void caseInterview(KindDescription &kind, KindDescription::IdNumberCheck idNumbe
     kind.hasPerson = true;
     kind.person = personRegister();
     kind.remember = officerAndPlaceMemory(QStringLiteral("FB THDD-2020"), QStringLiteral("谈话地点"));
+}
+
+void clocklessRecord(KindDescription &kind, const QString &contentWord, int viewerBlankLines,
+                     const RecordingKind &recording)
+{
+    kind.showClock = false;
+    kind.encipherButtonShowsState = true;
+    kind.emptyContentWord = contentWord;
+    kind.viewerBlankLines = viewerBlankLines;
+    kind.recording = &recording;
+    kind.recordingOutlivesEditor = true;
 }
 
 FieldDescription edit(const QString &name, const QString &label, const QString &column, PerEdition<int> limit)
@@ -67,23 +80,33 @@ FieldDescription hidden(FieldDescription field)
     return field;
 }
 
-QList<FieldDescription> conversationTimes(const QString &word)
+FieldDescription withNewRecordText(FieldDescription field, const QString &text)
 {
-    return {dateTime(QStringLiteral("dtKSSJ"), QStringLiteral("dtkssjfz"), QStringLiteral("开始时间:"),
-                     QStringLiteral("（%1开始时间）").arg(word), QStringLiteral("THKSSJ")),
-            dateTime(QStringLiteral("dtJSSJ"), QStringLiteral("dtjssjfz"), QStringLiteral("结束时间:"),
-                     QStringLiteral("（%1结束时间）").arg(word), QStringLiteral("THJSSJ"))};
+    field.newRecordText = text;
+    return field;
 }
 
-FieldDescription placeField(const QString &label, PerEdition<FieldDescription::Initial> initial)
+QList<FieldDescription> conversationTimes(const QString &startSuffix, const QString &endSuffix,
+                                          const QString &startTimeName, const QString &endTimeName)
 {
-    FieldDescription f = list(QStringLiteral("edtTHDD"), label, QStringLiteral("THDD"), 64, QStringLiteral("FB THDD-2020"),
-                       QStringLiteral("谈话地点"));
+    return {dateTime(QStringLiteral("dtKSSJ"), startTimeName, QStringLiteral("开始时间:"), startSuffix, QStringLiteral("THKSSJ")),
+            dateTime(QStringLiteral("dtJSSJ"), endTimeName, QStringLiteral("结束时间:"), endSuffix, QStringLiteral("THJSSJ"))};
+}
+
+QList<FieldDescription> conversationTimes(const QString &word)
+{
+    return conversationTimes(QStringLiteral("（%1开始时间）").arg(word), QStringLiteral("（%1结束时间）").arg(word),
+                             QStringLiteral("dtkssjfz"), QStringLiteral("dtjssjfz"));
+}
+
+FieldDescription placeField(const QString &label, PerEdition<FieldDescription::Initial> initial, const QString &section)
+{
+    FieldDescription f = list(QStringLiteral("edtTHDD"), label, QStringLiteral("THDD"), 64, QStringLiteral("FB THDD-2020"), section);
     f.initial = initial;
     return f;
 }
 
-FieldDescription categoryList(const QString &kindName)
+FieldDescription categoryList(const QString &kindName, FieldDescription::Update update)
 {
     FieldDescription f = hidden(edit(QStringLiteral("cmbBLLB"), QString(), QStringLiteral("BLLB"), 64));
     f.control = Control::EditableList;
@@ -91,21 +114,37 @@ FieldDescription categoryList(const QString &kindName)
     f.preselect = kindName;
     f.load = FieldDescription::Load::Never;
     f.insert = FieldDescription::Insert::KindName;
+    f.update = update;
+    return f;
+}
+
+FieldDescription officerName(const QString &name, const QString &label, const QString &column, const QString &button,
+                             const QString &section, const PerEdition<QString> &hint)
+{
+    FieldDescription f = edit(name, label, column, 64);
+    f.control = {Control::Edit, Control::EditableList};
+    f.list = {ListSource::form(), ListSource::userLists(section)};
+    f.button = {button, QString()};
+    f.buttonHint = QStringLiteral("选择人员");
+    f.hint = hint;
+    return f;
+}
+
+FieldDescription officerNumber(const QString &name)
+{
+    FieldDescription f = hidden(edit(name, QString(), QString(), 64));
+    f.present = {true, false};
     return f;
 }
 
 namespace {
 
+const QString OfficerNames = QStringLiteral("人员");
+
 QList<FieldDescription> officerFields(const QString &prefix, const QString &label, const QString &button,
                                const PerEdition<QString> &hint)
 {
-    FieldDescription name = edit(QStringLiteral("edt") + prefix, label, prefix, 64);
-    name.control = {Control::Edit, Control::EditableList};
-    name.list = {ListSource::form(), ListSource::userLists(QStringLiteral("人员"))};
-    name.button = {button, QString()};
-    name.buttonHint = QStringLiteral("选择人员");
-    name.hint = hint;
-    return {name,
+    return {officerName(QStringLiteral("edt") + prefix, label, prefix, button, OfficerNames, hint),
             edit(QStringLiteral("edt%1_ZJHM").arg(prefix), QStringLiteral("证件号码:"), prefix + QStringLiteral("_ZJHM"), 64),
             edit(QStringLiteral("edt%1_DW").arg(prefix), QStringLiteral("单    位:"), prefix + QStringLiteral("_DW"), 100),
             edit(QStringLiteral("edt%1_ZW").arg(prefix), QStringLiteral("职    务:"), prefix + QStringLiteral("_ZW"), 100)};
@@ -120,13 +159,6 @@ OfficerDescription officer(const QString &prefix)
                  {QStringLiteral("edt%1_DW").arg(prefix), QStringLiteral("bmmc"), QStringLiteral("单位")},
                  {QStringLiteral("edt%1_ZW").arg(prefix), QStringLiteral("zw"), QStringLiteral("职务")}};
     return o;
-}
-
-FieldDescription hiddenNumber(const QString &prefix)
-{
-    FieldDescription f = hidden(edit(QStringLiteral("edt%1_BH").arg(prefix), QString(), QString(), 64));
-    f.present = {true, false};
-    return f;
 }
 
 const QStringList OfficerPrefixes = {QStringLiteral("THR"), QStringLiteral("THR1"), QStringLiteral("JLR")};
@@ -193,18 +225,33 @@ QList<FieldDescription> personCatalogue()
 
 } // namespace
 
-void addOfficers(KindDescription &kind, QList<FieldDescription> &fields, const QString &recorderLabel,
-                 const PerEdition<QString> &officerHint, const PerEdition<QString> &recorderHint)
+void addOfficers(KindDescription &kind, QList<FieldDescription> &fields, const QString &officerLabel,
+                 const QString &recorderLabel, const PerEdition<QString> &officerHint,
+                 const PerEdition<QString> &recorderHint)
 {
     const QString buttons[] = {QStringLiteral("btnCXYH"), QStringLiteral("btnCXYH1"), QStringLiteral("btnCXYH2")};
     for (int i = 0; i < OfficerPrefixes.size(); ++i) {
         const bool recorder = i == OfficerPrefixes.size() - 1;
-        fields << officerFields(OfficerPrefixes[i], recorder ? recorderLabel : QStringLiteral("承 办 人:"), buttons[i],
+        fields << officerFields(OfficerPrefixes[i], recorder ? recorderLabel : officerLabel, buttons[i],
                                 recorder ? recorderHint : officerHint);
         kind.officers << officer(OfficerPrefixes[i]);
     }
     for (const QString &prefix : OfficerPrefixes)
-        fields << hiddenNumber(prefix);
+        fields << officerNumber(QStringLiteral("edt%1_BH").arg(prefix));
+}
+
+QList<FieldDescription> joinedOfficerRows(const QList<JoinedOfficerRow> &rows, const PerEdition<QString> &hint)
+{
+    QList<FieldDescription> fields;
+    for (const JoinedOfficerRow &row : rows) {
+        const QString &p = row.prefix;
+        fields << officerName(QStringLiteral("edt") + p, row.label, p, row.button, OfficerNames, hint)
+               << edit(QStringLiteral("edt%1_ZJHM").arg(p), QStringLiteral("证件号码:"), p + QStringLiteral("_ZJHM"), 64)
+               << edit(QStringLiteral("edt%1_DWZW").arg(p), QStringLiteral("单位及职务:"), p + QStringLiteral("_DWZW"), 100);
+    }
+    for (const JoinedOfficerRow &row : rows)
+        fields << officerNumber(row.number);
+    return fields;
 }
 
 QList<FieldDescription> personFields(const QStringList &order)
@@ -258,24 +305,60 @@ PersonBlockDescription personRegister()
     return person;
 }
 
+const OfficerParticulars SeparateOfficerParticulars = {{QStringLiteral("执法证号"), QStringLiteral("_ZJHM")},
+                                                       {QStringLiteral("单位"), QStringLiteral("_DW")},
+                                                       {QStringLiteral("职务"), QStringLiteral("_ZW")}};
+const OfficerParticulars JoinedOfficerParticulars = {{QStringLiteral("执法证号"), QStringLiteral("_ZJHM")},
+                                                     {QStringLiteral("单位及职务"), QStringLiteral("_DWZW")}};
+
+RememberRule dictionaryMemory(const QString &dictionary, const QString &field)
+{
+    RememberRule rule;
+    rule.what = RememberRule::What::DictionaryItem;
+    rule.edition = EditionKind::Network;
+    rule.target = dictionary;
+    rule.fields = {field};
+    return rule;
+}
+
+RememberRule listMemory(EditionKind edition, const QString &section, const QStringList &fields,
+                        const QString &keySuffix, RememberRule::When when)
+{
+    RememberRule rule;
+    rule.what = RememberRule::What::ListFileItem;
+    rule.edition = edition;
+    rule.target = section;
+    rule.fields = fields;
+    rule.keySuffix = keySuffix;
+    rule.when = when;
+    return rule;
+}
+
+QList<RememberRule> officerMemory(const QStringList &names, const OfficerParticulars &particulars,
+                                  RememberRule::When namesWhen)
+{
+    QList<RememberRule> rules{listMemory(EditionKind::Standalone, OfficerNames, names, QStringLiteral("01"), namesWhen)};
+    for (const auto &[section, suffix] : particulars) {
+        RememberRule rule;
+        rule.what = RememberRule::What::OfficerDetail;
+        rule.edition = EditionKind::Standalone;
+        rule.target = section;
+        for (const QString &name : names)
+            rule.officerDetails << std::pair{name, name + suffix};
+        rules << rule;
+    }
+    return rules;
+}
+
 QList<RememberRule> officerAndPlaceMemory(const QString &placeDictionary, const QString &placeSection)
 {
     QStringList officerNames;
     for (const QString &prefix : OfficerPrefixes)
         officerNames << QStringLiteral("edt") + prefix;
-    QList<RememberRule> rules;
-    rules << RememberRule{RememberRule::What::DictionaryItem, EditionKind::Network, placeDictionary,
-                          {QStringLiteral("edtTHDD")}, {}, QString()}
-          << RememberRule{RememberRule::What::NewListItem, EditionKind::Standalone, QStringLiteral("人员"), officerNames,
-                          {}, QStringLiteral("01")};
-    for (const auto &[section, suffix] : {std::pair{"执法证号", "_ZJHM"}, {"单位", "_DW"}, {"职务", "_ZW"}}) {
-        RememberRule rule{RememberRule::What::OfficerDetail, EditionKind::Standalone, QString::fromUtf8(section), {}, {}, QString()};
-        for (const QString &name : officerNames)
-            rule.officerDetails << std::pair{name, name + QLatin1String(suffix)};
-        rules << rule;
-    }
-    rules << RememberRule{RememberRule::What::NewListItem, EditionKind::Standalone, placeSection,
-                          {QStringLiteral("edtTHDD")}, {}, QString()};
+    QList<RememberRule> rules{dictionaryMemory(placeDictionary, QStringLiteral("edtTHDD"))};
+    rules << officerMemory(officerNames, SeparateOfficerParticulars, RememberRule::When::NotAnEntry)
+          << listMemory(EditionKind::Standalone, placeSection, {QStringLiteral("edtTHDD")}, QString(),
+                        RememberRule::When::NotAnEntry);
     return rules;
 }
 

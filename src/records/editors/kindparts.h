@@ -14,10 +14,25 @@ namespace bilu::kindparts {
 // the name, and the letters that begin its record numbers.
 KindDescription kindOf(const QString &table, const QString &kindName, const PerEdition<QString> &numberPrefix);
 
+// The description a kind's function returns: made once, by `make`, at the first call.
+template <KindDescription (*make)()>
+const KindDescription &described()
+{
+    static const KindDescription kind = make();
+    return kind;
+}
+
 // What the kinds with a case and one interviewed person (inquiry, statement-and-defence)
 // share beyond their fields: case name, record name and person name required, the ID
 // number check, the person register and the remembered officers and place.
 void caseInterview(KindDescription &kind, KindDescription::IdNumberCheck idNumberCheck);
+
+// What the inspection, survey and hearing records share beyond their fields: no
+// elapsed-time clock, a visible 加密 button that shows the content's state, a recording
+// window that outlives the editor, the content's word in the encipher refusal and the
+// content viewer's blank lines.
+void clocklessRecord(KindDescription &kind, const QString &contentWord, int viewerBlankLines,
+                     const RecordingKind &recording);
 
 FieldDescription edit(const QString &name, const QString &label, const QString &column, PerEdition<int> limit);
 // A list that takes typed text, filled from a dictionary list (network) and a section of
@@ -27,20 +42,51 @@ FieldDescription list(const QString &name, const QString &label, const QString &
 FieldDescription dateTime(const QString &name, const QString &timeName, const QString &label, const QString &suffix,
                    const QString &column);
 FieldDescription hidden(FieldDescription field);
+// The field with the text a new record starts with.
+FieldDescription withNewRecordText(FieldDescription field, const QString &text);
 
-// The start and end of the conversation: "（<word>开始时间）", "（<word>结束时间）".
+// The start and end of the conversation: the date pickers dtKSSJ and dtJSSJ, each with its
+// time picker, and the captions after them (none when empty).
+QList<FieldDescription> conversationTimes(const QString &startSuffix, const QString &endSuffix,
+                                          const QString &startTimeName, const QString &endTimeName);
+// The same with the time pickers dtkssjfz and dtjssjfz and the captions
+// "（<word>开始时间）", "（<word>结束时间）".
 QList<FieldDescription> conversationTimes(const QString &word);
-// The place, a list of the places used before.
-FieldDescription placeField(const QString &label, PerEdition<FieldDescription::Initial> initial);
-// The hidden record category list; a new record stores the kind's name.
-FieldDescription categoryList(const QString &kindName);
+// The place, a list of the places used before: the dictionary's (network) or those of
+// section `section` of the user's list file (standalone).
+FieldDescription placeField(const QString &label, PerEdition<FieldDescription::Initial> initial,
+                            const QString &section = QStringLiteral("谈话地点"));
+// The hidden record category list; a new record stores the kind's name, and an update
+// writes what the list shows, or (Update::Never) nothing.
+FieldDescription categoryList(const QString &kindName, FieldDescription::Update update = FieldDescription::Update::Value);
+
+// An officer's name: an edit filled by the user picker of the ">" button `button` in the
+// network edition, a list of the names kept in section `section` of the user's list file
+// in the standalone one.
+FieldDescription officerName(const QString &name, const QString &label, const QString &column, const QString &button,
+                             const QString &section, const PerEdition<QString> &hint);
+// The hidden user number an officer's pick writes (network edition; never stored).
+FieldDescription officerNumber(const QString &name);
 
 // The two case officers (THR, THR1) and the recorder (JLR): name (a user picker in the
 // network edition, the names typed before in the standalone one), certificate number,
 // unit and post, and the hidden user numbers the network look-up reads. Adds the fields
 // to `fields` and the officers to the kind.
-void addOfficers(KindDescription &kind, QList<FieldDescription> &fields, const QString &recorderLabel,
-                 const PerEdition<QString> &officerHint, const PerEdition<QString> &recorderHint);
+void addOfficers(KindDescription &kind, QList<FieldDescription> &fields, const QString &officerLabel,
+                 const QString &recorderLabel, const PerEdition<QString> &officerHint,
+                 const PerEdition<QString> &recorderHint);
+
+// Officer rows with one field for unit and post (edt<prefix>, edt<prefix>_ZJHM,
+// edt<prefix>_DWZW): the name (as officerName, from section "人员"), the certificate
+// number and the unit and post, then the hidden user numbers.
+struct JoinedOfficerRow
+{
+    QString prefix; // the name's column ("KYR")
+    QString label;
+    QString button;
+    QString number; // the hidden user number's name
+};
+QList<FieldDescription> joinedOfficerRows(const QList<JoinedOfficerRow> &rows, const PerEdition<QString> &hint);
 
 // The fields of the interviewed person in the given order, by control name: edtXM (with
 // the person picker), edtCYM, cmbXB, dtCSRQ, edtNL, cmbXL, cmbMZ, cmbZZMM, edtJG, cmbGJ,
@@ -57,6 +103,19 @@ PersonBlockDescription personRegister();
 // one in `placeSection`), and in the standalone edition the officers' names and
 // particulars.
 QList<RememberRule> officerAndPlaceMemory(const QString &placeDictionary, const QString &placeSection);
+// A field's text as an item of a dictionary list (network).
+RememberRule dictionaryMemory(const QString &dictionary, const QString &field);
+// The fields' texts into a section of the user's list file (key: the text and keySuffix).
+RememberRule listMemory(EditionKind edition, const QString &section, const QStringList &fields,
+                        const QString &keySuffix, RememberRule::When when);
+// The standalone edition's officers (by their name fields): the names in section "人员"
+// (key: the name and "01"), and each particular in its section under the name. A
+// particular is (section, the suffix of its field's name: "_ZJHM" for edtKYR_ZJHM).
+using OfficerParticulars = QList<std::pair<QString, QString>>;
+extern const OfficerParticulars SeparateOfficerParticulars; // 执法证号, 单位, 职务
+extern const OfficerParticulars JoinedOfficerParticulars;   // 执法证号, 单位及职务
+QList<RememberRule> officerMemory(const QStringList &names, const OfficerParticulars &particulars,
+                                  RememberRule::When namesWhen);
 
 // The placeholders of the kinds with a case and one interviewed person (inquiry,
 // statement-and-defence): the officers' unit, the place, the officers, the person, the

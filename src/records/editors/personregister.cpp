@@ -53,6 +53,14 @@ QString PersonRegister::personOf(const PersonBlockDescription &description, cons
     return bound;
 }
 
+bool PersonRegister::keeps(const PersonBlockDescription &description, const RecordSnapshot &record)
+{
+    if (!description.idNumberRequired)
+        return true;
+    const RecordSnapshot::Field *id = record.field(description.idObjectName);
+    return id && !id->stored.toString().trimmed().isEmpty();
+}
+
 void PersonRegister::lockIdCheck(const PersonBlockDescription &description, const RecordSnapshot &record) const
 {
     const RecordSnapshot::Field *id = record.field(description.idObjectName);

@@ -26,6 +26,10 @@ public:
     std::optional<QSqlRecord> findByIdNumber(const QString &idNumber) const;
     std::optional<QSqlRecord> findByNumber(const QString &personNumber) const;
 
+    // Whether a save writes the record's person to the register: always, or, where the
+    // kind requires it, only with an ID number.
+    static bool keeps(const PersonBlockDescription &description, const RecordSnapshot &record);
+
     // The person a record's fields belong to: the row with the record's ID number, else
     // the bound one (set by a look-up or an earlier save); empty for a new person.
     QString personOf(const PersonBlockDescription &description, const RecordSnapshot &record, const QString &bound) const;

@@ -648,7 +648,7 @@ void RecordEditorWindow::btnPrintClick()
         return;
     // The layout of the record's category, with the title its layout file gives.
     PrintLayout &layout = Session().PrintLayout;
-    layout.lb = m_kind.field(QStringLiteral("cmbBLLB")) ? TrimBlanks(m_form->text(QStringLiteral("cmbBLLB"))) : m_kind.kindName;
+    layout.lb = m_kind.printCategoryField.isEmpty() ? m_kind.kindName : TrimBlanks(m_form->text(m_kind.printCategoryField));
     layout.blmc.clear();
     if (SaveRecord(QStringLiteral("1")) != QLatin1String("1"))
         return;
@@ -778,14 +778,18 @@ void RecordEditorWindow::rememberValues()
             continue;
         switch (rule.what) {
         case RememberRule::What::DictionaryItem:
-        case RememberRule::What::NewListItem: {
+        case RememberRule::What::ListFileItem: {
             const ListMemory how = rule.what == RememberRule::What::DictionaryItem ? ListMemory::DictionaryItem
                                                                                   : ListMemory::NewListItem;
             for (const QString &name : rule.fields) {
-                if (const QComboBox *list = m_form->combo(name)) {
-                    const TypedListValue value = TypedValueOf(list, TrimBlanks(m_form->text(name)));
-                    written = RememberListValue(how, rule.target, value, rule.keySuffix) && written;
-                }
+                if (!m_form->control(name))
+                    continue;
+                const QString text = TrimBlanks(m_form->text(name));
+                const QComboBox *list = m_form->combo(name);
+                TypedListValue value = list ? TypedValueOf(list, text) : TypedListValue{text, QString(), false};
+                if (rule.when == RememberRule::When::Always)
+                    value.isEntry = false;
+                written = RememberListValue(how, rule.target, value, rule.keySuffix) && written;
             }
             break;
         }
@@ -1057,8 +1061,9 @@ void RecordEditorWindow::closeEvent(QCloseEvent *event)
     values.OpenMode.clear();
     values.EditingBLBH.clear();
     values.SelectedId.clear();
+    values.PersonRYBH.clear();
     m_timer->stop();
-    if (m_kind.recording)
+    if (m_kind.recording && !m_kind.recordingOutlivesEditor)
         CloseRecordingWindow(*m_kind.recording, m_edition);
     event->accept();
 }

@@ -63,23 +63,26 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
     const QString today = DatabaseToday(m_sql, m_dialect);
     Transaction transaction(m_db);
     const PersonRegister people(m_sql, m_edition);
-    if (m_kind.hasPerson)
+    const bool registers = m_kind.hasPerson && PersonRegister::keeps(m_kind.person, record);
+    if (registers)
         people.lockIdCheck(m_kind.person, record);
-    const QString person = m_kind.hasPerson ? people.personOf(m_kind.person, record, record.personNumber) : QString();
+    const QString person = registers ? people.personOf(m_kind.person, record, record.personNumber) : QString();
 
+    // An update writes what the first save wrote, less the columns the insert alone writes.
+    const bool update = !record.editingNumber.isEmpty();
     QStringList columns;
     QVariantList values;
     for (const FieldDescription *f : m_kind.fields()) {
         const RecordSnapshot::Field *field = record.field(f->objectName);
-        if (!f->isStored() || !field)
+        if (!f->isStored() || !field || (update && f->update == FieldDescription::Update::Never))
             continue;
         columns << f->column;
-        values << field->stored;
+        values << (!update && f->insert == FieldDescription::Insert::KindName ? QVariant(m_kind.kindName) : field->stored);
     }
     const QString content = storedText(record.storedContent());
     const int enciphered = record.enciphered == 1 ? 1 : 0;
 
-    if (!record.editingNumber.isEmpty()) {
+    if (update) {
         QStringList assignments;
         for (const QString &c : std::as_const(columns))
             assignments << c + QStringLiteral("=?");
@@ -91,11 +94,6 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
             throw Error(QStringLiteral("笔录%1不存在或不属于当前用户，未能保存").arg(record.editingNumber));
         result.number = record.editingNumber;
     } else {
-        for (int i = 0; i < columns.size(); ++i) {
-            const FieldDescription *f = m_kind.fieldForColumn(columns[i]);
-            if (f && f->insert == FieldDescription::Insert::KindName)
-                values[i] = m_kind.kindName;
-        }
         drewNumber = true;
         result.number = DrawSeriesNumber(m_sql, m_dialect, m_kind.table, QStringLiteral("BLBH"),
                                          numberSeries(context.deptNo, today), m_kind.serialWidth[m_edition]);
@@ -107,7 +105,9 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
         result.inserted = true;
     }
 
-    if (m_kind.hasPerson) {
+    // A person the register does not keep stays bound as it was.
+    result.personNumber = record.personNumber;
+    if (registers) {
         result.personNumber =
             people.write(m_kind.person, record, person,
                          PersonRegister::numberSeries(m_edition, context.deptNo, context.adminNo, today), context.userNo,

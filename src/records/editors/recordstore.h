@@ -25,7 +25,8 @@ struct SaveContext
 struct SaveResult
 {
     QString number;       // BLBH of the record written
-    QString personNumber; // RYBH of the person written; empty for a kind without one
+    QString personNumber; // RYBH of the person written, or the one still bound when none
+                          // was; empty for a kind without a person
     bool inserted = false;
 };
 
@@ -39,8 +40,9 @@ public:
     std::optional<QSqlRecord> fetch(const QString &id) const;
 
     // Writes a record in one transaction. A record with a number updates its row (only a
-    // row of the saving owner); one without inserts a new row under the next number, with
-    // its content. The person fields then go into the person register. Nothing is kept
+    // row of the saving owner; columns the insert alone writes stay); one without inserts a
+    // new row under the next number, with its content. The person fields then go into the
+    // person register, where the kind keeps its person (PersonRegister::keeps). Nothing is kept
     // when a step fails: raises Error (DbError for the database) and leaves the database
     // as it was. A number drawn by another workstation meanwhile is drawn again.
     SaveResult save(const RecordSnapshot &record, const SaveContext &context) const;

@@ -34,7 +34,7 @@ KindDescription makeStatement()
     // interview room.
     header.fields << conversationTimes(QStringLiteral("陈述"))
                   << placeField(QStringLiteral("陈述地点:"), {FieldDescription::Initial::None, FieldDescription::Initial::AskAddress});
-    addOfficers(k, header.fields, QStringLiteral("记 录 人:"),
+    addOfficers(k, header.fields, QStringLiteral("承 办 人:"), QStringLiteral("记 录 人:"),
                 {QStringLiteral("请选择人员。"), QStringLiteral("系统会自动记录历史承办人信息")},
                 {QStringLiteral("请选择人员。"), QStringLiteral("系统会自动记录历史谈话人信息")});
     header.fields << qtcyry << categoryList(k.kindName) << thcs;
@@ -58,6 +58,7 @@ KindDescription makeStatement()
                                          QStringLiteral("yyyy"));
     k.viewerBlankLines = 4;
     k.preview = &StatementPreviewProfile();
+    k.printCategoryField = QStringLiteral("cmbBLLB");
     k.recording = &StatementRecording();
 
     k.list = interviewList({QStringLiteral("陈述申辩时间"), QStringLiteral("地点"), QStringLiteral("陈述申辩人")});
@@ -78,8 +79,7 @@ KindDescription makeStatement()
 
 const KindDescription &StatementKind()
 {
-    static const KindDescription kind = makeStatement();
-    return kind;
+    return kindparts::described<makeStatement>();
 }
 
 } // namespace bilu

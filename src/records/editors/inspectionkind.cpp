@@ -1,0 +1,91 @@
+#include "records/editors/kinddescription.h"
+#include "records/editors/kindparts.h"
+
+#include "recording/recordingkind.h"
+
+namespace bilu {
+
+namespace {
+
+using namespace kindparts;
+
+KindDescription makeInspection()
+{
+    KindDescription k =
+        kindOf(QStringLiteral("BLXX_JCBL"), QStringLiteral("现场检查记录"), {QStringLiteral("JC"), QStringLiteral("J")});
+    k.hasEditor = true;
+
+    // The inspected unit's ">" picks an enterprise.
+    FieldDescription unit = withNewRecordText(
+        edit(QStringLiteral("edtDWMC"), QStringLiteral("被检查单位:"), QStringLiteral("DWMC"), 100),
+        QStringLiteral("XXX有限公司（营业执照名称）"));
+    unit.button = QStringLiteral("Button1");
+    unit.buttonHint = QStringLiteral("选择企业");
+    // The count is written but never read back.
+    FieldDescription count = hidden(edit(QStringLiteral("edtTHCS"), QString(), QStringLiteral("THCS"), 100));
+    count.initialText = QStringLiteral("1");
+    count.load = FieldDescription::Load::Never;
+
+    FieldGroup header{
+        QStringLiteral("-----------------------------现场检查记录信息---------------------"),
+        {withNewRecordText(edit(QStringLiteral("edtJCWH"), QStringLiteral("检查文号:"), QStringLiteral("JCWH"), 100),
+                           QStringLiteral("（X）应急现记〔X〕号")),
+         withNewRecordText(edit(QStringLiteral("edtBLMC"), QStringLiteral("记录名称:"), QStringLiteral("BLMC"), 200),
+                           QStringLiteral("关于XXX的现场检查记录")),
+         unit,
+         withNewRecordText(edit(QStringLiteral("edtDWDZ"), QStringLiteral("地    址:"), QStringLiteral("DWDZ"), 100),
+                           QStringLiteral("XXX路XXX号"))}};
+    // The standalone place starts at the unit's interview room, the network one at the
+    // list's first place, until the new record's text replaces it.
+    header.fields << conversationTimes(QString(), QString(), QStringLiteral("dtkssjfz"), QStringLiteral("dtjssjfz"))
+                  << withNewRecordText(placeField(QStringLiteral("检查场所:"),
+                                                  {FieldDescription::Initial::None, FieldDescription::Initial::AskAddress},
+                                                  QStringLiteral("检查场所")),
+                                       QStringLiteral("XXX生产车间"));
+    addOfficers(k, header.fields, QStringLiteral("检 查 人:"), QStringLiteral("记 录 人:"),
+                {QStringLiteral("请选择人员。"), QStringLiteral("系统会自动记录历史检查人信息")},
+                {QStringLiteral("请选择人员。"), QStringLiteral("系统会自动记录历史记录人信息")});
+    header.fields << edit(QStringLiteral("edtQTCYRY"), QStringLiteral("在 场 人:"), QStringLiteral("QTCYRY"), 100)
+                  << categoryList(k.kindName, FieldDescription::Update::Never) << count;
+
+    FieldGroup person{QStringLiteral("被检查对象法人(负责人)信息"),
+                      personFields({QStringLiteral("edtXM"), QStringLiteral("edtCYM"), QStringLiteral("cmbXB"),
+                                    QStringLiteral("dtCSRQ"), QStringLiteral("cmbXL"), QStringLiteral("edtNL"),
+                                    QStringLiteral("cmbMZ"), QStringLiteral("cmbZZMM"), QStringLiteral("edtJG"),
+                                    QStringLiteral("cmbGJ"), QStringLiteral("cmbHYZK"), QStringLiteral("cmbJKZK"),
+                                    QStringLiteral("edtSFZH"), QStringLiteral("cmbZJLB"), QStringLiteral("mDW"),
+                                    QStringLiteral("mZW"), QStringLiteral("mHJDZ"), QStringLiteral("mJTZZ"),
+                                    QStringLiteral("mLXFS"), QStringLiteral("edtYB"), QStringLiteral("cmbRYLX")})};
+    setLimits(person.fields, {{"edtNL", 20}, {"edtSFZH", 121}, {"mDW", 121}});
+    find(person.fields, QStringLiteral("edtXM"))->button = QStringLiteral("Button2");
+    find(person.fields, QStringLiteral("edtSFZH"))->label = QStringLiteral("身份证号:");
+    find(person.fields, QStringLiteral("mDW"))->objectName = QStringLiteral("mGZDW");
+    // The standalone nationality list chooses nothing; the person type is the network
+    // edition's alone, and a record never reads it back.
+    find(person.fields, QStringLiteral("cmbGJ"))->preselect.standalone.clear();
+    FieldDescription *type = find(person.fields, QStringLiteral("cmbRYLX"));
+    type->hidden = true;
+    type->list.standalone = ListSource::form();
+    type->preselect.standalone.clear();
+    type->load = FieldDescription::Load::Never;
+    k.groups = {header, person};
+
+    k.required = {{QStringLiteral("edtBLMC"), QStringLiteral("记录名称"), true},
+                  {QStringLiteral("edtDWMC"), QStringLiteral("被单位名称"), true},
+                  {QStringLiteral("edtXM"), QStringLiteral("姓名"), true}};
+    k.hasPerson = true;
+    k.person = personRegister();
+    k.person.idNumberRequired = true;
+    k.remember = officerAndPlaceMemory(QStringLiteral("FB THDD-2020"), QStringLiteral("检查场所"));
+    clocklessRecord(k, QStringLiteral("现场检查内容"), 3, InspectionRecording());
+    return k;
+}
+
+} // namespace
+
+const KindDescription &InspectionKind()
+{
+    return kindparts::described<makeInspection>();
+}
+
+} // namespace bilu

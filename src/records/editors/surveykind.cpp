@@ -1,0 +1,89 @@
+#include "records/editors/kinddescription.h"
+#include "records/editors/kindparts.h"
+
+#include "recording/recordingkind.h"
+
+namespace bilu {
+
+namespace {
+
+using namespace kindparts;
+
+// A party present at the survey: name, unit and post, and (contact) how to reach him.
+QList<FieldDescription> party(const QString &prefix, const QString &label, bool contact)
+{
+    QList<FieldDescription> fields{
+        edit(QStringLiteral("edt") + prefix, label, prefix, 100),
+        edit(QStringLiteral("edt%1_DWZW").arg(prefix), QStringLiteral("单位及职务:"), prefix + QStringLiteral("_DWZW"), 100)};
+    if (contact) {
+        fields << edit(QStringLiteral("edt%1_LXFS").arg(prefix), QStringLiteral("联系方式:"), prefix + QStringLiteral("_LXFS"),
+                       100);
+    }
+    return fields;
+}
+
+KindDescription makeSurvey()
+{
+    KindDescription k =
+        kindOf(QStringLiteral("BLXX_KYBL"), QStringLiteral("勘验笔录"), {QStringLiteral("KY"), QStringLiteral("K")});
+    k.hasEditor = true;
+
+    FieldDescription name = withNewRecordText(
+        edit(QStringLiteral("edtBLMC"), QStringLiteral("笔录名称:"), QStringLiteral("BLMC"), 200),
+        QStringLiteral("关于XXX的勘验笔录"));
+    name.hint = QStringLiteral("此处即可输入笔录名称，也可以输入案件名称");
+    FieldDescription weather = edit(QStringLiteral("cmbTQQK"), QStringLiteral("天气情况:"), QStringLiteral("TQQK"), 32);
+    weather.control = FieldDescription::Control::EditableList;
+    weather.formItems = {QStringLiteral("晴天,当前温度25度,风力2-3级"), QStringLiteral("阴天,当前温度20度,风力2-3级"),
+                         QStringLiteral("雨天,当前温度15度,风力2-3级"), QStringLiteral("雪天,当前温度0度,风力2-3级"),
+                         QStringLiteral("雾天,当前温度25度,风力2-3级"), QString()};
+    // The place is typed; both editions start it at the unit's interview room, until a new
+    // record's text names the site.
+    FieldDescription place = withNewRecordText(
+        edit(QStringLiteral("edtTHDD"), QStringLiteral("勘验地点:"), QStringLiteral("THDD"), 200),
+        QStringLiteral("×× 市××区 ××大街××工地仓储用房"));
+    place.initial = FieldDescription::Initial::AskAddress;
+    FieldDescription remarks = edit(QStringLiteral("mQT"), QStringLiteral("其他说明:"), QStringLiteral("QT"), 0);
+    remarks.control = FieldDescription::Control::Memo;
+
+    const PerEdition<QString> officerHint{QStringLiteral("请选择人员。"), QStringLiteral("系统会自动记录历史谈话人信息")};
+    const auto officer = [&](const char *prefix, const QString &label, const char *button) {
+        const QString p = QLatin1String(prefix);
+        return joinedOfficerRows({{p, label, QLatin1String(button), QStringLiteral("edt%1_BH").arg(p)}}, officerHint);
+    };
+
+    FieldGroup header{QStringLiteral("-----------------------------笔录基本信息---------------------"),
+                      {name,
+                       withNewRecordText(edit(QStringLiteral("edtKYWH"), QStringLiteral("勘验文号:"), QStringLiteral("KYWH"), 100),
+                                         QStringLiteral("〔x〕应急勘〔2023〕x号")),
+                       weather}};
+    header.fields << conversationTimes(QStringLiteral("(勘验开始时间)"), QStringLiteral("(勘验结束时间)"),
+                                       QStringLiteral("dtKSSJFZ"), QStringLiteral("dtJSSJFZ"))
+                  << place << officer("KYR", QStringLiteral("勘 验 人:"), "btnCXYH")
+                  << officer("KYR1", QStringLiteral("勘 验 人:"), "btnCXYH1")
+                  << party(QStringLiteral("DSR"), QStringLiteral("当 事 人:"), true)
+                  << party(QStringLiteral("DSR1"), QStringLiteral("当 事 人:"), true)
+                  << party(QStringLiteral("BYQR"), QStringLiteral("被邀请人:"), false)
+                  << officer("JLR", QStringLiteral("记 录 人:"), "btnCXYH2") << remarks
+                  << categoryList(k.kindName, FieldDescription::Update::Never);
+    k.groups = {header};
+
+    k.required = {{QStringLiteral("edtBLMC"), QStringLiteral("笔录名称"), true}};
+    // The network edition keeps every place in the user's list file; the standalone one
+    // keeps the officers.
+    k.remember << listMemory(EditionKind::Network, QStringLiteral("谈话地点"), {QStringLiteral("edtTHDD")}, QString(),
+                             RememberRule::When::Always)
+               << officerMemory({QStringLiteral("edtKYR"), QStringLiteral("edtKYR1"), QStringLiteral("edtJLR")},
+                                JoinedOfficerParticulars, RememberRule::When::NotAnEntry);
+    clocklessRecord(k, QStringLiteral("调查勘验内容"), 4, SurveyRecording());
+    return k;
+}
+
+} // namespace
+
+const KindDescription &SurveyKind()
+{
+    return kindparts::described<makeSurvey>();
+}
+
+} // namespace bilu
