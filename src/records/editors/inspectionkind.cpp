@@ -28,16 +28,16 @@ KindDescription makeInspection()
 
     FieldGroup header{
         QStringLiteral("-----------------------------现场检查记录信息---------------------"),
-        {withNewRecordText(edit(QStringLiteral("edtJCWH"), QStringLiteral("检查文号:"), QStringLiteral("JCWH"), 100),
-                           QStringLiteral("（X）应急现记〔X〕号")),
-         withNewRecordText(edit(QStringLiteral("edtBLMC"), QStringLiteral("记录名称:"), QStringLiteral("BLMC"), 200),
+        {withNewRecordText(edit(QStringLiteral("edtBLMC"), QStringLiteral("记录名称:"), QStringLiteral("BLMC"), 200),
                            QStringLiteral("关于XXX的现场检查记录")),
          unit,
+         withNewRecordText(edit(QStringLiteral("edtJCWH"), QStringLiteral("检查文号:"), QStringLiteral("JCWH"), 100),
+                           QStringLiteral("（X）应急现记〔X〕号")),
          withNewRecordText(edit(QStringLiteral("edtDWDZ"), QStringLiteral("地    址:"), QStringLiteral("DWDZ"), 100),
                            QStringLiteral("XXX路XXX号"))}};
     // The standalone place starts at the unit's interview room, the network one at the
     // list's first place, until the new record's text replaces it.
-    header.fields << conversationTimes(QString(), QString(), QStringLiteral("dtkssjfz"), QStringLiteral("dtjssjfz"))
+    header.fields << conversationTimes(QStringLiteral("检查"))
                   << withNewRecordText(placeField(QStringLiteral("检查场所:"),
                                                   {FieldDescription::Initial::None, FieldDescription::Initial::AskAddress},
                                                   QStringLiteral("检查场所")),

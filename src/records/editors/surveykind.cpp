@@ -55,11 +55,10 @@ KindDescription makeSurvey()
     FieldGroup header{QStringLiteral("-----------------------------笔录基本信息---------------------"),
                       {name,
                        withNewRecordText(edit(QStringLiteral("edtKYWH"), QStringLiteral("勘验文号:"), QStringLiteral("KYWH"), 100),
-                                         QStringLiteral("〔x〕应急勘〔2023〕x号")),
-                       weather}};
+                                         QStringLiteral("〔x〕应急勘〔2023〕x号"))}};
     header.fields << conversationTimes(QStringLiteral("(勘验开始时间)"), QStringLiteral("(勘验结束时间)"),
                                        QStringLiteral("dtKSSJFZ"), QStringLiteral("dtJSSJFZ"))
-                  << place << officer("KYR", QStringLiteral("勘 验 人:"), "btnCXYH")
+                  << place << weather << officer("KYR", QStringLiteral("勘 验 人:"), "btnCXYH")
                   << officer("KYR1", QStringLiteral("勘 验 人:"), "btnCXYH1")
                   << party(QStringLiteral("DSR"), QStringLiteral("当 事 人:"), true)
                   << party(QStringLiteral("DSR1"), QStringLiteral("当 事 人:"), true)
