@@ -8,8 +8,10 @@
 #include <QUrl>
 
 #include <gst/app/gstappsink.h>
+#include <gst/base/gstbasetransform.h>
 #include <gst/pbutils/pbutils.h>
 
+#include <atomic>
 #include <ctime>
 #include <mutex>
 
@@ -18,6 +20,56 @@ namespace {
 
 // A bound for waits on a pipeline: long enough for a loaded machine, reached only on a fault.
 constexpr int kFrameWait = 20000;
+
+// "bilufault": passes frames until FailRunningDevices() is called after it started, then
+// fails like a device that broke, so a failure always comes while the camera runs.
+std::atomic<quint64> g_faults{0};
+
+struct FaultSwitch
+{
+    GstBaseTransform parent;
+    quint64 startedAt;
+};
+
+struct FaultSwitchClass
+{
+    GstBaseTransformClass parent;
+};
+
+G_DEFINE_TYPE(FaultSwitch, fault_switch, GST_TYPE_BASE_TRANSFORM)
+
+gboolean faultSwitchStart(GstBaseTransform *element)
+{
+    reinterpret_cast<FaultSwitch *>(element)->startedAt = g_faults.load();
+    return TRUE;
+}
+
+GstFlowReturn faultSwitchPass(GstBaseTransform *element, GstBuffer *)
+{
+    if (g_faults.load() == reinterpret_cast<FaultSwitch *>(element)->startedAt)
+        return GST_FLOW_OK;
+    GST_ELEMENT_ERROR(element, RESOURCE, FAILED, ("The device broke as the test asked."), (nullptr));
+    return GST_FLOW_ERROR;
+}
+
+void fault_switch_class_init(FaultSwitchClass *klass)
+{
+    static GstStaticPadTemplate sink = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS_ANY);
+    static GstStaticPadTemplate src = GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS_ANY);
+    GstElementClass *element = GST_ELEMENT_CLASS(klass);
+    gst_element_class_add_static_pad_template(element, &sink);
+    gst_element_class_add_static_pad_template(element, &src);
+    gst_element_class_set_static_metadata(element, "Fault switch", "Filter", "Fails when a test says so", "Bilu");
+    GstBaseTransformClass *transform = GST_BASE_TRANSFORM_CLASS(klass);
+    transform->start = faultSwitchStart;
+    transform->transform_ip = faultSwitchPass;
+}
+
+void fault_switch_init(FaultSwitch *self)
+{
+    gst_base_transform_set_passthrough(GST_BASE_TRANSFORM(self), TRUE);
+    self->startedAt = 0;
+}
 
 QImage pullFrame(const QString &description, int skip)
 {
@@ -67,6 +119,7 @@ void UseCaptureHarness()
     static std::once_flag once;
     std::call_once(once, [] {
         InitCapture();
+        gst_element_register(nullptr, "bilufault", GST_RANK_NONE, fault_switch_get_type());
         SetCaptureTestDevices({
             {QStringLiteral("测试摄像头1"), true, QStringLiteral("videotestsrc is-live=true pattern=black")},
             {QStringLiteral("测试摄像头2"), true, QStringLiteral("videotestsrc is-live=true pattern=black")},
@@ -74,7 +127,7 @@ void UseCaptureHarness()
              QStringLiteral("videotestsrc is-live=true pattern=solid-color foreground-color=0xff606060 ! videobalance")},
             {QStringLiteral("坏摄像头"), true, QStringLiteral("v4l2src device=/dev/bilu-no-camera")},
             {QStringLiteral("出错摄像头"), true,
-             QStringLiteral("videotestsrc is-live=true pattern=black ! identity error-after=12")},
+             QStringLiteral("videotestsrc is-live=true pattern=black ! bilufault")},
             {QStringLiteral("断开摄像头"), true, QStringLiteral("videotestsrc is-live=true pattern=black num-buffers=12")},
             {QStringLiteral("测试麦克风1"), false, QStringLiteral("audiotestsrc is-live=true volume=0.2")},
             {QStringLiteral("测试麦克风2"), false, QStringLiteral("audiotestsrc is-live=true freq=660 volume=0.2")},
@@ -84,6 +137,11 @@ void UseCaptureHarness()
         });
         EnableCaptureTestSources(true);
     });
+}
+
+void FailRunningDevices()
+{
+    ++g_faults;
 }
 
 QImage NextFrame(ICaptureCamera &camera, int count)

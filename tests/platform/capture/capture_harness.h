@@ -17,6 +17,9 @@ enum HarnessAudio { Microphone1, Microphone2, UnopenableMicrophone, ExclusiveMic
 // Lists only the harness's test devices through the device monitor (idempotent).
 void UseCaptureHarness();
 
+// Breaks every Failing device that is running now; one started later runs until the next call.
+void FailRunningDevices();
+
 // Waits for `count` more frames of the camera and returns the last; null on a timeout.
 QImage NextFrame(ICaptureCamera &camera, int count = 1);
 

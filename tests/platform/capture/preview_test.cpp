@@ -68,7 +68,7 @@ TEST(CapturePreview, TwoCamerasShowTheirFramesWithTheOverlayInTheirPanes)
 
     // The panes paint the picture scaled with its proportions: a 426 x 320 picture from
     // y = 25 in the full pane, the whole compact pane's width.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !full.frame().isNull() && !compact.frame().isNull(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !full.frame().isNull() && !compact.frame().isNull(); }, 20000));
     const QImage shown = full.grab().toImage();
     EXPECT_GT(test::FindLightPixels(shown, QRect(8, 33, 400, 40), 100).count, 50);
     EXPECT_EQ(test::FindLightPixels(shown, QRect(0, 0, 426, 25), 20).count, 0);
@@ -252,7 +252,9 @@ TEST(CaptureFailures, ADeviceThatCannotOpenOrFailsStopsOnlyItsCamera)
         QSignalSpy failed(&camera, &ICaptureCamera::failed);
         camera.setVideoDevice(r.device);
         camera.startPreview();
-        ASSERT_TRUE(failed.wait(5000)) << r.message;
+        if (r.device == test::Failing)
+            test::FailRunningDevices();
+        ASSERT_TRUE(failed.wait(30000)) << r.message;
         EXPECT_TRUE(failed.first().first().toString().startsWith(QString::fromUtf8(r.message)))
             << failed.first().first().toString().toStdString();
         EXPECT_EQ(camera.state(), State::Idle);

@@ -47,6 +47,19 @@ QStringList filesIn(const QTemporaryDir &dir)
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// The picture a camera has encoded, in seconds: the file holds at least that much. The test
+// sources give 25 frames a second.
+double encodedSeconds(const CaptureCamera &camera)
+{
+    return double(camera.statistics().framesEncoded) / 25;
+}
+
+// Waits until a recording has encoded `seconds` of picture; a bound reached only on a fault.
+bool waitForPicture(const CaptureCamera &camera, double seconds)
+{
+    return QTest::qWaitFor([&] { return encodedSeconds(camera) >= seconds; }, 30000);
+}
+
 TEST(CaptureRecording, TwoCamerasRecordPictureOverlayAndSoundAtOnce)
 {
     test::UseCaptureHarness();
@@ -64,33 +77,33 @@ TEST(CaptureRecording, TwoCamerasRecordPictureOverlayAndSoundAtOnce)
     const QString one = dir.filePath(QStringLiteral("视频1_关于XX案件的调查询问笔录(张三)第次询问录像20240102030405.asf"));
     const QString two = dir.filePath(QStringLiteral("视频2_关于XX案件的调查询问笔录(张三)第次询问录像20240102030405.asf"));
 
-    // A preview running before the start gives way to the recording, which keeps the picture.
-    // A file holds at least the time from the start's return to the stop, at most the time
-    // from the start's call to the stop's return.
+    // A preview running before the start gives way to the recording, which keeps the picture
+    // coming. A file holds at least the picture encoded before its stop, at most the time from
+    // the start's call to the stop's return.
     first.startPreview();
     QElapsedTimer clock;
     clock.start();
     first.startRecording(one);
-    const qint64 firstStarted = clock.elapsed();
     second.startRecording(two);
-    const qint64 secondStarted = clock.elapsed();
     EXPECT_EQ(first.state(), State::Recording);
     EXPECT_EQ(second.state(), State::Recording);
     EXPECT_EQ(first.recordingFileName(), one);
     EXPECT_FALSE(test::NextFrame(first, 5).isNull());
     EXPECT_FALSE(test::NextFrame(second, 5).isNull());
-    QTest::qWait(std::max<qint64>(0, secondStarted + 2000 - clock.elapsed()));
-    const qint64 firstStopping = clock.elapsed();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.statistics().framesShown > 25; }, 30000))
+        << first.statistics().framesShown << " frames shown";
+    ASSERT_TRUE(waitForPicture(first, 2.0) && waitForPicture(second, 2.0));
+    const double firstEncoded = encodedSeconds(first);
     EXPECT_EQ(first.stopRecording(), one);
-    const qint64 secondStopping = clock.elapsed();
+    const qint64 firstStopped = clock.elapsed();
+    const double secondEncoded = encodedSeconds(second);
     EXPECT_EQ(second.stopRecording(), two);
-    const qint64 stopped = clock.elapsed();
+    const qint64 secondStopped = clock.elapsed();
     EXPECT_EQ(first.state(), State::Idle);
     EXPECT_EQ(second.state(), State::Idle);
-    EXPECT_GT(first.statistics().framesShown, 25u);
 
-    expectPlayable(one, (firstStopping - firstStarted) / 1000.0 - 0.1, secondStopping / 1000.0 + 0.1);
-    expectPlayable(two, (secondStopping - secondStarted) / 1000.0 - 0.1, (stopped - firstStarted) / 1000.0 + 0.1);
+    expectPlayable(one, firstEncoded - 0.1, firstStopped / 1000.0 + 0.1);
+    expectPlayable(two, secondEncoded - 0.1, secondStopped / 1000.0 + 0.1);
     EXPECT_EQ(filesIn(dir).size(), 2);
 
     // The overlay is in the recorded frames: light in the band from (15, 15), dark below.
@@ -111,22 +124,31 @@ TEST(CaptureRecording, EveryEndLeavesAPlayableFile)
     QTemporaryDir dir;
 
     // Destroyed while recording: the window closed, its editor closed, the program ending.
+    // Each file holds at least the picture encoded before its end, at most the time from the
+    // start's call to the end's return.
+    QElapsedTimer clock;
+    clock.start();
+    double encoded = 0;
     {
         CaptureCamera camera(devices);
         camera.startRecording(dir.filePath("destroyed.asf"));
-        QTest::qWait(500);
+        ASSERT_TRUE(waitForPicture(camera, 0.5));
+        encoded = encodedSeconds(camera);
     }
-    expectPlayable(dir.filePath("destroyed.asf"), 0.2, 1.5);
+    expectPlayable(dir.filePath("destroyed.asf"), encoded - 0.1, clock.elapsed() / 1000.0 + 0.1);
 
     // A stop right after a start, then a start again on the same camera.
     CaptureCamera camera(devices);
+    clock.restart();
     camera.startRecording(dir.filePath("at-once.asf"));
     EXPECT_EQ(camera.stopRecording(), dir.filePath("at-once.asf"));
-    expectPlayable(dir.filePath("at-once.asf"), 0.0, 1.5);
+    expectPlayable(dir.filePath("at-once.asf"), 0.0, clock.elapsed() / 1000.0 + 0.1);
+    clock.restart();
     camera.startRecording(dir.filePath("again.asf"));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForPicture(camera, 0.3));
+    encoded = encodedSeconds(camera);
     EXPECT_EQ(camera.stopRecording(), dir.filePath("again.asf"));
-    expectPlayable(dir.filePath("again.asf"), 0.1, 1.5);
+    expectPlayable(dir.filePath("again.asf"), encoded - 0.1, clock.elapsed() / 1000.0 + 0.1);
     EXPECT_EQ(filesIn(dir), (QStringList{"again.asf", "at-once.asf", "destroyed.asf"}));
     EXPECT_THROW(camera.stopRecording(), CaptureError);
 }
@@ -139,13 +161,17 @@ TEST(CaptureRecording, ACameraWhosePictureEndsFinishesItsFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("ended.asf");
     QSignalSpy failed(&camera, &ICaptureCamera::failed);
+    QElapsedTimer clock;
+    clock.start();
     camera.startRecording(path);
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(failed.wait(30000));
+    const qint64 ended = clock.elapsed();
     const QString message = failed.first().first().toString();
     EXPECT_TRUE(message.startsWith(QStringLiteral("视频设备“断开摄像头”已停止送出画面"))) << message.toStdString();
     EXPECT_TRUE(message.contains(path)) << message.toStdString();
     EXPECT_EQ(camera.state(), State::Idle);
-    expectPlayable(path, 0.2, 1.5);
+    // The picture's twelve frames; the sound runs until the end was handled.
+    expectPlayable(path, 0.2, ended / 1000.0 + 0.1);
 }
 
 // A microphone only one capture at a time can open serves one recording: another camera
