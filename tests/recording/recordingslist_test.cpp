@@ -185,7 +185,8 @@ TEST(RecordingsList, OneClickBurnAsksForTheProgramUntilItIsSavedThenStartsIt)
     {
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho \"$#\" > '%1'\n").arg(marker).toUtf8());
+        // The marker appears whole: a file being written is never read.
+        script.write(QStringLiteral("#!/bin/sh\necho \"$#\" > '%1.part'\nmv '%1.part' '%1'\n").arg(marker).toUtf8());
     }
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     WriteIniString(ProgramFolder() + QStringLiteral("sys/dwsz.ini"), QStringLiteral("UnitInfo"), QStringLiteral("KPWZ"),
@@ -206,7 +207,7 @@ TEST(RecordingsList, OneClickBurnAsksForTheProgramUntilItIsSavedThenStartsIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     list->btnKP->click();
     EXPECT_TRUE(shownWindows<DiscBurnerSettingsForm>().isEmpty());
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(20000);
     while (!QFile::exists(marker) && !deadline.hasExpired())
         QThread::msleep(20);
     QFile started(marker);

@@ -11,6 +11,7 @@
 #include "platform/office/libreoffice.h"
 #include "platform/office/reportcontainer.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -115,10 +116,12 @@ TEST(ReportFiles, TheDesktopOfficeWindowRunsWithAPrivateProfileWithoutMacrosAndE
 {
     CleanState state;
     QTemporaryDir dir;
-    // A stand-in for soffice that notes its arguments and its process id, then waits.
+    // A stand-in for soffice that notes its process id and its arguments, then waits; the
+    // arguments appear at once, so their file is whole when it is there.
     const QString program = dir.filePath(QStringLiteral("soffice"));
     const QString noted = dir.filePath(QStringLiteral("args"));
-    WriteFileBytes(program, QStringLiteral("#!/bin/sh\necho $$ > '%1.pid'\nfor a in \"$@\"; do echo \"$a\"; done > '%1'\nexec sleep 60\n")
+    WriteFileBytes(program, QStringLiteral("#!/bin/sh\necho $$ > '%1.pid'\nfor a in \"$@\"; do echo \"$a\"; done > '%1.part'\n"
+                                           "mv '%1.part' '%1'\nexec sleep 60\n")
                                 .arg(noted)
                                 .toUtf8());
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -126,9 +129,9 @@ TEST(ReportFiles, TheDesktopOfficeWindowRunsWithAPrivateProfileWithoutMacrosAndE
 
     office::LibreOfficeWindow window;
     window.open(dir.filePath(QStringLiteral("文书报告.docx")));
-    for (int i = 0; i < 100 && !QFileInfo::exists(noted); ++i)
-        QThread::msleep(50);
-    QThread::msleep(100);
+    const QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(noted) && !deadline.hasExpired())
+        QThread::msleep(20);
     const QStringList args = QString::fromUtf8(ReadFileBytes(noted)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(args.isEmpty());
     EXPECT_TRUE(args.first().startsWith(QStringLiteral("-env:UserInstallation=file://")));

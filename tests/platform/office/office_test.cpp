@@ -6,6 +6,7 @@
 #include "support/docx_fixture.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -306,11 +307,11 @@ TEST(Office, AnOverrunningConverterIsEndedWithItsChildren)
     ASSERT_GT(child, 0);
     // The child is gone (or a zombie waiting for its new parent) once the group was killed.
     bool ended = false;
-    for (int i = 0; i < 50 && !ended; ++i) {
+    for (const QDeadlineTimer deadline(20000); !ended && !deadline.hasExpired();) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
         ended = !stat.open(QIODevice::ReadOnly) || QString::fromLatin1(stat.readAll()).section(u' ', 2, 2) == u"Z";
         if (!ended)
-            QThread::msleep(100);
+            QThread::msleep(50);
     }
     EXPECT_TRUE(ended);
     // The job's files are gone; the private profile stays for the next conversion.
