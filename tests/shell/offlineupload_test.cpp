@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QDeadlineTimer>
 #include <QSqlRecord>
 
 #include <atomic>
@@ -155,7 +156,17 @@ TEST_F(OfflineUploadTest, ANumberTakenMeanwhileIsDrawnAgain)
         execSql(db, QStringLiteral("START TRANSACTION"));
         execSql(db, QStringLiteral("INSERT INTO BLXX (BLBH, thdx_xm) VALUES (?, '别处')"), {taken});
         inserted = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Commit once the upload waits for a lock this transaction holds.
+        const auto uploadWaits = [&db] {
+            return selectValue(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_LOCK_WAITS w "
+                                                  "JOIN information_schema.INNODB_TRX t ON t.trx_id = w.blocking_trx_id "
+                                                  "WHERE t.trx_mysql_thread_id = CONNECTION_ID()"))
+                       .toInt()
+                   > 0;
+        };
+        const QDeadlineTimer deadline(20000);
+        while (!uploadWaits() && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         execSql(db, QStringLiteral("COMMIT"));
     });
     while (!inserted)
