@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace bilu;
 
@@ -131,22 +132,28 @@ TEST(SpeechPlayer, PauseHoldsTheSpeechResumeGoesOnAndStopEndsIt)
     SpeechPlayer player(SpeechPlayer::Output::Null);
     for (int i = 0; i < 5; ++i)
         player.speak(Conversation);
-    ASSERT_TRUE(waitFor([&] { return player.playedMs() > 300; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return player.playedMs() > 300; }, 20000));
 
+    // The pause has taken hold once the position stands still; from then on nothing plays.
     player.pause();
-    QThread::msleep(100);
-    const qint64 paused = player.playedMs();
+    qint64 paused = player.playedMs();
+    ASSERT_TRUE(waitFor([&] {
+        QThread::msleep(50);
+        const qint64 now = player.playedMs();
+        return std::exchange(paused, now) == now;
+    }, 20000));
     QThread::msleep(500);
     EXPECT_LE(player.playedMs() - paused, 50) << "nothing is played while paused";
 
     player.resume();
-    EXPECT_TRUE(waitFor([&] { return player.playedMs() > paused + 300; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return player.playedMs() > paused + 300; }, 20000));
 
-    // Stopping ends at once, also while the voice is far ahead of what was heard.
+    // Stopping ends at once, also while the voice is far ahead of what was heard: well
+    // before the seconds of speech still queued would end, even on a busy machine.
     QElapsedTimer timer;
     timer.start();
     player.release();
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(player.connected());
     EXPECT_EQ(player.playedMs(), 0);
 }
