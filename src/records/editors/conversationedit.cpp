@@ -1,5 +1,7 @@
 #include "records/editors/conversationedit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
@@ -79,7 +81,109 @@ ConversationEdit::ConversationEdit(QWidget *parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &ConversationEdit::markCaretLine);
     connect(this, &QPlainTextEdit::textChanged, this, &ConversationEdit::markCaretLine);
+    connect(document, &QTextDocument::contentsChange, this, &ConversationEdit::noteChange);
+    m_revision = document->revision();
     markCaretLine();
+}
+
+void ConversationEdit::noteChange(int position, int removed, int added)
+{
+    // Colouring re-marks text without changing it; only an edit moves the revision.
+    if (document()->revision() == m_revision)
+        return;
+    m_revision = document()->revision();
+    const int before = m_characters;
+    m_characters = document()->characterCount();
+    if (position == 0 && removed >= before - 1 && before > 1) {
+        // The whole text was replaced: its bookmarks and its last change went with it.
+        for (QTextCursor &mark : m_bookmarks)
+            mark = QTextCursor();
+        m_lastChange = -1;
+        if (added <= 1)
+            return;
+    }
+    m_lastChange = position + added;
+}
+
+void ConversationEdit::cutAppend()
+{
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        return;
+    QString piece = cursor.selectedText();
+    piece.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(clipboard->text() + piece);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+}
+
+void ConversationEdit::deleteForward()
+{
+    QTextCursor cursor = textCursor();
+    cursor.deleteChar();
+    setTextCursor(cursor);
+}
+
+void ConversationEdit::toggleBookmark(int number)
+{
+    if (number < 0 || number >= int(m_bookmarks.size()))
+        return;
+    QTextCursor &mark = m_bookmarks[number];
+    const QTextCursor caret = textCursor();
+    if (!mark.isNull() && mark.blockNumber() == caret.blockNumber()) {
+        mark = QTextCursor();
+        return;
+    }
+    mark = QTextCursor(document());
+    mark.setPosition(caret.position());
+}
+
+bool ConversationEdit::jumpToBookmark(int number)
+{
+    if (number < 0 || number >= int(m_bookmarks.size()) || m_bookmarks[number].isNull())
+        return false;
+    QTextCursor caret = textCursor();
+    caret.setPosition(m_bookmarks[number].position());
+    setTextCursor(caret);
+    ensureCursorVisible();
+    return true;
+}
+
+int ConversationEdit::bookmarkLine(int number) const
+{
+    if (number < 0 || number >= int(m_bookmarks.size()) || m_bookmarks[number].isNull())
+        return -1;
+    return m_bookmarks[number].blockNumber();
+}
+
+void ConversationEdit::jumpToLastChange()
+{
+    if (m_lastChange < 0)
+        return;
+    QTextCursor caret = textCursor();
+    caret.setPosition(std::min(m_lastChange, document()->characterCount() - 1));
+    setTextCursor(caret);
+    ensureCursorVisible();
+}
+
+bool ConversationEdit::jumpToLine(int line)
+{
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (line < 1 || !block.isValid())
+        return false;
+    QTextCursor caret = textCursor();
+    caret.setPosition(block.position());
+    setTextCursor(caret);
+    ensureCursorVisible();
+    return true;
+}
+
+void ConversationEdit::selectWord(bool forward)
+{
+    QTextCursor caret = textCursor();
+    caret.movePosition(forward ? QTextCursor::NextWord : QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    setTextCursor(caret);
 }
 
 QColor ConversationEdit::dividerColour()

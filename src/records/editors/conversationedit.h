@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <array>
 
 namespace bilu {
 
@@ -35,6 +38,25 @@ public:
     // F1/F2: a new line when the caret's line holds text, then the label.
     void startTurn(const QString &label);
 
+    // Editing commands of the text.
+    // Cuts the selection, appending it to the text the clipboard holds.
+    void cutAppend();
+    // Deletes the selection, or else the character after the caret.
+    void deleteForward();
+    // Bookmarks 0 to 9: set on the caret's place (set again on the same line, removed);
+    // a jump puts the caret back there. They follow the text as it changes and go with it
+    // when the whole text is replaced.
+    void toggleBookmark(int number);
+    bool jumpToBookmark(int number);
+    // The line (from 0) a bookmark stands on; -1 when it is not set.
+    int bookmarkLine(int number) const;
+    // The caret to where the text last changed.
+    void jumpToLastChange();
+    // The caret to the start of a line (from 1); false when there is no such line.
+    bool jumpToLine(int line);
+    // Extends the selection by a word forwards or backwards.
+    void selectWord(bool forward);
+
     void setDividersVisible(bool visible);
     bool dividersVisible() const { return m_dividers; }
 
@@ -57,11 +79,16 @@ protected:
 
 private:
     void markCaretLine();
+    void noteChange(int position, int removed, int added);
 
     QString m_ownTurnState;
     QString *m_turnState = &m_ownTurnState;
     bool m_dividers = false;
     bool m_enterDown = false;
+    std::array<QTextCursor, 10> m_bookmarks;
+    int m_lastChange = -1;
+    int m_revision = 0;
+    int m_characters = 1;
 };
 
 } // namespace bilu

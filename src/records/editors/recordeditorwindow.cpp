@@ -3,6 +3,7 @@
 #include "records/editors/answerpopup.h"
 #include "records/editors/contentcipher.h"
 #include "records/editors/contenthighlighter.h"
+#include "records/editors/conversationcommands.h"
 #include "records/editors/conversationedit.h"
 #include "records/editors/personregister.h"
 #include "records/editors/readaloud.h"
@@ -39,7 +40,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -245,59 +245,28 @@ QWidget *RecordEditorWindow::buildToolBar()
 {
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("StandardToolBar"));
-    const auto command = [bar](const QString &caption, const QKeySequence &keys, auto slot) {
-        QAction *action = bar->addAction(caption);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(action, &QAction::triggered, slot);
-        return action;
+    // The text's commands, with their keys; the bar shows some of them.
+    m_commands = new ConversationCommands(m_editor, [this] { m_colours->click(); }, this);
+    const auto command = [this, bar](const char *caption, const QString &shown) {
+        QAction *action = m_commands->action(QString::fromUtf8(caption));
+        action->setIconText(shown);
+        bar->addAction(action);
     };
-    command(QStringLiteral("删除"), QKeySequence(), [this] { m_editor->textCursor().removeSelectedText(); });
-    command(QStringLiteral("剪切"), QKeySequence(), [this] { m_editor->cut(); });
-    command(QStringLiteral("复制"), QKeySequence(), [this] { m_editor->copy(); });
-    command(QStringLiteral("粘贴"), QKeySequence(), [this] { m_editor->paste(); });
-    command(QStringLiteral("撤消"), QKeySequence(), [this] { m_editor->undo(); });
-    command(QStringLiteral("重做"), QKeySequence(), [this] { m_editor->redo(); });
+    command("删除(&D)", QStringLiteral("删除"));
+    bar->addSeparator();
+    command("剪切并附加", QStringLiteral("剪切并附加"));
+    bar->addAction(QStringLiteral("复制"), m_editor, &QPlainTextEdit::copy);
+    bar->addAction(QStringLiteral("粘贴"), m_editor, &QPlainTextEdit::paste);
+    command("撒消(&U)", QStringLiteral("撤消"));
+    command("重做(&R)", QStringLiteral("重做"));
+    bar->addSeparator();
 
     auto *find = new QToolButton(bar);
     find->setText(QStringLiteral("查找"));
     find->setPopupMode(QToolButton::InstantPopup);
     auto *findMenu = new QMenu(find);
-    auto lastSearch = std::make_shared<QString>();
-    const auto findNext = [this, lastSearch] {
-        if (!lastSearch->isEmpty() && !m_editor->find(*lastSearch)) {
-            m_editor->moveCursor(QTextCursor::Start);
-            m_editor->find(*lastSearch);
-        }
-    };
-    QAction *findAction = findMenu->addAction(QStringLiteral("查找(&F)..."), this, [this, lastSearch, findNext] {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("查找"), QStringLiteral("查找内容:"),
-                                                   QLineEdit::Normal, *lastSearch, &ok);
-        if (ok) {
-            *lastSearch = text;
-            findNext();
-        }
-    });
-    QAction *nextAction = findMenu->addAction(QStringLiteral("查找下一个"), this, findNext);
-    QAction *replaceAction = findMenu->addAction(QStringLiteral("替换(&R)..."), this, [this] {
-        bool ok = false;
-        const QString from = QInputDialog::getText(this, QStringLiteral("替换"), QStringLiteral("查找内容:"),
-                                                   QLineEdit::Normal, QString(), &ok);
-        if (!ok || from.isEmpty())
-            return;
-        const QString to = QInputDialog::getText(this, QStringLiteral("替换"), QStringLiteral("替换为:"),
-                                                 QLineEdit::Normal, QString(), &ok);
-        if (ok)
-            m_editor->replaceAll(m_editor->toPlainText().replace(from, to));
-    });
-    findAction->setShortcut(QKeySequence::Find);
-    nextAction->setShortcut(QKeySequence(Qt::Key_F3));
-    replaceAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    for (QAction *a : {findAction, nextAction, replaceAction}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
+    for (const char *caption : {"查找(&F)...", "查找下一个", "替换(&R)..."})
+        findMenu->addAction(m_commands->action(QString::fromUtf8(caption)));
     find->setMenu(findMenu);
     bar->addWidget(find);
 

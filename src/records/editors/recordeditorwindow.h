@@ -24,6 +24,7 @@ namespace bilu {
 
 struct UserParams;
 class ContentHighlighter;
+class ConversationCommands;
 class PersonRegister;
 class ConversationEdit;
 class RecordForm;
@@ -49,6 +50,8 @@ public:
     RecordForm *form() const { return m_form; }
     TemplatePanel *templates() const { return m_templates; }
     ConversationEdit *conversation() const { return m_editor; }
+    // The text's editing commands and their keys.
+    ConversationCommands *commands() const { return m_commands; }
     // A widget of the window by its name (controls of the panel, buttons, switches).
     QWidget *widget(const QString &objectName) const;
     QString controlText(const QString &objectName) const;
@@ -128,6 +131,7 @@ private:
 
     RecordForm *m_form = nullptr;
     ConversationEdit *m_editor = nullptr;
+    ConversationCommands *m_commands = nullptr;
     ContentHighlighter *m_highlighter = nullptr;
     QWidget *m_infoPanel = nullptr;    // Panel4
     QPushButton *m_infoStrip = nullptr; // Panel5
