@@ -999,6 +999,15 @@ bool RecordEditorWindow::eventFilter(QObject *watched, QEvent *event)
         m_readAloud->btn_playMouseDown(press->button(), press->globalPosition().toPoint());
         return true;
     }
+    // A click on the background of the panels or the tool bar closes the answer popup.
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *clicked = qobject_cast<QWidget *>(watched);
+        static const QStringList backgrounds = {QStringLiteral("Panel1"), QStringLiteral("Panel3"), QStringLiteral("Panel4"),
+                                                QStringLiteral("Panel7"), QStringLiteral("StandardToolBar")};
+        if (clicked == this || (clicked && isAncestorOf(clicked) && backgrounds.contains(clicked->objectName())))
+            CloseAnswerPopup();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *target = qobject_cast<QWidget *>(watched);

@@ -172,6 +172,31 @@ TEST_P(EditorWindow, ConversationKeysAndFullWidthEditing)
     EXPECT_EQ(edit->lines().last(), QStringLiteral("答：是的。"));
 }
 
+// A click on the background of the panels, the tool bar or the window closes the answer
+// popup; a click into a field is the field's own.
+TEST_P(EditorWindow, BackgroundClicksCloseTheAnswerPopup)
+{
+    EditorSession session(GetParam());
+    RecordEditorWindow *w = session.open();
+    QPointer<AnswerPopup> &popup = EditorRegistry::answerPopup(GetParam());
+    const auto openPopup = [&] {
+        OpenAnswerPopup(popup, GetParam(), {QStringLiteral("是。")}, QPoint(0, 0), QSize(1366, 768), w->conversation());
+        ASSERT_TRUE(popup);
+    };
+    for (const char *name : {"Panel1", "Panel3", "Panel4", "Panel7", "StandardToolBar", ""}) {
+        SCOPED_TRACE(name);
+        openPopup();
+        QWidget *background = *name ? w->findChild<QWidget *>(QLatin1String(name)) : w;
+        ASSERT_TRUE(background);
+        QTest::mouseClick(background, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_FALSE(popup);
+    }
+    openPopup();
+    QTest::mouseClick(w->widget(QStringLiteral("edtAJMC")), Qt::LeftButton);
+    EXPECT_TRUE(popup);
+    CloseAnswerPopup(popup);
+}
+
 TEST_P(EditorWindow, CountFieldTakesDigitsAndLimitsCountGbkBytes)
 {
     EditorSession session(GetParam());
