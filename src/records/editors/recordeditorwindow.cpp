@@ -208,10 +208,14 @@ void RecordEditorWindow::buildWindow()
         });
         if (officer != m_kind.officers.end()) {
             connect(button, &QAbstractButton::clicked, this, [this, number = officer->numberObjectName] {
-                // The chosen numbers without brackets; none chosen empties the number.
+                // The chosen numbers without brackets; none chosen empties the number. The
+                // officer is looked up again also when the same one was chosen.
                 QString numbers = PickUsers(this);
                 numbers.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+                const bool unchanged = m_form->text(number) == numbers;
                 m_form->setText(number, numbers);
+                if (unchanged)
+                    lookUpOfficerByNumber(number);
             });
             continue;
         }

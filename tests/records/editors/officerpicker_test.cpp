@@ -36,6 +36,13 @@ TEST(OfficerPicker, ChoosingAnOfficerFillsThatOfficerOnly)
     EXPECT_EQ(form->text(QStringLiteral("edtJLR_ZW")), QStringLiteral("科员"));
     EXPECT_EQ(form->text(QStringLiteral("edtTHR_ZJHM")), QStringLiteral("手填"));
 
+    // The same officer chosen again is looked up again: his details come back.
+    form->setText(QStringLiteral("edtJLR_ZW"), QStringLiteral("手改"));
+    recorder->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(form->text(QStringLiteral("edtJLR_ZW")), QStringLiteral("科员"));
+    EXPECT_EQ(form->text(QStringLiteral("edtTHR_ZJHM")), QStringLiteral("手填"));
+
     // Closing the picker without a choice empties the number and leaves what is shown.
     answer.clear();
     recorder->click();
