@@ -534,8 +534,9 @@ void RecordEditorWindow::LoadRecord()
         // Content: an edited record keeps its own (or, enciphered, its cipher text behind
         // the mask line); any other mode starts a conversation with the line prefix.
         if (editMode) {
+            // Only trailing blanks and control characters go: a full-width space is text.
             QString content = fieldText(*row, QStringLiteral("THNR"));
-            while (!content.isEmpty() && content.back().isSpace())
+            while (!content.isEmpty() && content.back().unicode() <= 0x20)
                 content.chop(1);
             m_editor->clear();
             m_editor->document()->clearUndoRedoStacks();
@@ -716,7 +717,7 @@ QString RecordEditorWindow::SaveRecord(const QString &mode)
     if (update && m_editor->blockCount() > 1) {
         // A blank last line is dropped before an update, in the editor as well.
         const QTextBlock last = m_editor->document()->lastBlock();
-        if (last.text().trimmed().isEmpty()) {
+        if (TrimBlanks(last.text()).isEmpty()) {
             QTextCursor cursor(last);
             cursor.movePosition(QTextCursor::PreviousBlock);
             cursor.movePosition(QTextCursor::EndOfBlock);

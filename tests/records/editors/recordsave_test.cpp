@@ -58,6 +58,17 @@ void closeEditor(EditorSession &session, RecordEditorWindow *w)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The number of a record of the kind saved for 张三, its editor closed.
+QString savedRecord(EditorSession &session, const KindDescription &kind)
+{
+    RecordEditorWindow *w = session.open(kind);
+    fill(w, QStringLiteral("张三"));
+    EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+    const QString number = w->shared().EditingBLBH;
+    closeEditor(session, w);
+    return number;
+}
+
 } // namespace
 
 TEST_P(RecordSave, NumbersInsertsUpdatesAndAsksAgain)
@@ -258,18 +269,44 @@ TEST_P(RecordSave, ValuesRoundTripUnchanged)
     EXPECT_EQ(w->conversation()->toPlainText(), conversation);
 }
 
+// An edited record's conversation loses only its trailing blanks and control characters:
+// full-width spaces are text, also on a line of their own, and a save keeps them.
+TEST_P(RecordSave, TheConversationKeepsItsFullWidthSpaces)
+{
+    EditorSession session(edition());
+    const QString number = savedRecord(session, kind());
+    ASSERT_FALSE(number.isEmpty());
+    const struct
+    {
+        QString stored, shown, saved;
+    } rows[] = {
+        {QStringLiteral("问：甲\r\n答：乙\u3000\u3000"), QStringLiteral("问：甲\n答：乙\u3000\u3000"),
+         QStringLiteral("问：甲\r\n答：乙\u3000\u3000")},
+        {QStringLiteral("问：甲\r\n答：乙\r\n\u3000\u3000 \t\r\n\r\n"), QStringLiteral("问：甲\n答：乙\n\u3000\u3000"),
+         QStringLiteral("问：甲\r\n答：乙\r\n\u3000\u3000")},
+        {QStringLiteral("问：甲\r\n答：乙 \x01\r\n"), QStringLiteral("问：甲\n答：乙"), QStringLiteral("问：甲\r\n答：乙")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.shown.toStdString());
+        execSql(session.db(), sql("UPDATE %1 SET THNR = ? WHERE BLBH = ?"), {row.stored, number});
+        RecordEditorWindow *w = session.open(kind(), idOf(session.db(), kind().table, number), QStringLiteral("1"));
+        EXPECT_EQ(w->conversation()->toPlainText(), row.shown);
+        ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+        EXPECT_EQ(w->conversation()->toPlainText(), row.shown);
+        EXPECT_EQ(column(session.db(), kind().table, number, QStringLiteral("THNR")), row.saved);
+        closeEditor(session, w);
+    }
+}
+
 TEST_P(RecordSave, EncipheredContentIsKeptByteForByte)
 {
     EditorSession session(edition());
-    RecordEditorWindow *w = session.open(kind());
-    fill(w, QStringLiteral("张三"));
-    ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
-    const QString number = w->shared().EditingBLBH;
-    closeEditor(session, w);
+    const QString number = savedRecord(session, kind());
+    ASSERT_FALSE(number.isEmpty());
     const QString cipher = QStringLiteral("0A1B2C3D4E5F60718293A4B5C6D7E8F9");
     execSql(session.db(), sql("UPDATE %1 SET THNR = ?, SFJM = 1 WHERE BLBH = ?"), {cipher + QStringLiteral("  "), number});
 
-    w = session.open(kind(), idOf(session.db(), kind().table, number), QStringLiteral("1"));
+    RecordEditorWindow *w = session.open(kind(), idOf(session.db(), kind().table, number), QStringLiteral("1"));
     EXPECT_EQ(w->conversation()->toPlainText(),
               QStringLiteral("********************************内容已加密**********************************************"));
     EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("btnjm"))->text(), QStringLiteral("解密"));
