@@ -11,6 +11,7 @@
 #include "templates/templatetable.h"
 
 #include "core/error.h"
+#include "core/fileutils.h"
 #include "core/textfile.h"
 #include "services/dictionaryitems.h"
 #include "services/edition.h"
@@ -170,6 +171,9 @@ void TemplatePanel::LoadDefaultTemplate()
         m_questionModel->setStringList({});
         return;
     }
+    // A file in use (or read-only) changes nothing.
+    if (IsFileInUse(path))
+        return;
     if (const std::optional<QString> text = ReadGbkTextFile(path))
         useTemplate(TemplateTextLines(*text));
 }
@@ -270,7 +274,7 @@ void TemplatePanel::btnAskClick()
     request.filter = QStringLiteral("文本文档  (*.txt)");
     request.folder = QuestionTemplateFolder().folder();
     const QString path = fileDialogs().openFileName(request);
-    if (path.isEmpty())
+    if (path.isEmpty() || IsFileInUse(path))
         return;
     const std::optional<QString> text = ReadGbkTextFile(path);
     if (!text) {

@@ -158,3 +158,34 @@ TEST_P(TemplatePanelTest, SavedQuestionsAreFoundAgain)
 }
 
 BILU_EDITOR_KINDS(TemplatePanelTest);
+
+// A template file in use (on Linux: one that is read-only) is left alone, without a word:
+// the default template at the editor's start and a file chosen through 选择模版.
+TEST(TemplatePanelFiles, AFileInUseChangesNothing)
+{
+    EditorSession session(EditionKind::Standalone);
+    const QString defaultFile = QStringLiteral("local/提问模板/") + InquiryKind().kindName + QStringLiteral("模板.txt");
+    session.state.root.writeBytes(defaultFile, Gbk::encode(Template));
+    ASSERT_TRUE(QFile::setPermissions(session.state.root.file(defaultFile), QFile::ReadOwner));
+    RecordEditorWindow *w = session.open(InquiryKind());
+    TemplatePanel *panel = w->templates();
+    EXPECT_TRUE(panel->questions().isEmpty());
+
+    const QString chosen = QuestionTemplateFolder().folder() + QStringLiteral("/只读.txt");
+    {
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Gbk::encode(QStringLiteral("问：只读的？\r\n")));
+    }
+    ASSERT_TRUE(QFile::setPermissions(chosen, QFile::ReadOwner));
+    test::ScriptedFileDialogs dialogs;
+    dialogs.choose(chosen);
+    panel->FlatButton1->click();
+    EXPECT_TRUE(panel->questions().isEmpty());
+    EXPECT_TRUE(session.state.messages.shown().isEmpty());
+
+    ASSERT_TRUE(QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner));
+    dialogs.choose(chosen);
+    panel->FlatButton1->click();
+    EXPECT_EQ(panel->questions(), QStringList{QStringLiteral("问：只读的？")});
+}
