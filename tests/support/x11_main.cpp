@@ -58,10 +58,11 @@ std::string startXvfb(pid_t &pid)
     return display.empty() ? std::string() : ":" + display;
 }
 
-// True once the window manager has announced itself on the root window.
+// True once the window manager has announced itself on the root window; a loaded machine
+// may take many seconds to start it.
 bool waitForWindowManager()
 {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 600; ++i) {
         FILE *out = popen("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", "r");
         char line[256] = {};
         const bool found = out && std::fgets(line, sizeof line, out) && std::string(line).find("window id") != std::string::npos;
