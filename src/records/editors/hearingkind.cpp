@@ -1,3 +1,4 @@
+#include "print/previewprofile.h"
 #include "records/editors/kinddescription.h"
 #include "records/editors/kindparts.h"
 
@@ -35,6 +36,7 @@ KindDescription makeHearing()
     KindDescription k =
         kindOf(QStringLiteral("BLXX_TZBL"), QStringLiteral("听证笔录"), {QStringLiteral("TZ"), QStringLiteral("T")});
     k.hasEditor = true;
+    k.preview = &HearingPreviewProfile();
 
     FieldDescription authority = list(QStringLiteral("edtTZJG"), QStringLiteral("听证机关:"), QStringLiteral("TZJG"), 64,
                                       QStringLiteral("FB TZJG-2020"), QStringLiteral("听证机关"));

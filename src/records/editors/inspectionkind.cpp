@@ -1,3 +1,4 @@
+#include "print/previewprofile.h"
 #include "records/editors/kinddescription.h"
 #include "records/editors/kindparts.h"
 
@@ -14,6 +15,7 @@ KindDescription makeInspection()
     KindDescription k =
         kindOf(QStringLiteral("BLXX_JCBL"), QStringLiteral("现场检查记录"), {QStringLiteral("JC"), QStringLiteral("J")});
     k.hasEditor = true;
+    k.preview = &InspectionPreviewProfile();
 
     // The inspected unit's ">" picks an enterprise.
     FieldDescription unit = withNewRecordText(

@@ -1,3 +1,4 @@
+#include "print/previewprofile.h"
 #include "records/editors/kinddescription.h"
 #include "records/editors/kindparts.h"
 
@@ -27,6 +28,7 @@ KindDescription makeSurvey()
     KindDescription k =
         kindOf(QStringLiteral("BLXX_KYBL"), QStringLiteral("勘验笔录"), {QStringLiteral("KY"), QStringLiteral("K")});
     k.hasEditor = true;
+    k.preview = &SurveyPreviewProfile();
 
     FieldDescription name = withNewRecordText(
         edit(QStringLiteral("edtBLMC"), QStringLiteral("笔录名称:"), QStringLiteral("BLMC"), 200),

@@ -173,10 +173,10 @@ TEST_P(OtherKinds, OpensFromTheMainWindowWithItsTextsAndLists)
     EXPECT_EQ(w->objectName(), QStringLiteral("frm") + screen.mid(4));
     EXPECT_EQ(w->windowTitle(), kind().kindName + QStringLiteral("制作--一回车'问',二回车'答',也可按F1'问',F2'答',F5全屏编辑."));
 
-    // No clock and no exit button; printing waits for the kind's preview.
+    // No clock and no exit button; the kind prints through its own preview.
     EXPECT_FALSE(w->findChild<QLabel *>(QStringLiteral("lblXS"))->isVisibleTo(w));
     EXPECT_FALSE(w->findChild<QWidget *>(QStringLiteral("btnEXIT")));
-    EXPECT_FALSE(w->widget(QStringLiteral("btnPrint"))->isEnabled());
+    EXPECT_TRUE(w->widget(QStringLiteral("btnPrint"))->isEnabled());
     EXPECT_TRUE(w->widget(QStringLiteral("btncamcer"))->isEnabled());
     EXPECT_TRUE(qobject_cast<QTimeEdit *>(w->widget(facts().startTime)));
 
@@ -632,26 +632,15 @@ TEST_P(InspectionPerson, TheRepresentativeInThePersonRegister)
 }
 
 // 打印笔录 sets the kind's print category after a silent save and hands the editor to the
-// kind's preview; here a stand-in preview, until the kinds have theirs.
+// kind's own preview.
 TEST_P(OtherKinds, PrintCategoryOfTheKind)
 {
     EditorSession session(edition());
-    static const PreviewProfile standIn = [] {
-        PreviewProfile p = InquiryPreviewProfile();
-        p.kindName = QStringLiteral("替身");
-        return p;
-    }();
-    // One stand-in description per kind, alive for the whole run as a kind is.
-    static QMap<QString, KindDescription> withPreview;
-    if (!withPreview.contains(kind().key)) {
-        KindDescription k = kind();
-        k.preview = &standIn;
-        withPreview.insert(kind().key, k);
-    }
-    const KindDescription &printable = withPreview[kind().key];
+    const KindDescription &printable = kind();
+    ASSERT_TRUE(printable.preview);
     QList<QString> categories;
     setRecordPreviewOpener([&](const PreviewProfile &profile, EditionKind, PrintRecordReader record, QWidget *) {
-        EXPECT_EQ(&profile, &standIn);
+        EXPECT_EQ(&profile, printable.preview);
         categories << Session().PrintLayout.lb;
         EXPECT_EQ(record().number, EditorRegistry::shared(printable, edition()).EditingBLBH);
     });
