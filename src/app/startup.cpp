@@ -2,6 +2,7 @@
 
 #include "app/datasetup.h"
 #include "core/privatefile.h"
+#include "core/starttrace.h"
 #include "services/datamodule.h"
 #include "services/session.h"
 #include "services/showmsg.h"
@@ -15,18 +16,22 @@ namespace bilu {
 
 int RunProgram(QApplication &app, StartupWindows &windows)
 {
+    TraceStart("application");
     UsePrivateFileModes();
     InstallDialogPresenter();
     LoadSystemInfo();
     QApplication::setApplicationDisplayName(QStringLiteral("执法笔录系统"));
+    TraceStart("settings read");
 
     QString error;
     if (!PrepareDataRoot(&error)) {
         ShowMsg(26, error);
         return 1;
     }
+    TraceStart("data root checked");
 
     dm_share = new Tdm_share(&app);
+    TraceStart("data module");
 
     if (!windows.runLogin())
         return 0;

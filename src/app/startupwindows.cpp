@@ -1,6 +1,7 @@
 #include "app/startupwindows.h"
 
 #include "app/screens.h"
+#include "core/starttrace.h"
 
 #include "shell/loginwindow.h"
 #include "shell/mainwindow.h"
@@ -10,11 +11,14 @@ namespace bilu {
 ProgramWindows::ProgramWindows()
 {
     RegisterProgramScreens();
+    TraceStart("screens registered");
 }
 
 QDialog *ProgramWindows::createLoginWindow()
 {
-    return new LoginWindow;
+    auto *login = new LoginWindow;
+    TraceStart("login window made");
+    return login;
 }
 
 bool ProgramWindows::runLogin()

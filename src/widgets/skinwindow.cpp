@@ -122,8 +122,14 @@ SkinWindow::SkinWindow(Style style, QWidget *parent) : QDialog(parent), m_style(
 void SkinWindow::LoadSkinImage(const QString &name, const QString &type, int sliceX, int sliceY,
                                int sliceWidth, int sliceHeight)
 {
-    setSkinPicture(QImage(QStringLiteral(":/%1/%2").arg(type, name)),
-                   QRect(sliceX, sliceY, sliceWidth, sliceHeight));
+    // The skin pictures are PNG files. Naming the format spares Qt from loading every image
+    // plugin to ask which one reads the file (the names carry no suffix), which would cost
+    // the login window a good part of its start.
+    const QString path = QStringLiteral(":/%1/%2").arg(type, name);
+    QImage picture(path, "PNG");
+    if (picture.isNull())
+        picture = QImage(path);
+    setSkinPicture(picture, QRect(sliceX, sliceY, sliceWidth, sliceHeight));
 }
 
 void SkinWindow::setSkinPicture(const QImage &picture, const QRect &slice)
@@ -203,15 +209,10 @@ void SkinWindow::rebuildImages()
     if (w <= 0 || h <= 0)
         return;
     m_framedMaximized = isMaximized();
-    const qreal ratio = devicePixelRatioF();
-    m_background = QImage(QSize(w, h) * ratio, QImage::Format_ARGB32_Premultiplied);
-    m_background.setDevicePixelRatio(ratio);
-    {
-        QPainter painter(&m_background);
-        drawBackground(painter, w, h);
-    }
+    m_frame = backgroundImage(w, h);
+    // The background alone is made again when a button is first redrawn over it.
+    m_background = QImage();
     layoutButtons(w);
-    m_frame = m_background.copy();
     {
         QPainter painter(&m_frame);
         for (const TSkinControl &button : std::as_const(m_buttons))
@@ -220,6 +221,16 @@ void SkinWindow::rebuildImages()
     const QRegion region = m_framedMaximized ? QRegion(0, 0, w, h) : roundedRegion(w, h);
     if (mask() != region)
         setMask(region);
+}
+
+QImage SkinWindow::backgroundImage(int w, int h) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image(QSize(w, h) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    drawBackground(painter, w, h);
+    return image;
 }
 
 void SkinWindow::drawBackground(QPainter &painter, int w, int h) const
@@ -326,6 +337,8 @@ void SkinWindow::redrawButton(int index)
 {
     if (m_frame.isNull() || !validIndex(index))
         return;
+    if (m_background.isNull())
+        m_background = backgroundImage(width(), height());
     const QRect rect = m_buttons[index].rect();
     QPainter painter(&m_frame);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -93,6 +93,7 @@ private:
     void dropImages();
     void ensureImages();
     void rebuildImages();
+    QImage backgroundImage(int width, int height) const;
     void drawBackground(QPainter &painter, int width, int height) const;
     void layoutButtons(int width);
     void drawButton(QPainter &painter, const TSkinControl &button) const;
@@ -113,7 +114,8 @@ private:
     int m_pressed = -1;
 
     // The background (fill, picture, border, caption) and the frame (background plus
-    // buttons), composed once per size; hovering repaints single buttons from them.
+    // buttons), composed once per size; hovering repaints single buttons from them. The
+    // background is kept only once a button has been redrawn.
     QImage m_background;
     QImage m_frame;
     bool m_framedMaximized = false;

@@ -181,10 +181,12 @@ TEST(SkinWindow, CaptionButtonsSitAtTheRightEdge)
 TEST(SkinWindow, HoverLightsAButtonAndLeavingClearsIt)
 {
     auto w = window(SkinWindow::Style::Compact, QSize(400, 300));
+    w->LoadSkinImage(QStringLiteral("BkImage18_jpg"), QStringLiteral("Skin"), 255, 250, 718, 576);
     w->AddSystemButtons(true, true, true);
     const TSkinControl close = w->SkinControlArray()[2];
     const QPoint spot(close.left + 3, close.top + 3); // in the red hover fill, away from the glyph
-    const QColor plain = w->frameImage().pixelColor(spot);
+    const QImage before = w->frameImage();
+    const QColor plain = before.pixelColor(spot);
 
     hover(w.get(), centre(close));
     EXPECT_EQ(w->hotButton(), 2);
@@ -193,7 +195,7 @@ TEST(SkinWindow, HoverLightsAButtonAndLeavingClearsIt)
 
     hover(w.get(), QPoint(200, 150));
     EXPECT_EQ(w->hotButton(), -1);
-    EXPECT_EQ(w->frameImage().pixelColor(spot), plain);
+    EXPECT_EQ(w->frameImage(), before); // the picture under the button is back, pixel for pixel
 
     hover(w.get(), centre(w->SkinControlArray()[0]));
     press(w.get(), centre(w->SkinControlArray()[0]));

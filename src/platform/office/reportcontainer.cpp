@@ -1,5 +1,8 @@
 #include "platform/office/reportcontainer.h"
 
+#include "core/lazylibrary.h"
+
+#include <QDebug>
 #include <QtEndian>
 
 #include <gsf/gsf-infile-msole.h>
@@ -34,13 +37,53 @@ const quint8 Word2007Class[16] = {0x9B, 0x4C, 0x75, 0xF4, 0xF5, 0x64, 0x40, 0x4B
 
 const QByteArray CompoundSignature = QByteArray::fromHex("D0CF11E0A1B11AE1");
 
-void initGsf()
+// libgsf's functions, from the library opened when a stored report is first wrapped or
+// unwrapped: it loads GIO and more that nothing else needs.
+struct Gsf
 {
-    static const bool done = [] {
-        gsf_init();
-        return true;
+    decltype(&gsf_init) init = nullptr;
+    decltype(&g_object_unref) object_unref = nullptr;
+    decltype(&g_error_free) error_free = nullptr;
+    decltype(&gsf_outfile_new_child) outfile_new_child = nullptr;
+    decltype(&gsf_output_write) output_write = nullptr;
+    decltype(&gsf_output_close) output_close = nullptr;
+    decltype(&gsf_output_size) output_size = nullptr;
+    decltype(&gsf_output_memory_new) output_memory_new = nullptr;
+    decltype(&gsf_output_memory_get_bytes) output_memory_get_bytes = nullptr;
+    decltype(&gsf_outfile_msole_new) outfile_msole_new = nullptr;
+    decltype(&gsf_outfile_msole_set_class_id) outfile_msole_set_class_id = nullptr;
+    decltype(&gsf_infile_child_by_name) infile_child_by_name = nullptr;
+    decltype(&gsf_input_size) input_size = nullptr;
+    decltype(&gsf_input_read) input_read = nullptr;
+    decltype(&gsf_input_memory_new) input_memory_new = nullptr;
+    decltype(&gsf_infile_msole_new) infile_msole_new = nullptr;
+};
+
+// The library, initialised once; raises OfficeError when it cannot be loaded.
+const Gsf &gsf()
+{
+    static const std::optional<Gsf> api = []() -> std::optional<Gsf> {
+        Gsf g;
+        LazyLibrary lib("libgsf-1.so.114");
+        if (!lib.open() || !lib.bind(g.init, "gsf_init") || !lib.bind(g.object_unref, "g_object_unref")
+            || !lib.bind(g.error_free, "g_error_free") || !lib.bind(g.outfile_new_child, "gsf_outfile_new_child")
+            || !lib.bind(g.output_write, "gsf_output_write") || !lib.bind(g.output_close, "gsf_output_close")
+            || !lib.bind(g.output_size, "gsf_output_size") || !lib.bind(g.output_memory_new, "gsf_output_memory_new")
+            || !lib.bind(g.output_memory_get_bytes, "gsf_output_memory_get_bytes")
+            || !lib.bind(g.outfile_msole_new, "gsf_outfile_msole_new")
+            || !lib.bind(g.outfile_msole_set_class_id, "gsf_outfile_msole_set_class_id")
+            || !lib.bind(g.infile_child_by_name, "gsf_infile_child_by_name") || !lib.bind(g.input_size, "gsf_input_size")
+            || !lib.bind(g.input_read, "gsf_input_read") || !lib.bind(g.input_memory_new, "gsf_input_memory_new")
+            || !lib.bind(g.infile_msole_new, "gsf_infile_msole_new")) {
+            qWarning().noquote() << lib.error();
+            return std::nullopt;
+        }
+        g.init();
+        return g;
     }();
-    (void)done;
+    if (!api)
+        throw OfficeError(QStringLiteral("the compound file library (libgsf) cannot be loaded"));
+    return *api;
 }
 
 struct Unref
@@ -48,7 +91,7 @@ struct Unref
     void operator()(gpointer object) const
     {
         if (object)
-            g_object_unref(object);
+            gsf().object_unref(object);
     }
 };
 template <class T>
@@ -91,29 +134,30 @@ QByteArray compObj()
 
 void writeChild(GsfOutfile *outfile, const char *name, const QByteArray &bytes)
 {
-    GsfPtr<GsfOutput> child(gsf_outfile_new_child(outfile, name, FALSE));
-    if (!child || !gsf_output_write(child.get(), gsize(bytes.size()), reinterpret_cast<const guint8 *>(bytes.constData()))
-        || !gsf_output_close(child.get()))
+    const Gsf &g = gsf();
+    GsfPtr<GsfOutput> child(g.outfile_new_child(outfile, name, FALSE));
+    if (!child || !g.output_write(child.get(), gsize(bytes.size()), reinterpret_cast<const guint8 *>(bytes.constData()))
+        || !g.output_close(child.get()))
         throw OfficeError(QStringLiteral("cannot write the stream %1 of the compound file").arg(QString::fromLatin1(name)));
 }
 
 // A compound file with the .docx in its "Package" stream.
 QByteArray packageCompoundFile(const QByteArray &docx)
 {
-    initGsf();
-    GsfPtr<GsfOutput> sink(gsf_output_memory_new());
+    const Gsf &g = gsf();
+    GsfPtr<GsfOutput> sink(g.output_memory_new());
     {
-        GsfPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
+        GsfPtr<GsfOutfile> ole(g.outfile_msole_new(sink.get()));
         if (!ole)
             throw OfficeError(QStringLiteral("cannot create a compound file"));
-        gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.get()), Word2007Class);
+        g.outfile_msole_set_class_id(reinterpret_cast<GsfOutfileMSOle *>(ole.get()), Word2007Class);
         writeChild(ole.get(), "\001CompObj", compObj());
         writeChild(ole.get(), "Package", docx);
-        if (!gsf_output_close(GSF_OUTPUT(ole.get())))
+        if (!g.output_close(reinterpret_cast<GsfOutput *>(ole.get())))
             throw OfficeError(QStringLiteral("cannot write the compound file"));
     }
-    const gsf_off_t size = gsf_output_size(sink.get());
-    const guint8 *bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
+    const gsf_off_t size = g.output_size(sink.get());
+    const guint8 *bytes = g.output_memory_get_bytes(reinterpret_cast<GsfOutputMemory *>(sink.get()));
     return QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(size));
 }
 
@@ -138,14 +182,15 @@ QByteArray withRootClass(QByteArray doc)
 
 std::optional<QByteArray> readStream(GsfInfile *ole, const char *name, qint64 limit)
 {
-    GsfPtr<GsfInput> child(gsf_infile_child_by_name(ole, name));
+    const Gsf &g = gsf();
+    GsfPtr<GsfInput> child(g.infile_child_by_name(ole, name));
     if (!child)
         return std::nullopt;
-    const gsf_off_t size = gsf_input_size(child.get());
+    const gsf_off_t size = g.input_size(child.get());
     if (size < 0 || size > limit || size > MaxStreamBytes)
         throw OfficeError(QStringLiteral("the stream %1 of the stored document is damaged").arg(QString::fromLatin1(name)));
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    if (size > 0 && !gsf_input_read(child.get(), gsize(size), reinterpret_cast<guint8 *>(bytes.data())))
+    if (size > 0 && !g.input_read(child.get(), gsize(size), reinterpret_cast<guint8 *>(bytes.data())))
         throw OfficeError(QStringLiteral("the stream %1 of the stored document cannot be read").arg(QString::fromLatin1(name)));
     return bytes;
 }
@@ -203,20 +248,20 @@ EmbeddedDocument UnwrapDocument(const QByteArray &stored)
     if (rootHasSiblings(compound))
         throw OfficeError(QStringLiteral("the stored compound file cannot be read: its root entry has siblings"));
 
-    initGsf();
-    GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8 *>(compound.constData()),
+    const Gsf &g = gsf();
+    GsfPtr<GsfInput> input(g.input_memory_new(reinterpret_cast<const guint8 *>(compound.constData()),
                                                 gsf_off_t(compound.size()), FALSE));
     GError *error = nullptr;
-    GsfPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
+    GsfPtr<GsfInfile> ole(g.infile_msole_new(input.get(), &error));
     if (!ole) {
         const QString why = error ? QString::fromUtf8(error->message) : QString();
         if (error)
-            g_error_free(error);
+            g.error_free(error);
         throw OfficeError(QStringLiteral("the stored compound file cannot be read: %1").arg(why));
     }
     if (std::optional<QByteArray> package = readStream(ole.get(), "Package", compound.size()))
         return {DocumentFormat::Docx, *package};
-    if (GsfPtr<GsfInput>(gsf_infile_child_by_name(ole.get(), "WordDocument")))
+    if (GsfPtr<GsfInput>(g.infile_child_by_name(ole.get(), "WordDocument")))
         return {DocumentFormat::Doc, compound};
     throw OfficeError(QStringLiteral("不支持的文档格式：存储的文档既不是 Word 文档（.doc）也不是 .docx 文档"));
 }
