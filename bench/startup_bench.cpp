@@ -61,6 +61,7 @@ int runChild(int argc, char **argv)
     bilu::TraceStart("main");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("笔录"));
+    bilu::TraceStart("application");
     ProbeWindows windows;
     return bilu::RunProgram(app, windows);
 }

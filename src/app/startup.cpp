@@ -16,7 +16,6 @@ namespace bilu {
 
 int RunProgram(QApplication &app, StartupWindows &windows)
 {
-    TraceStart("application");
     UsePrivateFileModes();
     InstallDialogPresenter();
     LoadSystemInfo();
