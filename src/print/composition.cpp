@@ -110,8 +110,10 @@ QString CategoryWord(const QString &category)
 
 int BlankBodyLineCount(int pages, int lineCount, int fixedLines, int signatureLines)
 {
-    const qint64 n = 22 - qint64(fixedLines) + qint64(pages - 1) * lineCount - qint64(signatureLines) * pages;
-    return int(std::clamp<qint64>(n, 0, std::numeric_limits<int>::max()));
+    const qint64 sheets = std::clamp(pages, 0, BlankSheet::MostPages);
+    const qint64 lines = std::clamp(lineCount, 0, BlankSheet::MostPageLines);
+    const qint64 n = 22 - qint64(fixedLines) + (sheets - 1) * lines - qint64(signatureLines) * sheets;
+    return int(std::clamp<qint64>(n, 0, sheets * std::max<qint64>(lines, 22)));
 }
 
 QStringList PrintedItems(const QStringList &items, const PreviewProfile &profile)

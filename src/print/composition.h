@@ -71,6 +71,10 @@ inline constexpr qreal RulingRise = 3;
 // and a run of empty body lines for that many pages.
 struct BlankSheet
 {
+    // The most pages a blank sheet runs to, and the most lines a page can ask for.
+    static constexpr int MostPages = 200;
+    static constexpr int MostPageLines = 1000;
+
     int pages = 1;
     EditionKind edition = EditionKind::Network;
 };
@@ -82,7 +86,8 @@ QString CategoryWord(const QString &category);
 
 // The empty body lines of a blank sheet: 22 on the first page less the fixed-content
 // lines, lineCount on each later page, and the signature lines taken off every page
-// whether they are printed there or not; never below 0.
+// whether they are printed there or not; never below 0. Pages count at most
+// BlankSheet::MostPages and lines at most BlankSheet::MostPageLines a page.
 int BlankBodyLineCount(int pages, int lineCount, int fixedLines, int signatureLines);
 
 // What the composition reads besides the layout: the record's body lines, the report

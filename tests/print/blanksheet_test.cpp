@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 using namespace bilu;
@@ -109,6 +110,13 @@ TEST(BlankSheet, BodyLineCountAndCategoryWord)
         {1, 22, 12, 11, 0},  // more fixed and signature lines than a page: no body
         {0, 22, 3, 0, 0},
         {200, 22, 3, 4, 22 - 3 + 199 * 22 - 800},
+        // Counts no form lets through stay within the pages and lines a sheet can have.
+        {-1, 22, 3, 0, 0},
+        {std::numeric_limits<int>::min(), 22, 3, 0, 0},
+        {std::numeric_limits<int>::min(), 22, 3, std::numeric_limits<int>::min(), 0},
+        {std::numeric_limits<int>::max(), 22, 3, 0, 22 - 3 + 199 * 22},
+        {2, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0, 2 * 1000},
+        {1, 22, -5, 0, 22},
     };
     for (const auto &c : counts)
         EXPECT_EQ(BlankBodyLineCount(c.pages, c.lineCount, c.fixed, c.signatures), c.lines) << c.pages << " " << c.lineCount;
