@@ -129,14 +129,18 @@ QString DecryptString(const QString &cipherText, const QString &key)
 
 std::optional<QString> DecryptText(const QString &cipherText, const QString &key)
 {
-    std::optional<QString> text = Gbk::decodeStrict(decryptBytes(cipherText, key));
-    if (!text)
-        return std::nullopt;
-    for (const QChar c : std::as_const(*text)) {
-        if (c.category() == QChar::Other_Control && c != u'\r' && c != u'\n' && c != u'\t')
+    QByteArray bytes = decryptBytes(cipherText, key);
+    // The chain gives a zero byte back as 0xFF (or as zero); no GB18030 text holds 0xFF.
+    bytes.replace('\xFF', '\0');
+    // Content is enciphered with CR LF line breaks: a CR or LF on its own is a byte that
+    // came out wrong.
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const bool crAlone = bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
+        const bool lfAlone = bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
+        if (crAlone || lfAlone)
             return std::nullopt;
     }
-    return text;
+    return Gbk::decodeStrict(bytes);
 }
 
 QString defaultCipherKey()

@@ -19,11 +19,13 @@ QString EncryptString(const QString &plain, const QString &key);
 // hexadecimal or a text of only the seed. A wrong key is not detected.
 QString DecryptString(const QString &cipherText, const QString &key);
 
-// DecryptString for a text the officer wrote (record content): the plain text when the
-// deciphered bytes are GB18030 text without control characters other than CR, LF and tab,
-// none otherwise. The cipher carries no check value, so this is how a wrong key shows:
-// it deciphers to bytes of that kind only by rare chance. Raises CipherFormatError as
-// DecryptString does.
+// DecryptString for a text the officer wrote (record content, enciphered with CR LF line
+// breaks): the plain text when the deciphered bytes are GB18030 text whose every CR and LF
+// form a CR LF pair, none otherwise. Every character that enciphering such a text can have
+// taken in comes back, control characters and a zero included (the chain gives a zero byte
+// back as 0xFF). The cipher carries no check value, so this is how a wrong key shows: it
+// turns some bytes into others, which rarely leaves valid GB18030 with intact line breaks.
+// Raises CipherFormatError as DecryptString does.
 std::optional<QString> DecryptText(const QString &cipherText, const QString &key);
 
 class CipherFormatError : public Error

@@ -100,6 +100,37 @@ QString RemoveLineBreaks(QString text)
     return text;
 }
 
+bool IsStrayControl(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != u'\t' && c != u'\r' && c != u'\n';
+}
+
+qsizetype FindStrayControl(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsStrayControl(text[i]))
+            return i;
+    }
+    return -1;
+}
+
+QString WithoutStrayControls(QString text)
+{
+    qsizetype i = FindStrayControl(text);
+    if (i < 0)
+        return text;
+    qsizetype kept = i;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\v' || c == u'\f')
+            text[kept++] = u'\n';
+        else if (!IsStrayControl(c))
+            text[kept++] = c;
+    }
+    text.truncate(kept);
+    return text;
+}
+
 bool IsDoubleByteLead(const QString &text)
 {
     if (text.isEmpty())

@@ -35,6 +35,16 @@ QString TrimBlanks(const QString &text);
 // The text without line breaks of any form: CR LF, LF alone (a Linux paste) and CR alone.
 QString RemoveLineBreaks(QString text);
 
+// Control characters other than tab, CR and LF: the record content cannot hold them, as
+// other installations refuse to decipher content that does.
+bool IsStrayControl(QChar c);
+// The position of the first stray control character, -1 when there is none.
+qsizetype FindStrayControl(QStringView text);
+// The text as an editor takes it in: a vertical tab or form feed (a manual line or page
+// break copied from a word processor) becomes a line feed, every other stray control
+// character is left out.
+QString WithoutStrayControls(QString text);
+
 // True when the text's first GBK byte is the lead byte of a multi-byte character, that
 // is, when the text starts with a character outside ASCII.
 bool IsDoubleByteLead(const QString &text);

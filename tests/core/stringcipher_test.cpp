@@ -118,8 +118,34 @@ TEST(StringCipher, DecryptTextTakesOnlyWhatDeciphersToText)
         EXPECT_EQ(DecryptText(cipher, QString::fromUtf8(wrong)), std::nullopt) << wrong;
         EXPECT_NE(DecryptString(cipher, QString::fromUtf8(wrong)), record);
     }
-    // A zero byte ends DecryptString's text; it is no text character.
+    // A zero byte ends DecryptString's text; the byte after it here (0xAD) starts a
+    // character that never ends, so it is no text.
     EXPECT_EQ(DecryptString(QStringLiteral("51FF7541"), QString()), QStringLiteral("A"));
     EXPECT_EQ(DecryptText(QStringLiteral("51FF7541"), QString()), std::nullopt);
     EXPECT_THROW(DecryptText(QStringLiteral("00G1"), QStringLiteral("k")), CipherFormatError);
+    // Content is enciphered with CR LF line breaks; a CR or LF alone is how most wrong keys
+    // show in a text of several lines.
+    for (const char *breaks : {"问\n答", "问\r答", "\n", "问\r\n\r"})
+        EXPECT_EQ(DecryptText(EncryptString(QString::fromUtf8(breaks), QStringLiteral("k")), QStringLiteral("k")), std::nullopt)
+            << breaks;
+}
+
+// Content with control characters (a manual line break pasted from a word processor
+// arrives as a vertical tab) deciphers again, whatever seed and key the chain ran with:
+// a zero byte comes back from the chain as 0xFF or as zero.
+TEST(StringCipher, DecryptTextGivesBackControlCharacters)
+{
+    const QString controls[] = {QStringLiteral("\v"), QStringLiteral("\f"), QString(QChar(0)), QStringLiteral("\x01"),
+                                QStringLiteral("\x1f"), QStringLiteral("\x7f"), QString(QChar(0x85))};
+    for (const QString &control : controls) {
+        const QString text = QStringLiteral("问：经过？\r\n答：第一行") + control + QStringLiteral("第二行") + control + control;
+        for (const int seed : {0, 0x41, 0xFE, 0xFF}) {
+            FixedSeed fixed(seed);
+            for (const char *key : {"ab12cd", "k", ""}) {
+                const QString cipher = EncryptString(text, QString::fromLatin1(key));
+                EXPECT_EQ(DecryptText(cipher, QString::fromLatin1(key)), text)
+                    << int(control.front().unicode()) << " seed " << seed << " key " << key;
+            }
+        }
+    }
 }

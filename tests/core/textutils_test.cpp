@@ -73,3 +73,27 @@ TEST(TextUtils, IsDoubleByteLead)
     for (const auto &c : cases)
         EXPECT_EQ(IsDoubleByteLead(c.text), c.lead) << c.text.toStdString();
 }
+
+TEST(TextUtils, StrayControlCharactersLeaveTheText)
+{
+    const struct
+    {
+        QString in, out;
+        qsizetype first;
+    } cases[] = {
+        {QStringLiteral("问：一\r\n答：二\t三"), QStringLiteral("问：一\r\n答：二\t三"), -1},
+        {QStringLiteral("第一行\v第二行"), QStringLiteral("第一行\n第二行"), 3},
+        {QStringLiteral("页\f页"), QStringLiteral("页\n页"), 1},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b\x01\x1b\x7f") + QChar(0x85) + QChar(0x9f) + QStringLiteral("c"),
+         QStringLiteral("abc"), 1},
+        {QString(QChar(0)), QString(), 0},
+        {QString(), QString(), -1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(WithoutStrayControls(c.in), c.out) << qPrintable(c.out);
+        EXPECT_EQ(FindStrayControl(c.in), c.first) << qPrintable(c.out);
+    }
+    // Characters that only look like controls stay.
+    EXPECT_FALSE(IsStrayControl(QChar(0x2028)));
+    EXPECT_FALSE(IsStrayControl(QChar(0x3000)));
+}

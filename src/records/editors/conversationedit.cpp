@@ -1,8 +1,12 @@
 #include "records/editors/conversationedit.h"
 
+#include "core/textutils.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
@@ -205,7 +209,7 @@ void ConversationEdit::insertAtCaret(const QString &text)
 {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    cursor.insertText(text);
+    cursor.insertText(WithoutStrayControls(text));
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -248,7 +252,7 @@ void ConversationEdit::replaceAll(const QString &text)
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    cursor.insertText(text);
+    cursor.insertText(WithoutStrayControls(text));
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -264,6 +268,13 @@ void ConversationEdit::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_Escape) {
         event->accept(); // the text's own: it never reaches the window
+        return;
+    }
+    // A key whose text holds a control character among others (the base class would insert
+    // all of it): the rest of it. A control character alone is no text for the base class.
+    if (FindStrayControl(event->text()) > 0) {
+        insertAtCaret(event->text());
+        event->accept();
         return;
     }
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier) {
@@ -286,6 +297,30 @@ void ConversationEdit::keyReleaseEvent(QKeyEvent *event)
     QPlainTextEdit::keyReleaseEvent(event);
     if (!event->isAutoRepeat())
         emit keyReleased();
+}
+
+void ConversationEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (FindStrayControl(event->commitString()) < 0) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent clean(event->preeditString(), event->attributes());
+    clean.setCommitString(WithoutStrayControls(event->commitString()), event->replacementStart(),
+                          event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&clean);
+    event->setAccepted(clean.isAccepted());
+}
+
+void ConversationEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData clean;
+    clean.setText(WithoutStrayControls(source->text()));
+    QPlainTextEdit::insertFromMimeData(&clean);
 }
 
 void ConversationEdit::paintEvent(QPaintEvent *event)

@@ -18,7 +18,10 @@ QString NextTurnLabel(QString &lastLinePrefix);
 
 // The conversation text of a record editor: a plain-text editor with double line spacing,
 // an optional divider under every line, the caret's line in maroon, and the question and
-// answer labels of the Enter rule.
+// answer labels of the Enter rule. Text arriving in it (typed, pasted, committed by an
+// input method, inserted by the editor) leaves out control characters other than tab and
+// line breaks, as enciphered content cannot hold them; a vertical tab or form feed (a
+// word processor's manual line or page break) becomes a line break.
 class ConversationEdit : public QPlainTextEdit
 {
     Q_OBJECT
@@ -64,6 +67,7 @@ public:
     QStringList lines() const;
     // Replaces the whole text as one undo step.
     void replaceAll(const QString &text);
+    // setPlainText keeps the text as it is given: a stored record shows as stored.
 
     static QColor dividerColour();
     static QColor caretLineColour();
@@ -75,6 +79,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

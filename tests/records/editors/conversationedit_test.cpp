@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace bilu;
@@ -153,4 +155,40 @@ TEST(ConversationEdit, DoubleSpacingAndDividers)
     EXPECT_EQ(dividerRows(), 0);
     f.edit->setDividersVisible(true);
     EXPECT_EQ(dividerRows(), 3);
+}
+
+// A manual line break copied from a word processor arrives as a vertical tab, a page
+// break as a form feed; neither, nor any other control character but tab and line
+// breaks, gets into the text, however it arrives.
+TEST(ConversationEdit, ControlCharactersStayOut)
+{
+    const QString arriving = QStringLiteral("第一行\v第二行\f第三") + QChar(0) + QStringLiteral("行\x01\x7f\t完");
+    const QString kept = QStringLiteral("答：第一行\n第二行\n第三行\t完");
+    const struct
+    {
+        const char *how;
+        std::function<void(ConversationEdit *)> arrive;
+        QString text;
+    } cases[] = {
+        {"pasted", [&](ConversationEdit *e) { test::pasteText(e, arriving); }, kept},
+        {"committed by an input method", [&](ConversationEdit *e) { test::commitText(e, arriving); }, kept},
+        {"one key carrying it all",
+         [&](ConversationEdit *e) {
+             QTest::sendKeyEvent(QTest::Press, e, Qt::Key_unknown, arriving, Qt::NoModifier);
+             QTest::sendKeyEvent(QTest::Release, e, Qt::Key_unknown, arriving, Qt::NoModifier);
+         },
+         kept},
+        // A control character alone is no text to type.
+        {"typed", [&](ConversationEdit *e) { test::typeText(e, arriving); }, QStringLiteral("答：第一行第二行第三行\t完")},
+        {"inserted by the editor", [&](ConversationEdit *e) { e->insertAtCaret(arriving); }, kept},
+    };
+    for (const auto &c : cases) {
+        Fixture f;
+        f.edit->insertAtCaret(AnswerLabel);
+        c.arrive(f.edit);
+        EXPECT_EQ(f.edit->toPlainText(), c.text) << c.how;
+    }
+    Fixture f;
+    f.edit->replaceAll(arriving);
+    EXPECT_EQ(f.edit->toPlainText(), kept.mid(2));
 }
