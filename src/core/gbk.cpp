@@ -126,7 +126,9 @@ bool canEncode(QStringView text)
     bool ok = true;
     toStrictGbk().run(utf8.constData(), size_t(utf8.size()), out, 1,
                       [&ok](QByteArray &) { ok = false; });
-    return ok;
+    // The euro sign has a GBK byte (0x80) but encode() writes its GB18030 pair, which GBK
+    // readers do not know.
+    return ok && out == encode(text);
 }
 
 int byteLength(QStringView text)

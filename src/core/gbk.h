@@ -21,7 +21,8 @@ QString decode(QByteArrayView bytes);
 // Text of GB18030 bytes; none when a sequence is not valid.
 std::optional<QString> decodeStrict(QByteArrayView bytes);
 
-// True when every character of the text has a GBK encoding (one or two bytes).
+// True when GBK readers read encode()'s bytes of the text as the text: every character has
+// a GBK encoding (one or two bytes) and encode() writes it.
 bool canEncode(QStringView text);
 
 // Bytes a character takes in the counting rules of field limits and line breaking:

@@ -17,6 +17,9 @@ TEST(Gbk, CharacterOutsideGbkIsKeptAndCountsAsDoubleByte)
     const QString text = QStringLiteral("a\U00020BB7b"); // 𠮷: outside GBK, outside the BMP
     EXPECT_FALSE(Gbk::canEncode(text));
     EXPECT_TRUE(Gbk::canEncode(u"调查询问笔录 ABC"));
+    // The euro sign has a GBK byte, but encode() writes its GB18030 pair, which GBK
+    // readers do not know.
+    EXPECT_FALSE(Gbk::canEncode(u"价格€"));
     EXPECT_EQ(Gbk::byteLength(text), 4);
     EXPECT_EQ(Gbk::decode(Gbk::encode(text)), text);
 }

@@ -1,11 +1,17 @@
 #include "platform/xml/recordxml.h"
 
+#include "core/gbk.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
 #include <memory>
+#include <optional>
 
 namespace bilu {
 namespace {
@@ -42,15 +48,83 @@ void keepFirstError(void *context, xmlErrorPtr error)
         *first = QString::fromUtf8(error->message).trimmed();
 }
 
-Doc parseUntrusted(const QByteArray &bytes)
+// The encoding the document names in its declaration; empty without one.
+QString declaredEncoding(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("<?xml"))
+        return {};
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0)
+        return {};
+    static const QRegularExpression encoding(QStringLiteral("\\sencoding\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"));
+    const QRegularExpressionMatch m = encoding.match(QString::fromLatin1(bytes.left(end)));
+    if (!m.hasMatch())
+        return {};
+    return (m.captured(1).isNull() ? m.captured(2) : m.captured(1)).trimmed();
+}
+
+// The document's text as UTF-8, decoded by the encoding it declares: the GB2312 that peers
+// name holds GBK, so the GB family is read as GB18030; without a declaration (or with a byte
+// order mark) a document is Unicode, as XML says. None when the bytes do not decode under
+// that encoding; the name is then the encoding's, and unknown says whether it is one this
+// program does not read.
+std::optional<QByteArray> decodedAsUtf8(const QByteArray &bytes, QString &name, bool &unknown)
+{
+    name = declaredEncoding(bytes);
+    unknown = false;
+    std::optional<QStringConverter::Encoding> unicode;
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        unicode = QStringConverter::encodingForData(bytes);
+        name = QStringLiteral("Unicode");
+    } else if (name.isEmpty()) {
+        unicode = QStringConverter::Utf8;
+        name = QStringLiteral("UTF-8");
+    } else if (!QStringList{QStringLiteral("GB2312"), QStringLiteral("GBK"), QStringLiteral("GB18030"), QStringLiteral("CP936")}
+                    .contains(name, Qt::CaseInsensitive)) {
+        unicode = QStringConverter::encodingForName(name.toLatin1().constData());
+        if (!unicode || *unicode == QStringConverter::System) {
+            unknown = true;
+            return std::nullopt;
+        }
+    }
+    if (!unicode) {
+        const std::optional<QString> text = Gbk::decodeStrict(bytes);
+        return text ? std::optional<QByteArray>(text->toUtf8()) : std::nullopt;
+    }
+    QStringDecoder decoder(*unicode);
+    const QString text = decoder.decode(bytes);
+    return decoder.hasError() ? std::nullopt : std::optional<QByteArray>(text.toUtf8());
+}
+
+// Raises XmlRefused for bytes that are no well-formed document in that encoding, which
+// overrides the declaration's.
+Doc parseAs(const QByteArray &bytes, const char *encoding)
 {
     xmlResetLastError();
     // No XML_PARSE_NOENT and no XML_PARSE_DTDLOAD: entities stay unexpanded, nothing is
     // loaded from elsewhere.
-    Doc doc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "GB18030",
-                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    Doc doc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, encoding,
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC));
     if (!doc)
         throw XmlRefused(lastErrorText("The file is not an XML document"));
+    return doc;
+}
+
+Doc parseUntrusted(const QByteArray &bytes)
+{
+    QString encoding;
+    bool unknown = false;
+    const std::optional<QByteArray> utf8 = decodedAsUtf8(bytes, encoding, unknown);
+    if (!utf8) {
+        // Bytes that are no document at all (another file, a wrong password) are refused
+        // as such; a document is refused for its declaration. Every byte is a Latin-1
+        // character, so this reading looks at the markup alone.
+        parseAs(bytes, "ISO-8859-1");
+        if (unknown)
+            throw XmlError(QStringLiteral("XML文件声明的编码“%1”无法识别").arg(encoding));
+        throw XmlError(QStringLiteral("XML文件的内容不是它声明的%1编码").arg(encoding));
+    }
+    Doc doc = parseAs(*utf8, "UTF-8");
     if (doc->intSubset || doc->extSubset)
         throw XmlRefused(QStringLiteral("A document type declaration (DOCTYPE) is not allowed"));
     if (!xmlDocGetRootElement(doc.get()))

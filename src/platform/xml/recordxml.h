@@ -38,10 +38,11 @@ using XmlElements = QList<std::pair<QString, QString>>; // element name, text
 QByteArray RecordXmlBytes(const XmlElements &elements);
 
 // The children of the document element of such bytes, in order, with their text as it
-// stands (never trimmed). The bytes may come from anyone: they are read as GB18030
-// whatever the declaration says (files labelled GB2312 hold GBK), without network
-// access, DTD loading or entity expansion, and a document with a DOCTYPE is refused.
-// Raises XmlRefused for bytes that are no well-formed document.
+// stands (never trimmed). The bytes may come from anyone: they are decoded by the encoding
+// the declaration names (GB2312, GBK and GB18030 as GB18030, since files labelled GB2312
+// hold GBK; Unicode without a declaration) and read without network access, DTD loading or
+// entity expansion; a document with a DOCTYPE is refused. Raises XmlError for bytes that do
+// not decode under their declaration, XmlRefused for bytes that are no well-formed document.
 XmlElements ReadRecordXml(const QByteArray &bytes);
 
 // The same after the document passed the W3C XML schema given as the bytes of its file.

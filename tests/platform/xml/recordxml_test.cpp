@@ -68,3 +68,58 @@ TEST(RecordXml, UntrustedDocumentsAndTheSchemaCheck)
     } catch (const XmlError &) {
     }
 }
+
+// A document is read in the encoding it declares; bytes that do not decode under it are
+// refused as a failure (not as a document the schema refuses), while bytes that are no
+// document at all stay refused as such.
+TEST(RecordXml, DecodesByTheDeclaredEncoding)
+{
+    const QString name = QStringLiteral("笔录镕€\U00020000");
+    const auto document = [](const QByteArray &declaration, const QByteArray &text) {
+        return declaration + "<Record><X>" + text + "</X></Record>";
+    };
+    const QByteArray utf8 = name.toUtf8();
+    const QByteArray gb = Gbk::encode(name);
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } read[] = {
+        {"UTF-8", document("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", utf8)},
+        {"utf-8 in single quotes", document("<?xml version='1.0' encoding='utf-8' standalone='yes'?>", utf8)},
+        {"no declaration", document(QByteArray(), utf8)},
+        {"a declaration without encoding", document("<?xml version=\"1.0\"?>", utf8)},
+        {"a byte order mark", document("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>", utf8)},
+        {"GB2312", document("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n", gb)},
+        {"GBK", document("<?xml version=\"1.0\" encoding=\"gbk\"?>\n", gb)},
+        {"GB18030", document("<?xml version=\"1.0\" encoding=\"GB18030\"?>\n", gb)},
+    };
+    for (const auto &c : read)
+        EXPECT_EQ(ReadRecordXml(c.bytes), (XmlElements{{QStringLiteral("X"), name}})) << c.what;
+
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QString says;
+    } refused[] = {
+        {"GBK bytes declared UTF-8", document("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", gb), QStringLiteral("UTF-8")},
+        {"GBK bytes without a declaration", document(QByteArray(), gb), QStringLiteral("UTF-8")},
+        {"no GB18030 bytes declared GB2312", document("<?xml version=\"1.0\" encoding=\"GB2312\"?>", "\x80\xFF"),
+         QStringLiteral("GB2312")},
+        {"an encoding this program does not read", document("<?xml version=\"1.0\" encoding=\"Big5\"?>", "abc"),
+         QStringLiteral("Big5")},
+    };
+    for (const auto &c : refused) {
+        try {
+            ReadRecordXml(c.bytes);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const XmlRefused &e) {
+            ADD_FAILURE() << c.what << ": refused as no document: " << e.message().toStdString();
+        } catch (const XmlError &e) {
+            EXPECT_TRUE(e.message().contains(c.says)) << c.what << ": " << e.message().toStdString();
+        }
+    }
+    // Bytes that decode under no declaration and form no document either.
+    EXPECT_THROW(ReadRecordXml(QByteArray("\x80\xFF<Record", 9)), XmlRefused);
+}

@@ -21,6 +21,8 @@
 #include <QSqlField>
 #include <QtEndian>
 
+#include <iconv.h>
+
 #include <set>
 
 using namespace bilu;
@@ -173,6 +175,39 @@ TEST(RecordFieldText, FormsOfDatesTextsAndMissingColumns)
     }
     EXPECT_THROW(RecordFieldText(record, {QStringLiteral("D3"), QStringLiteral("D3"), F::Date}), Error);
     EXPECT_THROW(RecordFieldText(record, {QStringLiteral("X"), QStringLiteral("X"), F::Text}), Error);
+}
+
+// The JSON export is read by programs that know GBK alone (Windows' code page 936): a
+// character whose GB18030 bytes they do not know travels as a \\u escape.
+TEST(RecordJson, CharactersGbkReadersDoNotKnowAreEscaped)
+{
+    const QString text = QStringLiteral("价格€，镕\U00020000");
+    QSqlRecord record;
+    for (const RecordField &f : InquiryKind().list.jsonFields[EditionKind::Standalone]) {
+        QSqlField field(f.column, QMetaType(QMetaType::QString));
+        field.setValue(f.form == RecordField::Form::Text ? QVariant(text) : QVariant());
+        record.append(field);
+    }
+    const QByteArray json = RecordJsonBytes(InquiryKind(), EditionKind::Standalone, record);
+    EXPECT_TRUE(json.contains("\\u20ac")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\\ud840\\udc00"));
+    EXPECT_TRUE(json.contains(Gbk::encode(u"价格") + "\\u20ac" + Gbk::encode(u"，镕")));
+
+    // Code page 936 reads every byte.
+    iconv_t cp936 = iconv_open("UTF-8", "CP936");
+    ASSERT_NE(cp936, reinterpret_cast<iconv_t>(-1));
+    QByteArray in = json;
+    QByteArray out(json.size() * 4, Qt::Uninitialized);
+    char *inPtr = in.data();
+    char *outPtr = out.data();
+    size_t inLeft = size_t(in.size());
+    size_t outLeft = size_t(out.size());
+    const size_t converted = iconv(cp936, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cp936);
+    ASSERT_NE(converted, size_t(-1)) << "a byte code page 936 does not know at " << (in.size() - qsizetype(inLeft));
+    out.truncate(out.size() - qsizetype(outLeft));
+    const QJsonObject members = QJsonDocument::fromJson(out).object().value(QStringLiteral("record")).toObject();
+    EXPECT_EQ(members.value(InquiryKind().list.jsonFields[EditionKind::Standalone].first().name).toString(), text);
 }
 
 TEST_P(RecordFiles, ExportsFromTheList)

@@ -7,6 +7,7 @@
 #include "records/lists/recordimport.h"
 
 #include "core/aescipher.h"
+#include "core/gbk.h"
 #include "core/paths.h"
 #include "core/textfile.h"
 #include "platform/db/connection.h"
@@ -187,6 +188,48 @@ TEST_P(RecordImport, NumbersFollowTheEditorsOfTheDay)
     execSql(s.db(), QStringLiteral("INSERT INTO %1 (BLBH, YHBH) VALUES (?, 'admin')").arg(kind().table),
             {editorSeries + QStringLiteral("7").rightJustified(kind().serialWidth[edition()], u'0')});
     EXPECT_EQ(insert(), number(kind().list.importOwnSeries[edition()] ? 2 : 8));
+}
+
+// Exchange files whose document is written in another encoding than the peers' GB2312:
+// each is read by its declaration, and one whose bytes do not match it writes nothing.
+TEST_P(RecordImport, DocumentsAreReadInTheEncodingTheyDeclare)
+{
+    ListSession s(kind(), edition());
+    RegisterRecordFileCommands();
+    execSql(s.db(), QStringLiteral("INSERT INTO %1 (BLBH, YHBH, BLMC, AJMC, THNR) VALUES ('X1', 'admin', ?, ?, ?)").arg(kind().table),
+            {QStringLiteral("笔录"), QStringLiteral("镕€\U00020000"), QStringLiteral("问：你好？\r\n答：好。")});
+    const QByteArray gb2312 = RecordXmlDocument(kind(), edition(), fetch(s, s.idOf(QStringLiteral("笔录"))));
+    s.open();
+    const QByteArray declaration = "encoding=\"GB2312\"";
+    ASSERT_TRUE(gb2312.contains(declaration));
+    const auto declared = [&](const QByteArray &encoding, const QByteArray &bytes) {
+        return EncryptBytesAES(QByteArray(bytes).replace(declaration, "encoding=\"" + encoding + "\""), QStringLiteral("tovkal"));
+    };
+    const QByteArray utf8 = Gbk::decode(gb2312).toUtf8();
+
+    const struct
+    {
+        const char *what;
+        QByteArray file;
+    } read[] = {{"GB2312", declared("GB2312", gb2312)}, {"GBK", declared("GBK", gb2312)}, {"UTF-8", declared("UTF-8", utf8)}};
+    int imported = 1;
+    for (const auto &c : read) {
+        SCOPED_TRACE(c.what);
+        import(s, c.file);
+        EXPECT_EQ(s.state.messages.texts(), QStringList{QStringLiteral("导入成功")});
+        const QList<QSqlRecord> all = rows(s);
+        ASSERT_EQ(all.size(), ++imported);
+        EXPECT_EQ(fieldText(all.last(), QStringLiteral("BLMC")), QStringLiteral("笔录"));
+        EXPECT_EQ(fieldText(all.last(), QStringLiteral("AJMC")), QStringLiteral("镕€\U00020000"));
+        EXPECT_EQ(fieldText(all.last(), QStringLiteral("THNR")), QStringLiteral("问：你好？\r\n答：好。"));
+    }
+
+    // GBK bytes that call themselves UTF-8: message 26, nothing written.
+    import(s, declared("UTF-8", gb2312));
+    ASSERT_EQ(s.state.messages.texts().size(), 1);
+    EXPECT_EQ(s.state.messages.lastText(), QStringLiteral("连接服务器失败，错误原因：XML文件的内容不是它声明的UTF-8编码"));
+    EXPECT_EQ(rows(s).size(), imported);
+    RegisterRecordImporter({});
 }
 
 TEST(RecordImportNumbers, EightConnectionsImportingAtOnceGetDistinctNumbers)
