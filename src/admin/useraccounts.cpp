@@ -111,7 +111,7 @@ QList<QSqlRecord> UserAccounts::list(const QString &deptNo, const QString &nameP
 
 AccountWrite UserAccounts::insert(const UserAccount &account)
 {
-    if (!IsUsableUserNo(account.number))
+    if (!IsUsableUserNo(account.number) || (!m_edition.isNetwork() && IsDataRootEntry(account.number)))
         return AccountWrite::UnusableNumber;
     const QSqlDatabase db = m_edition.connection();
     Transaction tx(db);
@@ -192,7 +192,7 @@ bool SeedUserFolder(const QString &userNo, QString *error)
 {
     if (userNo == Admin)
         return true;
-    if (!IsUsableUserNo(userNo)) {
+    if (!IsUsableUserNo(userNo) || IsDataRootEntry(userNo)) {
         *error = QStringLiteral("用户编号“%1”不能用作文件夹名称").arg(userNo);
         return false;
     }

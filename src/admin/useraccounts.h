@@ -28,7 +28,7 @@ struct UserAccount
 enum class AccountWrite {
     Done,
     DuplicateNumber, // insert: the number exists
-    UnusableNumber,  // insert: the number cannot name a user folder
+    UnusableNumber,  // insert: the number cannot name a user folder (standalone: nor one of the data root's own)
     NotFound,        // no account of that number (changed or deleted meanwhile)
     IsAdmin,         // delete of "admin"
     InUse,           // delete of an account with rows in the login log

@@ -33,6 +33,16 @@ bool IsUsableUserNo(const QString &userNo)
            (userNo == QLatin1String("admin") || userNo.compare(QLatin1String("local"), Qt::CaseInsensitive) != 0);
 }
 
+bool IsDataRootEntry(const QString &name)
+{
+    static const QStringList entries = {
+        QStringLiteral("sys"),      QStringLiteral("data"),     QStringLiteral("local"),    QStringLiteral("导出模板"),
+        QStringLiteral("导出文件"), QStringLiteral("法律法规"), QStringLiteral("类案指导"), QStringLiteral("文书另存文件"),
+        QStringLiteral("Exports"),  QStringLiteral("bilu.ini"), QStringLiteral("backuplog.txt"), QStringLiteral("help.chm"),
+    };
+    return entries.contains(name.trimmed(), Qt::CaseInsensitive);
+}
+
 QString NetworkEditionLabel()
 {
     return QStringLiteral("网络版 V1.0");

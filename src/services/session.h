@@ -138,6 +138,11 @@ QString UserFolderPath(const QString &relative = QString());
 // and not "local", the administrator's folder ("admin" itself uses "local").
 bool IsUsableUserNo(const QString &userNo);
 
+// Whether a name is one of the program's own entries in the data root, beside the user
+// folders ("sys", "data", "local", "导出模板", "bilu.ini" ...), letter case ignored. A new
+// standalone user's folder must not be one of them.
+bool IsDataRootEntry(const QString &name);
+
 // The fixed version labels of the two editions.
 QString NetworkEditionLabel();
 QString StandaloneEditionLabel();

@@ -1,6 +1,7 @@
 // User management in both editions, against the edition's real database.
 #include "admin_fixture.h"
 
+#include "admin/useraccounts.h"
 #include "admin/usermanagement.h"
 
 #include "core/inifile.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -275,8 +277,12 @@ TEST_P(UserManagement, NumbersThatCannotNameAFolderAreRefused)
         return;
     }
     enterText(form->edtUserName, QStringLiteral("张三"));
-    for (const QString &number : {QStringLiteral("local"), QStringLiteral("LOCAL"), QStringLiteral("a/b"),
-                                  QStringLiteral(".."), QStringLiteral("a\\b")}) {
+    // Among them the program's own folders in the data root: a user of such a number would
+    // share it.
+    const QStringList numbers = {QStringLiteral("local"), QStringLiteral("LOCAL"), QStringLiteral("a/b"),
+                                 QStringLiteral(".."),    QStringLiteral("a\\b"),  QStringLiteral("sys"),
+                                 QStringLiteral("data"),  QStringLiteral("Data")};
+    for (const QString &number : std::as_const(numbers)) {
         SCOPED_TRACE(number.toStdString());
         world.state.messages.clear();
         retype(form->edtUserNo, number);
@@ -286,6 +292,21 @@ TEST_P(UserManagement, NumbersThatCannotNameAFolderAreRefused)
     }
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM YHXX")), 1);
     EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + QStringLiteral("a")));
+
+    // Longer names than the field takes, and whatever else a set-up data root holds.
+    QStringList entries = QDir(ProgramFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_TRUE(entries.contains(QStringLiteral("类案指导"))) << entries.join(u' ').toStdString();
+    entries << QStringLiteral("导出模板") << QStringLiteral("导出文件") << QStringLiteral("法律法规") << QStringLiteral("bilu.ini");
+    UserAccounts accounts(world.edition(), QStringLiteral("admin"));
+    for (const QString &entry : std::as_const(entries)) {
+        UserAccount account;
+        account.number = entry;
+        account.name = QStringLiteral("张三");
+        EXPECT_EQ(accounts.insert(account), AccountWrite::UnusableNumber) << entry.toStdString();
+        QString error;
+        EXPECT_FALSE(SeedUserFolder(entry, &error)) << entry.toStdString();
+    }
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM YHXX")), 1);
 }
 
 TEST_F(StandaloneUsers, ANewUserGetsTheAdministratorsFolderOnce)
