@@ -35,35 +35,81 @@ QByteArray GbkTextLines(const QString &text)
     return out;
 }
 
+namespace {
+
+// The bytes of an open file, at most limit of them (negative: no limit); none when it is
+// no regular file or cannot be read. tooLarge says whether it holds more, found before
+// anything is read when its size says so, else once the read passes the limit.
+std::optional<QByteArray> readOpenFile(int fd, qint64 limit, bool &tooLarge)
+{
+    tooLarge = false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    if (limit >= 0 && st.st_size > limit) {
+        tooLarge = true;
+        return std::nullopt;
+    }
+    QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == data.size()) {
+            if (limit >= 0 && done > limit) {
+                tooLarge = true;
+                return std::nullopt;
+            }
+            data.resize(done + 4096); // the file grew since fstat
+        }
+        const ssize_t n = ::read(fd, data.data() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    if (limit >= 0 && done > limit) {
+        tooLarge = true;
+        return std::nullopt;
+    }
+    data.resize(done);
+    return data;
+}
+
+} // namespace
+
 std::optional<QByteArray> ReadFileBytes(const QString &path)
 {
     // Plain system calls: a search reads thousands of files at a time.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    struct stat st{};
-    std::optional<QByteArray> bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
-        qsizetype done = 0;
-        for (;;) {
-            if (done == data.size())
-                data.resize(done + 4096); // the file grew since fstat
-            const ssize_t n = ::read(fd, data.data() + done, size_t(data.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0) {
-                    data.resize(done);
-                    bytes = std::move(data);
-                }
-                break;
-            }
-            done += n;
-        }
-    }
+    bool tooLarge = false;
+    std::optional<QByteArray> bytes = readOpenFile(fd, -1, tooLarge);
     ::close(fd);
     return bytes;
+}
+
+FileTooLargeError::FileTooLargeError(const QString &path, qint64 maxBytes)
+    : FileError(QStringLiteral("文件“%1”大于%2MB，不能使用！").arg(QFileInfo(path).fileName()).arg(maxBytes / (1024 * 1024)))
+{
+}
+
+QByteArray ReadChosenFile(const QString &path, qint64 maxBytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    bool tooLarge = false;
+    std::optional<QByteArray> bytes;
+    if (fd >= 0) {
+        bytes = readOpenFile(fd, maxBytes, tooLarge);
+        ::close(fd);
+    }
+    if (tooLarge)
+        throw FileTooLargeError(path, maxBytes);
+    if (!bytes)
+        throw FileError(QStringLiteral("无法读取文件%1").arg(path));
+    return *std::move(bytes);
 }
 
 QString DecodeGbkText(QByteArrayView bytes)

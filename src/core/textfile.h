@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fileerror.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,21 @@ QByteArray GbkTextLines(const QString &text);
 // The bytes of a file; nothing when it is missing or cannot be read. Callable from any
 // thread.
 std::optional<QByteArray> ReadFileBytes(const QString &path);
+
+// The most a file the officer chooses (an attachment, a template, a document) may hold.
+inline constexpr qint64 MostChosenFileBytes = qint64(64) * 1024 * 1024;
+
+// A chosen file larger than the limit: "文件“<name>”大于64MB，不能使用！".
+class FileTooLargeError : public FileError
+{
+public:
+    FileTooLargeError(const QString &path, qint64 maxBytes);
+};
+
+// The bytes of a file the officer chose. A file larger than maxBytes raises
+// FileTooLargeError before it is read (or as soon as it grows past the limit while it is
+// read); one that cannot be read raises FileError ("无法读取文件<path>").
+QByteArray ReadChosenFile(const QString &path, qint64 maxBytes = MostChosenFileBytes);
 
 // The text of a GBK text file's bytes with its line ends as LF.
 QString DecodeGbkText(QByteArrayView bytes);
