@@ -44,6 +44,11 @@ QStringList RegisteredScreenNames()
     return names;
 }
 
+ScreenFactory ScreenFactoryOf(const QString &name)
+{
+    return factories().value(name);
+}
+
 QWidget *CreateScreen(const QString &name)
 {
     const auto it = factories().constFind(name);

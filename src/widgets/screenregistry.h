@@ -30,6 +30,8 @@ void UnregisterScreen(const QString &name);
 bool IsScreenRegistered(const QString &name);
 // The names of every registered screen, sorted.
 QStringList RegisteredScreenNames();
+// The factory of a screen; empty when it is not registered.
+ScreenFactory ScreenFactoryOf(const QString &name);
 // A new instance of the screen, without parent; null when it is not registered.
 QWidget *CreateScreen(const QString &name);
 

@@ -3,6 +3,7 @@
 // how a stored record is read back.
 #include "editor_fixture.h"
 #include "support/typing.h"
+#include "support/unregistered_screens.h"
 
 #include "records/editors/conversationedit.h"
 
@@ -38,6 +39,9 @@ bool shownIn(RecordEditorWindow *w, const char *name)
 
 TEST_P(StatementEditor, NewRecordWindowAndDefaults)
 {
+    // Without the law window and the person picker their buttons are shown but not usable.
+    const test::UnregisteredScreens later({QStringLiteral("TfrmFLCXVS"), QStringLiteral("TfrmFLCXVS_bd"),
+                                           QStringLiteral("TfrmRYCXS"), QStringLiteral("TfrmRYCXS_bd")});
     EditorSession session(GetParam());
     Session().UnitInfo.AskAddress = QStringLiteral("本局询问室");
     RecordEditorWindow *w = session.open(StatementKind());
@@ -70,7 +74,7 @@ TEST_P(StatementEditor, NewRecordWindowAndDefaults)
         EXPECT_EQ(w->widget(QStringLiteral("edtJLR"))->toolTip(), QStringLiteral("系统会自动记录历史谈话人信息"));
         EXPECT_FALSE(w->widget(QStringLiteral("edtJLR_BH")));
     }
-    // Printing and recording are offered; what other features bring is shown but not yet usable.
+    // Printing and recording are offered; the law window and the person picker are not.
     EXPECT_TRUE(w->widget(QStringLiteral("btnPrint"))->isEnabled());
     EXPECT_TRUE(w->widget(QStringLiteral("btncamcer"))->isEnabled());
     for (const char *later : {"btnfgcx", "btnRY"}) {
