@@ -1,5 +1,6 @@
 #include "editor_fixture.h"
 #include "support/typing.h"
+#include "support/unregistered_screens.h"
 
 #include "records/editors/answerpopup.h"
 #include "records/editors/contenthighlighter.h"
@@ -38,6 +39,7 @@ QString comboText(RecordEditorWindow *w, const char *name)
 
 TEST_P(EditorWindow, NewRecordShowsItsDefaultsAndListsPerEdition)
 {
+    const test::UnregisteredScreens noPersonPicker({QStringLiteral("TfrmRYCXS"), QStringLiteral("TfrmRYCXS_bd")});
     EditorSession session(GetParam());
     RecordEditorWindow *w = session.open();
     ASSERT_TRUE(w);
@@ -62,7 +64,7 @@ TEST_P(EditorWindow, NewRecordShowsItsDefaultsAndListsPerEdition)
     QComboBox *ethnic = w->form()->combo(QStringLiteral("cmbMZ"));
     if (network) {
         // Dictionary lists: the first item is chosen; the officers are edit boxes with the
-        // user picker and a hidden user number; the person picker is not yet available.
+        // user picker and a hidden user number; without the person picker its button waits.
         EXPECT_EQ(sex->currentText(), QStringLiteral("男"));
         EXPECT_EQ(sex->itemData(0).value<TUserInfo>().Code, QStringLiteral("1"));
         EXPECT_EQ(ethnic->currentText(), QStringLiteral("汉族"));

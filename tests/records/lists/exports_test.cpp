@@ -73,7 +73,11 @@ TEST_P(ListExports, RefusalsRecordReadAgainProposedNameAndMessages)
     QPushButton *word = list->button(QStringLiteral("btnWORD"));
     EXPECT_FALSE(list->button(QStringLiteral("btnExpXML"))->isVisibleTo(list));
     EXPECT_FALSE(list->button(QStringLiteral("btnExpJSON"))->isVisibleTo(list));
-    // No writer yet: the buttons wait for one.
+    // No writer yet (whatever an earlier test registered): the buttons wait for one.
+    for (const char *id : {"word", "bl", "xml", "json"})
+        UnregisterRecordWriter(QLatin1String(id));
+    RegisterRecordImporter({});
+    list->refreshButtons();
     EXPECT_TRUE(exchange->isVisibleTo(list));
     EXPECT_FALSE(exchange->isEnabled());
     EXPECT_FALSE(list->button(QStringLiteral("btnImpBl"))->isEnabled());
