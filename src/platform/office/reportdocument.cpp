@@ -2,26 +2,24 @@
 
 #include "core/fileerror.h"
 #include "core/privatefile.h"
+#include "core/textfile.h"
 #include "platform/office/documentfill.h"
 #include "platform/office/officeerror.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace bilu::office {
 namespace {
 
-constexpr qint64 MaxDocumentBytes = qint64(256) * 1024 * 1024;
-
+// A document the officer chose: at most 64 MiB, refused by its size before it is read.
 QByteArray readDocument(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw OfficeError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    if (file.size() > MaxDocumentBytes)
-        throw OfficeError(QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(MaxDocumentBytes));
-    return file.readAll();
+    try {
+        return ReadChosenFile(path);
+    } catch (const FileError &e) {
+        throw OfficeError(e.message());
+    }
 }
 
 bool isZip(const QByteArray &bytes)

@@ -1,9 +1,14 @@
 // The stored report container: a .docx in a compound file's "Package" stream, a .doc as it
 // is, and every blob that is no container refused with its reason.
 #include "platform/office/reportcontainer.h"
+#include "platform/office/libreoffice.h"
+#include "platform/office/officeerror.h"
+#include "platform/office/reportdocument.h"
 #include "support/docx_fixture.h"
 
+#include <QFile>
 #include <QList>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QtEndian>
 
@@ -178,5 +183,24 @@ TEST(ReportContainer, BlobsThatAreNoContainerAreRefused)
         } catch (const OfficeError &) {
             EXPECT_FALSE(c.invalidStream) << c.what;
         }
+    }
+}
+
+// A document the officer chooses for a report is refused by its size before it is read.
+TEST(ReportDocument, AChosenDocumentOver64MiBIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("报告.docx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(64) * 1024 * 1024 + 1)); // sparse: nothing written
+    file.close();
+    LibreOffice office;
+    try {
+        ReportDocument::fromFile(path, office);
+        ADD_FAILURE() << "opened";
+    } catch (const OfficeError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("文件“报告.docx”大于64MB，不能使用！"));
     }
 }
