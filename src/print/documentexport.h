@@ -217,8 +217,9 @@ const DocumentExportDescription &InquiryDocumentExport();
 // The statement-and-defence record (陈述申辩笔录): the inquiry's placeholders on its own table.
 const DocumentExportDescription &StatementDocumentExport();
 
-// The record lists' exports of the inquiry (the network list fills an older table) and of
-// the statement-and-defence record; each list keeps the WPS flavour for the run once taken.
+// The record lists' exports of the inquiry (the network list also fills an older table's
+// "#THDX_DW" and has a general template to fall back on) and of the statement-and-defence
+// record; each list keeps the WPS flavour for the run once taken.
 const DocumentExportDescription &InquiryListDocumentExport(EditionKind edition);
 const DocumentExportDescription &StatementListDocumentExport();
 // A blank sheet (空白笔录): every record placeholder a run of blanks, the unit and layout

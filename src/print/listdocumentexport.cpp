@@ -27,16 +27,14 @@ DocumentExportDescription listExport(DocumentExportDescription description)
 const DocumentExportDescription &InquiryListDocumentExport(EditionKind edition)
 {
     static const DocumentExportDescription standalone = listExport(InquiryDocumentExport());
-    // The network list fills the older table: no count of the interview, no document type
-    // nor postcode, the person's unit as "#THDX_DW"; and with no template of the category
-    // it takes the general one of the month's talks.
+    // The network list also fills its older table's name of the person's unit, "#THDX_DW",
+    // so that the templates of either table come out whole from every inquiry export; and
+    // with no template of the category it takes the general one of the month's talks.
     static const DocumentExportDescription network = [] {
         DocumentExportDescription s = standalone;
-        s.placeholders.removeIf([](const PlaceholderRule &r) {
-            return r.placeholder == QLatin1String("#THCS") || r.placeholder == QLatin1String("#THDX_ZJLX")
-                   || r.placeholder == QLatin1String("#THDX_YB");
-        });
-        find(s, QStringLiteral("#THDX_GZDW"))->placeholder = QStringLiteral("#THDX_DW");
+        PlaceholderRule unit = *find(s, QStringLiteral("#THDX_GZDW"));
+        unit.placeholder = QStringLiteral("#THDX_DW");
+        s.placeholders.append(unit);
         s.fallbackTemplate = QStringLiteral("月谈话笔录");
         return s;
     }();

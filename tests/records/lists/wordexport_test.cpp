@@ -121,11 +121,12 @@ TEST_P(ListWordExport, TheRecordIntoItsTemplateWithTheListsLayout)
     EXPECT_FALSE(list->closing());
 
     // The newer lists read the category's layout (dashed rules, first-line indent, the first
-    // label); the network inquiry list takes the session's and fills its older table.
+    // label); the network inquiry list takes the session's and also fills its older table's
+    // name of the person's unit.
     const QStringList paragraphs = office::DocxDocument::open(out).paragraphTexts();
     const QString xml = QString::fromUtf8(test::DocxPart(test::ReadFileBytes(out), QStringLiteral("word/document.xml")));
     if (networkInquiry()) {
-        EXPECT_EQ(paragraphs, (QStringList{QStringLiteral("S 某某局|张伟|#THCS|#THDX_GZDW|某公司|#CSWH|会话标题"),
+        EXPECT_EQ(paragraphs, (QStringList{QStringLiteral("S 某某局|张伟|2|某公司|某公司|#CSWH|会话标题"),
                                            QStringLiteral("第二段你好？"), QStringLiteral("答：好。")}));
         EXPECT_TRUE(xml.contains(QStringLiteral("w:hangingChars=\"200\"")));
     } else {
@@ -240,7 +241,8 @@ TEST(ListDocumentExports, EachListsOwnPlaceholders)
         {"standalone inquiry", InquiryListDocumentExport(EditionKind::Standalone),
          {QStringLiteral("    "), QStringLiteral("居民身份证"), QStringLiteral("100000"), QStringLiteral("某公司"), none, none}},
         {"network inquiry", InquiryListDocumentExport(EditionKind::Network),
-         {none, none, none, none, QStringLiteral("某公司"), none}},
+         {QStringLiteral("    "), QStringLiteral("居民身份证"), QStringLiteral("100000"), QStringLiteral("某公司"),
+          QStringLiteral("某公司"), none}},
         {"statement", StatementListDocumentExport(),
          {QStringLiteral("    "), QStringLiteral("居民身份证"), QStringLiteral("100000"), QStringLiteral("某公司"), none,
           QStringLiteral("       ")}},
