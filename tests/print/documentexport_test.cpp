@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -410,6 +412,7 @@ protected:
         s.PrintLayout.thnr_gs = QStringLiteral("带实线");
         s.PrintLayout.thnr_sj = QStringLiteral("悬挂缩进");
         s.PrintLayout.blmc = QStringLiteral("调查询问笔录");
+        s.PrintLayout.dcthnrqz = QStringLiteral("1");
     }
     ~ExportWrite() override { setClock({}); }
 
@@ -433,12 +436,12 @@ TEST_F(ExportWrite, ShippedTemplatesFilledAndRendered)
         QString footer;
     } rows[] = {
         {Kinds[0],
-         QStringLiteral("\tXX市应急管理局\n\t执法支队\n\t调查询问笔录\n\t（第1次询问）\n询问时间：2024年1月2日8时5分至1月2日9时30分\n"),
+         QStringLiteral("\tXX市应急管理局\n\t执法支队\n\t调查询问笔录\n\t（第1次询问）\n询问时间：2024年1月2日8时5分至2024年1月2日9时30分\n"),
          QStringLiteral("询问人：王强、李丽　执法证号：32010001、32010002"), {QStringLiteral("被询问人：张伟")},
          QStringLiteral("被询问人签名：")},
         {Kinds[1],
          QStringLiteral("\tXX市应急管理局\n\t执法支队\n\t陈述申辩笔录\n\t（第1次陈述申辩）\n"
-                        "文书编号：陈字5号\n陈述申辩时间：2024年1月2日8时5分至1月2日9时30分\n"),
+                        "文书编号：陈字5号\n陈述申辩时间：2024年1月2日8时5分至2024年1月2日9时30分\n"),
          QStringLiteral("承办人：王强、李丽　执法证号：32010001、32010002"),
          {QStringLiteral("陈述申辩人：张伟"), QStringLiteral("陈述申辩地点：XX市应急管理局第三询问室")},
          QStringLiteral("陈述申辩人签名：")},
@@ -488,6 +491,138 @@ TEST_F(ExportWrite, ShippedTemplatesFilledAndRendered)
             EXPECT_TRUE(text.contains(e)) << qPrintable(e) << "\n" << qPrintable(text);
         EXPECT_FALSE(text.contains(u'#'));
     }
+}
+
+// Every shipped export template through every export that fills it: the previews' and the
+// lists' record exports in both editions and the blank sheets', each flavour, short and long
+// date-times, with and without the first label. Read back from the written document, no
+// placeholder is left, the person's unit and the older table's values are there, and the
+// conversation's labels are its own: none added, none doubled.
+TEST_F(ExportWrite, EveryShippedTemplateThroughEveryExportThatFillsIt)
+{
+    InstallShippedFolder(QStringLiteral("导出模板"), state.root.file(QStringLiteral("导出模板")), false);
+    const struct
+    {
+        const char *name;
+        const DocumentExportDescription &description;
+        EditionKind edition;
+        QString category;   // of the record; a blank sheet takes each category of its templates
+    } exports[] = {
+        {"inquiry preview, network", InquiryDocumentExport(), EditionKind::Network, QStringLiteral("调查询问笔录")},
+        {"inquiry preview, standalone", InquiryDocumentExport(), EditionKind::Standalone, QStringLiteral("调查询问笔录")},
+        {"inquiry list, network", InquiryListDocumentExport(EditionKind::Network), EditionKind::Network,
+         QStringLiteral("调查询问笔录")},
+        {"inquiry list, standalone", InquiryListDocumentExport(EditionKind::Standalone), EditionKind::Standalone,
+         QStringLiteral("调查询问笔录")},
+        {"statement preview, network", StatementDocumentExport(), EditionKind::Network, QStringLiteral("陈述申辩笔录")},
+        {"statement preview, standalone", StatementDocumentExport(), EditionKind::Standalone, QStringLiteral("陈述申辩笔录")},
+        {"statement list, network", StatementListDocumentExport(), EditionKind::Network, QStringLiteral("陈述申辩笔录")},
+        {"statement list, standalone", StatementListDocumentExport(), EditionKind::Standalone, QStringLiteral("陈述申辩笔录")},
+        {"blank sheet, network", BlankDocumentExport(), EditionKind::Network, QString()},
+        {"blank sheet, standalone", BlankDocumentExport(), EditionKind::Standalone, QString()},
+    };
+    QStringList blankCategories;
+    for (const QString &file : ShippedFiles(QStringLiteral("导出模板")))
+        blankCategories << QFileInfo(file).completeBaseName().section(u'_', 0, 0);
+    blankCategories.removeDuplicates();
+    ASSERT_FALSE(blankCategories.isEmpty());
+
+    // Conversations that start with a question, an answer and a plain line; the body each
+    // gives without the first label and with it.
+    const struct
+    {
+        QString content;
+        QStringList without, with;
+    } talks[] = {
+        {QStringLiteral("问：你叫什么名字？\r\n答：张伟。"),
+         {QStringLiteral("你叫什么名字？"), QStringLiteral("答：张伟。")},
+         {QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。")}},
+        {QStringLiteral("答：我先说明情况。\r\n问：请讲。"),
+         {QStringLiteral("我先说明情况。"), QStringLiteral("问：请讲。")},
+         {QStringLiteral("答：我先说明情况。"), QStringLiteral("问：请讲。")}},
+        {QStringLiteral("情况说明如下。\r\n问：还有吗？"),
+         {QStringLiteral("情况说明如下。"), QStringLiteral("问：还有吗？")},
+         {QStringLiteral("情况说明如下。"), QStringLiteral("问：还有吗？")}},
+    };
+    const std::pair<QString, QString> layouts[] = {
+        {QStringLiteral("带虚线"), QString()}, {QStringLiteral("带实线"), QString()}, {QStringLiteral("空白"), QString()},
+        {QStringLiteral("其他"), QString()},  {QStringLiteral("带虚线"), QStringLiteral("执法支队")},
+        {QStringLiteral("带实线"), QStringLiteral("执法支队")}, {QStringLiteral("空白"), QStringLiteral("执法支队")},
+        {QStringLiteral("其他"), QStringLiteral("执法支队")},
+    };
+
+    office::LibreOffice office;
+    QSet<QString> used;
+    int written = 0;
+    for (const auto &path : exports) {
+        const DocumentExport exporter(path.description, path.edition);
+        const QStringList categories = exporter.readsRecord() ? QStringList{path.category} : blankCategories;
+        for (const QString &category : categories) {
+            ExportValues record = storedInquiry();
+            record.insert(QStringLiteral("bllb"), category);
+            record.insert(QStringLiteral("thcs"), QStringLiteral("2"));
+            record.insert(QStringLiteral("thdx_dw"), QStringLiteral("某某化工有限公司"));
+            record.insert(QStringLiteral("thdx_zjlx"), QStringLiteral("居民身份证"));
+            record.insert(QStringLiteral("thdx_yb"), QStringLiteral("210000"));
+            record.insert(QStringLiteral("cswh"), QStringLiteral("陈字5号"));
+            for (const auto &[ruling, second] : layouts) {
+                PrintLayout layout = Session().PrintLayout;
+                layout.thnr_gs = ruling;
+                layout.dwmc1 = second;
+                layout.lb = category;
+                layout.blmc = category;
+                const QString templatePath = exporter.findTemplate(record, layout);
+                if (templatePath.isEmpty()) {
+                    // Blank sheets ship for the default layout alone.
+                    EXPECT_FALSE(exporter.readsRecord()) << path.name << " " << qPrintable(ruling + second);
+                    continue;
+                }
+                used.insert(QFileInfo(templatePath).canonicalFilePath());
+                // Every pair of date-times, flavour and first label, in four writes.
+                const struct
+                {
+                    bool longTimes;
+                    ExportFlavour flavour;
+                    bool firstLabel;
+                } settings[] = {{true, ExportFlavour::Word, false}, {true, ExportFlavour::Wps, true},
+                                {false, ExportFlavour::Word, true}, {false, ExportFlavour::Wps, false}};
+                for (const auto &[longTimes, flavour, firstLabel] : settings) {
+                    Session().UserParams.longDatetime = longTimes ? QStringLiteral("1") : QStringLiteral("0");
+                    layout.dcthnrqz = firstLabel ? QStringLiteral("1") : QStringLiteral("0");
+                    const auto &talk = talks[written % std::size(talks)];
+                    record.insert(QStringLiteral("thnr"), talk.content);
+                    const QString docx = target(QStringLiteral("导出%1.docx").arg(written++));
+                    SCOPED_TRACE(qPrintable(QStringLiteral("%1 %2 long %3 flavour %4 first label %5")
+                                                .arg(QString::fromUtf8(path.name), QFileInfo(templatePath).fileName())
+                                                .arg(longTimes)
+                                                .arg(int(flavour))
+                                                .arg(firstLabel)));
+                    const ExportOutcome outcome = exporter.write(templatePath, record, docx, flavour, office, layout);
+                    ASSERT_EQ(outcome.status, ExportOutcome::Status::Written) << qPrintable(outcome.message);
+                    const QStringList paragraphs = office::DocxDocument::open(docx).paragraphTexts();
+                    QFile::remove(docx);
+                    const QString text = paragraphs.join(u'\n');
+                    EXPECT_FALSE(text.contains(u'#')) << qPrintable(text);
+                    EXPECT_FALSE(text.contains(QStringLiteral("问：问：")));
+                    if (!exporter.readsRecord()) {
+                        EXPECT_TRUE(paragraphs.value(0).contains(QStringLiteral("XX市应急管理局")));
+                        continue;
+                    }
+                    for (const QString &value : {QStringLiteral("（第2次"), QStringLiteral("2024年1月2日"), QStringLiteral("张伟"),
+                                                 QStringLiteral("某某化工有限公司"), QStringLiteral("居民身份证"), QStringLiteral("210000")})
+                        EXPECT_TRUE(paragraphs.value(0).contains(value)) << qPrintable(value);
+                    EXPECT_EQ(paragraphs.mid(1), firstLabel ? talk.with : talk.without);
+                }
+            }
+        }
+    }
+    // Every shipped template is one of these exports'.
+    QSet<QString> shipped;
+    for (const QString &folder : {QStringLiteral("local/导出模板"), QStringLiteral("导出模板")}) {
+        for (const QString &file : ShippedFiles(folder))
+            shipped.insert(QFileInfo(state.root.file(folder + u'/' + file)).canonicalFilePath());
+    }
+    EXPECT_EQ(used, shipped);
 }
 
 TEST_F(ExportWrite, FailuresLeaveNoFile)

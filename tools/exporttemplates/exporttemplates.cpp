@@ -8,9 +8,14 @@
 // placeholder) with its index, and local/导出模板/<category><suffix>.docx for the ruling suffixes "" "_x" "_s" "_w",
 // each also with "_2z" (a second unit line). An A4 record form: the title block and the
 // fixed content in the first paragraph (title lines centred on a tab stop), every
-// placeholder of the record's export in it, and "问：" as the second and last paragraph,
-// which the export indents and continues with the conversation. The ruling suffixes differ
-// in how the conversation is underlined: dashed (_x), solid (_s), not at all ("" and _w).
+// placeholder of the record's export in it, and an empty second and last paragraph, which
+// the export indents and fills with the conversation (its labels come from the conversation
+// alone). The ruling suffixes differ in how the conversation is underlined: dashed (_x),
+// solid (_s), not at all ("" and _w).
+//
+// A template holds only placeholders that every export filling it replaces, in every
+// edition, flavour and setting: the talk's times are "#THSJ" alone, since the short
+// date-times leave the split times and the start and end placeholders in the document.
 #include "platform/office/docxpackage.h"
 
 #include <QCoreApplication>
@@ -61,15 +66,21 @@ QString lineBreak(const Font &f)
     return QStringLiteral("<w:r>%1<w:br/></w:r>").arg(runProps(f));
 }
 
-// A line of the fixed content: captions plain, values (placeholders) underlined, so that a
-// blank value still shows its line.
+// A value of the fixed content: a placeholder, or blanks to write on by hand.
+bool isValue(const QString &piece)
+{
+    return piece.startsWith(u'#') || piece.trimmed().isEmpty();
+}
+
+// A line of the fixed content: captions plain, values underlined, so that a blank value
+// still shows its line.
 QString fixedLine(const QStringList &pieces, bool underlined = true)
 {
     const Font caption{QStringLiteral("仿宋"), 28};
     const Font value{QStringLiteral("仿宋"), 28, false, underlined ? QStringLiteral("single") : QString()};
     QString out;
     for (const QString &piece : pieces)
-        out += run(piece.startsWith(u'#') ? value : caption, piece);
+        out += run(isValue(piece) ? value : caption, piece);
     return out;
 }
 
@@ -82,7 +93,7 @@ struct RecordForm
     QString category;
     QString unitLine = QStringLiteral("#DW#BADW");
     QString title = QStringLiteral("#BLMC");   // the title line
-    QString bodyStart = QStringLiteral("问：");   // the second paragraph's text
+    QString bodyStart;   // the second paragraph's text: empty where the conversation goes
     QStringList countLine;
     QList<QStringList> lines;
     QString footerSignature;
@@ -123,8 +134,12 @@ QString document(const RecordForm &form, bool secondUnitLine, const QString &rul
     const Font body{QStringLiteral("仿宋"), 28, false, ruling};
     QString bodyRuns;
     const QStringList bodyLines = form.bodyStart.split(u'\n');
-    for (qsizetype i = 0; i < bodyLines.size(); ++i)
-        bodyRuns += (i > 0 ? lineBreak(body) : QString()) + run(body, bodyLines[i]);
+    for (qsizetype i = 0; i < bodyLines.size(); ++i) {
+        if (i > 0)
+            bodyRuns += lineBreak(body);
+        if (!bodyLines[i].isEmpty())
+            bodyRuns += run(body, bodyLines[i]);
+    }
     const QString conversation = QStringLiteral("<w:p><w:pPr><w:spacing w:before=\"120\" w:line=\"360\" w:lineRule=\"auto\"/>"
                                                 "<w:jc w:val=\"both\"/>%1</w:pPr>%2</w:p>")
                                      .arg(runProps(body), bodyRuns);
@@ -223,11 +238,7 @@ RecordForm inquiryForm()
     form.category = QStringLiteral("调查询问笔录");
     form.countLine = {QStringLiteral("（第"), QStringLiteral("#THCS"), QStringLiteral("次询问）")};
     form.lines = {
-        {QStringLiteral("询问时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"),
-         QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"),
-         QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"),
-         QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
-        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
+        {QStringLiteral("询问时间："), QStringLiteral("#THSJ")},
         {QStringLiteral("询问地点："), QStringLiteral("#THDD")},
         {QStringLiteral("被询问人："), QStringLiteral("#THDX_XM"), QStringLiteral("　曾用名："), QStringLiteral("#THDX_CYM"),
          QStringLiteral("　性别："), QStringLiteral("#THDX_XB"), QStringLiteral("　年龄："), QStringLiteral("#THDX_NL")},
@@ -248,9 +259,7 @@ RecordForm inquiryForm()
          QStringLiteral("（执法证号："), QStringLiteral("#THR_ZJHM"), QStringLiteral("）和"), QStringLiteral("#THR1_DW"),
          QStringLiteral("#THR1_ZW"), QStringLiteral("#THR1_XM"), QStringLiteral("（执法证号："), QStringLiteral("#THR1_ZJHM"),
          QStringLiteral("），这是我们的执法证件。现依法向你询问调查，你应当如实回答，不得作伪证或者隐匿证据，"
-                        "否则将承担相应的法律责任。你有权申请执法人员回避。本次询问自"),
-         QStringLiteral("#THKSSJ"), QStringLiteral("开始，至"), QStringLiteral("#THJSSJ"), QStringLiteral("结束（"),
-         QStringLiteral("#DTHSJ"), QStringLiteral("）。")},
+                        "否则将承担相应的法律责任。你有权申请执法人员回避。")},
         {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
     };
     form.footerSignature = QStringLiteral("被询问人签名：              年    月    日");
@@ -265,9 +274,7 @@ RecordForm statementForm()
     form.countLine = {QStringLiteral("（第"), QStringLiteral("#THCS"), QStringLiteral("次陈述申辩）")};
     form.lines = {
         {QStringLiteral("文书编号："), QStringLiteral("#CSWH")},
-        {QStringLiteral("陈述申辩时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"), QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"), QStringLiteral("分至"),
-         QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"), QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
-        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
+        {QStringLiteral("陈述申辩时间："), QStringLiteral("#THSJ")},
         {QStringLiteral("陈述申辩地点："), QStringLiteral("#THDD")},
         {QStringLiteral("陈述申辩人："), QStringLiteral("#THDX_XM"), QStringLiteral("　曾用名："), QStringLiteral("#THDX_CYM"), QStringLiteral("　性别："), QStringLiteral("#THDX_XB"), QStringLiteral("　年龄："), QStringLiteral("#THDX_NL")},
         {QStringLiteral("出生日期："), QStringLiteral("#THDX_CSRQ"), QStringLiteral("　民族："), QStringLiteral("#THDX_MZ"), QStringLiteral("　国籍："), QStringLiteral("#THDX_GJ"), QStringLiteral("　籍贯："), QStringLiteral("#THDX_JG")},
@@ -285,8 +292,7 @@ RecordForm statementForm()
          QStringLiteral("#THR1_DW"), QStringLiteral("#THR1_ZW"), QStringLiteral("#THR1_XM"), QStringLiteral("（执法证号："), QStringLiteral("#THR1_ZJHM"),
          QStringLiteral("），这是我们的执法证件。依照《中华人民共和国行政处罚法》的规定，当事人有权进行陈述和申辩，"
            "现依法听取你（单位）对拟作出的行政处罚的陈述和申辩意见。你应当如实陈述事实、说明理由，"
-           "不得隐瞒或者作虚假陈述。行政机关不因当事人陈述申辩而加重处罚。本次陈述申辩自"),
-         QStringLiteral("#THKSSJ"), QStringLiteral("开始，至"), QStringLiteral("#THJSSJ"), QStringLiteral("结束（"), QStringLiteral("#DTHSJ"), QStringLiteral("）。")},
+           "不得隐瞒或者作虚假陈述。行政机关不因当事人陈述申辩而加重处罚。")},
         {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
     };
     form.footerSignature = QStringLiteral("陈述申辩人签名：            年    月    日");
@@ -294,8 +300,9 @@ RecordForm statementForm()
 }
 
 // A blank sheet of a category, filled in by hand: the blank export turns every field into
-// a run of blanks, so the form's fields carry the placeholders the blank export fills, and
-// its second paragraph is a page of empty ruled lines.
+// a run of blanks, so the form's fields carry the placeholders it fills in every edition and
+// flavour, and its second paragraph is a page of empty ruled lines. The place is blanks of
+// the sheet's own: the network edition's two flavours fill it under different names.
 RecordForm blankForm(const QString &category, const QString &talk, const QString &person, const QString &officer)
 {
     RecordForm form;
@@ -308,7 +315,7 @@ RecordForm blankForm(const QString &category, const QString &talk, const QString
          QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"),
          QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"),
          QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
-        {talk + QStringLiteral("地点："), QStringLiteral("#THDD")},
+        {talk + QStringLiteral("地点："), QString(12, QChar(0x3000))},
         {person + QStringLiteral("："), QStringLiteral("#THDX_XM"), QStringLiteral("　性别："), QStringLiteral("#THDX_XB"),
          QStringLiteral("　年龄："), QStringLiteral("#THDX_NL"), QStringLiteral("　出生日期："), QStringLiteral("#THDX_CSRQ")},
         {QStringLiteral("民族："), QStringLiteral("#THDX_MZ"), QStringLiteral("　文化程度："), QStringLiteral("#THDX_XL"),

@@ -220,7 +220,7 @@ TEST_F(BlankRecordTest, WordExportOfABlankSheet)
         EXPECT_EQ(desktop.opened.last(), target);
         const QString text = office::DocxDocument::open(target).paragraphTexts().join(u'\n');
         EXPECT_TRUE(text.contains(QStringLiteral("XX市应急管理局\n"))) << qPrintable(text);
-        EXPECT_TRUE(text.contains(QStringLiteral("询问地点：") + QString(7, u' '))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("询问地点：") + QString(12, QChar(0x3000)))) << qPrintable(text);
         EXPECT_FALSE(text.contains(u'#')) << qPrintable(text);
         QFile::remove(target);
     }
