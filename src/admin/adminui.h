@@ -7,6 +7,7 @@
 #include "services/messages.h"
 #include "services/showmsg.h"
 
+#include <QComboBox>
 #include <QList>
 #include <QSignalBlocker>
 #include <QSqlRecord>
@@ -15,7 +16,6 @@
 
 #include <functional>
 
-class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
