@@ -1,5 +1,6 @@
 #include "platform/capture/capturecamera.h"
 
+#include "core/librarytext.h"
 #include "platform/capture/capturedevices_p.h"
 #include "platform/capture/capturesystem.h"
 #include "platform/capture/capturesystem_p.h"
@@ -181,15 +182,20 @@ struct CaptureCamera::Private
         QString audioName;
         QString path;
 
+        // Which part failed, for the officer; GStreamer's own words go to the log.
         QString describe(GstObject *origin, const QString &text) const
         {
+            QString message;
             if (videoSource && (origin == GST_OBJECT(videoSource) || gst_object_has_as_ancestor(origin, GST_OBJECT(videoSource))))
-                return QStringLiteral("视频设备“%1”出错：%2").arg(videoName, text);
-            if (audioSource && (origin == GST_OBJECT(audioSource) || gst_object_has_as_ancestor(origin, GST_OBJECT(audioSource))))
-                return QStringLiteral("音频设备“%1”出错：%2").arg(audioName, text);
-            if (fileSink && origin == GST_OBJECT(fileSink))
-                return QStringLiteral("无法写入录像文件%1：%2").arg(path, text);
-            return QStringLiteral("摄像头出错：%1").arg(text);
+                message = QStringLiteral("视频设备“%1”出错").arg(videoName);
+            else if (audioSource && (origin == GST_OBJECT(audioSource) || gst_object_has_as_ancestor(origin, GST_OBJECT(audioSource))))
+                message = QStringLiteral("音频设备“%1”出错").arg(audioName);
+            else if (fileSink && origin == GST_OBJECT(fileSink))
+                message = QStringLiteral("无法写入录像文件%1").arg(path);
+            else
+                message = QStringLiteral("摄像头出错");
+            LogLibraryText(message, text);
+            return message;
         }
     };
 

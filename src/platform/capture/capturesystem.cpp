@@ -1,5 +1,6 @@
 #include "platform/capture/capturesystem.h"
 
+#include "core/librarytext.h"
 #include "platform/capture/capturesystem_p.h"
 #include "platform/capture/icapturecamera.h"
 
@@ -194,8 +195,10 @@ void InitCapture()
     static QString failure;
     std::call_once(once, [] {
         GError *error = nullptr;
-        if (!gst_init_check(nullptr, nullptr, &error))
-            failure = QStringLiteral("无法启动GStreamer：%1").arg(TakeGstError(error));
+        if (!gst_init_check(nullptr, nullptr, &error)) {
+            failure = QStringLiteral("无法启动录像组件GStreamer");
+            LogLibraryText(failure, TakeGstError(error));
+        }
     });
     if (!failure.isEmpty())
         throw CaptureError(failure);

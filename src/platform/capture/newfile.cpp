@@ -1,5 +1,6 @@
 #include "platform/capture/newfile.h"
 
+#include "core/librarytext.h"
 #include "platform/capture/icapturecamera.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ void openNew(QFile &file)
     if (info.exists() || info.isSymLink())
         throw CaptureError(QStringLiteral("文件%1已存在，不能覆盖").arg(shown));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw CaptureError(QStringLiteral("无法创建文件%1：%2").arg(shown, file.errorString()));
+        throw WithLibraryText(CaptureError(QStringLiteral("无法创建文件%1").arg(shown)), file.errorString());
 }
 
 } // namespace
@@ -39,7 +40,7 @@ void WriteNewFile(const QString &path, const QByteArray &bytes)
         const QString reason = file.errorString();
         file.close();
         file.remove();
-        throw CaptureError(QStringLiteral("无法写入文件%1：%2").arg(QDir::toNativeSeparators(path), reason));
+        throw WithLibraryText(CaptureError(QStringLiteral("无法写入文件%1").arg(QDir::toNativeSeparators(path))), reason);
     }
     file.close();
 }

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/gbk.h"
+#include "core/librarytext.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -77,17 +78,16 @@ private:
     lxw_workbook *m_book;
 };
 
-void check(lxw_error error)
+// Writes the sheet into the workbook at `path`; messages name the file the officer chose.
+void writeTo(const QString &path, const QString &shown, const XlsxSheet &sheet)
 {
-    if (error != LXW_NO_ERROR)
-        throw Error(QString::fromUtf8(lxw_strerror(error)));
-}
-
-void writeTo(const QString &path, const XlsxSheet &sheet)
-{
+    const auto check = [&shown](lxw_error error) {
+        if (error != LXW_NO_ERROR)
+            throw WithLibraryText(Error(QStringLiteral("无法写入文件 %1").arg(shown)), QString::fromUtf8(lxw_strerror(error)));
+    };
     Workbook book(path);
     if (!book.get())
-        throw Error(QStringLiteral("无法创建文件 %1").arg(path));
+        throw Error(QStringLiteral("无法创建文件 %1").arg(shown));
     lxw_worksheet *worksheet = workbook_add_worksheet(book.get(), nullptr);
     lxw_format *bold = workbook_add_format(book.get());
     format_set_bold(bold);
@@ -141,15 +141,15 @@ void WriteXlsxSheet(const QString &path, const XlsxSheet &sheet)
                                + QStringLiteral(".XXXXXX"));
         reserve.setAutoRemove(false);
         if (!reserve.open())
-            throw Error(QStringLiteral("无法写入文件夹 %1：%2").arg(target.absolutePath(), reserve.errorString()));
+            throw WithLibraryText(Error(QStringLiteral("无法写入文件夹 %1").arg(target.absolutePath())), reserve.errorString());
         temporaryPath = reserve.fileName();
     }
     // The workbook creates the file anew, with the mode any new file gets.
     QFile::remove(temporaryPath);
     try {
-        writeTo(temporaryPath, sheet);
+        writeTo(temporaryPath, path, sheet);
         if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(path).constData()) != 0)
-            throw Error(QStringLiteral("无法保存文件 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            throw WithLibraryText(Error(QStringLiteral("无法保存文件 %1").arg(path)), QString::fromLocal8Bit(std::strerror(errno)));
     } catch (...) {
         QFile::remove(temporaryPath);
         throw;

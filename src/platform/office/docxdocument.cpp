@@ -1,5 +1,6 @@
 #include "platform/office/docxdocument.h"
 
+#include "core/librarytext.h"
 #include "platform/office/officeerror.h"
 
 #include <QHash>
@@ -330,11 +331,12 @@ void DocxDocument::Data::parse(const QByteArray &main)
 {
     const pugi::xml_parse_result parsed = xml.load_buffer(main.constData(), size_t(main.size()), ParseFlags);
     if (!parsed)
-        throw OfficeError(QStringLiteral("%1: %2 at byte %3").arg(source, qs(parsed.description())).arg(parsed.offset));
+        throw WithLibraryText(OfficeError(QStringLiteral("%1：不是有效的Word文档（.docx），或已损坏").arg(source)),
+                              QStringLiteral("%1 at byte %2").arg(qs(parsed.description())).arg(parsed.offset));
     names = std::make_unique<Names>(xml.document_element());
     body = xml.document_element().child(names->body.c_str());
     if (!body)
-        throw OfficeError(QStringLiteral("%1: no Word document").arg(source));
+        throw OfficeError(QStringLiteral("%1：不是Word文档").arg(source));
 }
 
 void DocxDocument::Data::settle()
@@ -439,7 +441,7 @@ DocxDocument DocxDocument::fromBytes(const QByteArray &bytes, const QString &sou
 
 void DocxDocument::load()
 {
-    auto fail = [this](const QString &why) { return OfficeError(QStringLiteral("%1: %2").arg(d->source, why)); };
+    auto fail = [this](const QString &why) { return OfficeError(QStringLiteral("%1：%2").arg(d->source, why)); };
 
     // The main part is the package's office-document relationship target.
     d->mainPart = QStringLiteral("word/document.xml");
@@ -461,22 +463,22 @@ void DocxDocument::load()
         }
     }
     if (!d->package.contains(d->mainPart))
-        throw fail(QStringLiteral("no Word document"));
+        throw fail(QStringLiteral("不是Word文档"));
 
     const QByteArray types = d->package.entry(QStringLiteral("[Content_Types].xml"));
     pugi::xml_document typesXml;
     if (types.isEmpty() || !typesXml.load_buffer(types.constData(), size_t(types.size()), ParseFlags))
-        throw fail(QStringLiteral("no Word document"));
+        throw fail(QStringLiteral("不是Word文档"));
     const QByteArray partName = '/' + d->mainPart.toUtf8();
     for (pugi::xml_node o : typesXml.document_element().children()) {
         if (partName.compare(o.attribute("PartName").value(), Qt::CaseInsensitive) != 0)
             continue;
         const QString type = qs(o.attribute("ContentType").value());
         if (type.contains(QLatin1String("macroEnabled"), Qt::CaseInsensitive))
-            throw fail(QStringLiteral("the document carries macros"));
+            throw fail(QStringLiteral("文档含有宏，不能打开"));
         d->fromTemplate = type == QLatin1String(TemplateType);
         if (!d->fromTemplate && type != QLatin1String(DocumentType))
-            throw fail(QStringLiteral("no Word document"));
+            throw fail(QStringLiteral("不是Word文档"));
     }
 
     d->parse(d->package.entry(d->mainPart));
@@ -545,7 +547,7 @@ void DocxDocument::indentParagraph(int number, LineIndent indent, int characters
 {
     const std::vector<pugi::xml_node> paragraphs = d->paragraphs();
     if (number < 1 || size_t(number) > paragraphs.size())
-        throw OfficeError(QStringLiteral("%1: the document has no paragraph %2").arg(d->source).arg(number));
+        throw OfficeError(QStringLiteral("%1：文档没有第%2段").arg(d->source).arg(number));
     if (indent == LineIndent::None)
         return;
     const Names &n = *d->names;

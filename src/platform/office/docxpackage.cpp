@@ -1,5 +1,6 @@
 #include "platform/office/docxpackage.h"
 
+#include "core/librarytext.h"
 #include "platform/office/officeerror.h"
 
 #include <QFile>
@@ -36,7 +37,10 @@ struct SourceFree
 
 DocxPackage DocxPackage::fromBytes(const QByteArray &bytes, const QString &source)
 {
-    auto fail = [&source](const QString &why) { return OfficeError(QStringLiteral("%1: %2").arg(source, why)); };
+    // What the officer reads names the file; the zip library's words go to the log.
+    auto fail = [&source](const QString &why) {
+        return WithLibraryText(OfficeError(QStringLiteral("%1：不是有效的Word文档（.docx），或已损坏").arg(source)), why);
+    };
 
     zip_error_t error;
     zip_error_init(&error);
@@ -65,10 +69,10 @@ DocxPackage DocxPackage::fromBytes(const QByteArray &bytes, const QString &sourc
             throw fail(QString::fromUtf8(zip_strerror(archive.get())));
         const QString name = QString::fromUtf8(st.name);
         if (st.encryption_method != ZIP_EM_NONE)
-            throw fail(QStringLiteral("the entry %1 is enciphered").arg(name));
+            throw OfficeError(QStringLiteral("%1：内容已加密，无法读取").arg(source));
         total += qint64(st.size);
         if (qint64(st.size) > MaxUnpackedBytes || total > MaxUnpackedBytes)
-            throw fail(QStringLiteral("the package unpacks to more than %1 bytes").arg(MaxUnpackedBytes));
+            throw OfficeError(QStringLiteral("%1：解压后超过%2MB，无法读取").arg(source).arg(MaxUnpackedBytes / (1024 * 1024)));
         Entry entry;
         entry.name = name;
         if (st.valid & ZIP_STAT_MTIME)
@@ -97,9 +101,9 @@ DocxPackage DocxPackage::readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw OfficeError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        throw WithLibraryText(OfficeError(QStringLiteral("%1：无法读取文件").arg(path)), file.errorString());
     if (file.size() > MaxUnpackedBytes)
-        throw OfficeError(QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(MaxUnpackedBytes));
+        throw OfficeError(QStringLiteral("%1：文件超过%2MB，无法读取").arg(path).arg(MaxUnpackedBytes / (1024 * 1024)));
     return fromBytes(file.readAll(), path);
 }
 
@@ -136,7 +140,7 @@ void DocxPackage::setEntry(const QString &name, const QByteArray &bytes, const Q
 
 QByteArray DocxPackage::toBytes() const
 {
-    auto fail = [](const QString &why) { return OfficeError(QStringLiteral("cannot write the package: %1").arg(why)); };
+    auto fail = [](const QString &why) { return WithLibraryText(OfficeError(QStringLiteral("无法生成Word文档")), why); };
 
     zip_error_t error;
     zip_error_init(&error);

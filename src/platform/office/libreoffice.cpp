@@ -1,6 +1,7 @@
 #include "platform/office/libreoffice.h"
 
 #include "core/fileerror.h"
+#include "core/librarytext.h"
 #include "core/privatefile.h"
 #include "platform/office/officeerror.h"
 
@@ -41,11 +42,11 @@ void ensurePrivateFolder(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        throw OfficeError(QStringLiteral("cannot create the folder %1").arg(path));
+        throw OfficeError(QStringLiteral("无法创建文件夹%1").arg(path));
     struct stat st;
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()
         || (st.st_mode & 077) != 0)
-        throw OfficeError(QStringLiteral("the folder %1 is not private to this user").arg(path));
+        throw OfficeError(QStringLiteral("文件夹%1不是当前用户专用的文件夹，不能使用").arg(path));
 }
 
 void writeWhole(const QString &path, const QByteArray &bytes)
@@ -118,7 +119,7 @@ QByteArray LibreOffice::convert(const QByteArray &source, const QString &suffix,
 {
     const QString soffice = program();
     if (soffice.isEmpty())
-        throw OfficeUnavailable(QStringLiteral("LibreOffice is not installed"));
+        throw OfficeUnavailable(QStringLiteral("没有安装LibreOffice"));
     const QString work = workFolder();
     const QString profile = work + QStringLiteral("/profile");
 
@@ -126,12 +127,12 @@ QByteArray LibreOffice::convert(const QByteArray &source, const QString &suffix,
     QLockFile lock(work + QStringLiteral("/lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(m_settings.timeoutMs))
-        throw OfficeError(QStringLiteral("LibreOffice is busy with another conversion"));
+        throw OfficeError(QStringLiteral("LibreOffice正在转换另一个文档，请稍后再试"));
     prepareProfile(profile);
 
     QTemporaryDir job(work + QStringLiteral("/job-XXXXXX"));
     if (!job.isValid())
-        throw OfficeError(QStringLiteral("cannot create a folder in %1").arg(work));
+        throw OfficeError(QStringLiteral("无法在文件夹%1中创建文件夹").arg(work));
     const QString input = job.filePath(QStringLiteral("document.") + suffix);
     writeWhole(input, source);
     const QString outFolder = job.filePath(QStringLiteral("out"));
@@ -156,22 +157,21 @@ QByteArray LibreOffice::convert(const QByteArray &source, const QString &suffix,
                                    input};
     process.start(soffice, arguments);
     if (!process.waitForStarted(30000))
-        throw OfficeError(QStringLiteral("LibreOffice could not be started: %1").arg(process.errorString()));
+        throw WithLibraryText(OfficeError(QStringLiteral("无法启动LibreOffice（%1）").arg(soffice)), process.errorString());
     if (!process.waitForFinished(m_settings.timeoutMs)) {
         const qint64 pid = process.processId();
         if (pid > 0)
             ::kill(-pid_t(pid), SIGKILL);
         process.kill();
         process.waitForFinished(5000);
-        throw OfficeError(QStringLiteral("LibreOffice did not finish the conversion within %1 s").arg(m_settings.timeoutMs / 1000));
+        throw OfficeError(QStringLiteral("LibreOffice没有在%1秒内完成文档转换").arg(m_settings.timeoutMs / 1000));
     }
     const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
     const QString extension = format.section(u':', 0, 0);
     QFile result(outFolder + QStringLiteral("/document.") + extension);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !result.open(QIODevice::ReadOnly)) {
-        throw OfficeError(QStringLiteral("LibreOffice could not convert the document (exit code %1)%2")
-                              .arg(process.exitCode())
-                              .arg(output.isEmpty() ? QString() : QStringLiteral(": ") + output.right(400)));
+        throw WithLibraryText(OfficeError(QStringLiteral("LibreOffice无法转换该文档")),
+                              QStringLiteral("exit code %1: %2").arg(process.exitCode()).arg(output.right(400)));
     }
     return result.readAll();
 }
@@ -180,12 +180,12 @@ QByteArray LibreOffice::docxOf(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw OfficeError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        throw WithLibraryText(OfficeError(QStringLiteral("%1：无法读取文件").arg(path)), file.errorString());
     if (file.size() > MaxDocumentBytes)
-        throw OfficeError(QStringLiteral("%1: the file is larger than %2 bytes").arg(path).arg(MaxDocumentBytes));
+        throw OfficeError(QStringLiteral("%1：文件超过%2MB，无法读取").arg(path).arg(MaxDocumentBytes / (1024 * 1024)));
     const QByteArray bytes = file.readAll();
     if (!available())
-        throw OfficeUnavailable(QStringLiteral("LibreOffice is not installed"));
+        throw OfficeUnavailable(QStringLiteral("没有安装LibreOffice"));
 
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     const QString cacheFolder = workFolder() + QStringLiteral("/converted");

@@ -1,5 +1,6 @@
 #include "platform/office/officewindow.h"
 
+#include "core/librarytext.h"
 #include "platform/office/officeerror.h"
 
 #include <QProcess>
@@ -35,7 +36,7 @@ void LibreOfficeWindow::open(const QString &path)
     close();
     const QString soffice = m_office.program();
     if (soffice.isEmpty())
-        throw OfficeUnavailable(QStringLiteral("LibreOffice is not installed"));
+        throw OfficeUnavailable(QStringLiteral("没有安装LibreOffice"));
     const QString profile = m_office.editingProfile();
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -47,7 +48,7 @@ void LibreOfficeWindow::open(const QString &path)
     if (!m_process->waitForStarted(30000)) {
         const QString why = m_process->errorString();
         m_process.reset();
-        throw OfficeError(QStringLiteral("LibreOffice could not be started: %1").arg(why));
+        throw WithLibraryText(OfficeError(QStringLiteral("无法启动LibreOffice（%1）").arg(soffice)), why);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/office/reportcontainer.h"
 
 #include "core/lazylibrary.h"
+#include "core/librarytext.h"
 
 #include <QDebug>
 #include <QtEndian>
@@ -82,7 +83,7 @@ const Gsf &gsf()
         return g;
     }();
     if (!api)
-        throw OfficeError(QStringLiteral("the compound file library (libgsf) cannot be loaded"));
+        throw OfficeError(QStringLiteral("无法处理文书：文书组件libgsf无法加载"));
     return *api;
 }
 
@@ -138,7 +139,7 @@ void writeChild(GsfOutfile *outfile, const char *name, const QByteArray &bytes)
     GsfPtr<GsfOutput> child(g.outfile_new_child(outfile, name, FALSE));
     if (!child || !g.output_write(child.get(), gsize(bytes.size()), reinterpret_cast<const guint8 *>(bytes.constData()))
         || !g.output_close(child.get()))
-        throw OfficeError(QStringLiteral("cannot write the stream %1 of the compound file").arg(QString::fromLatin1(name)));
+        throw WithLibraryText(OfficeError(QStringLiteral("无法保存文书")), QStringLiteral("cannot write the stream %1").arg(QString::fromLatin1(name)));
 }
 
 // A compound file with the .docx in its "Package" stream.
@@ -149,12 +150,12 @@ QByteArray packageCompoundFile(const QByteArray &docx)
     {
         GsfPtr<GsfOutfile> ole(g.outfile_msole_new(sink.get()));
         if (!ole)
-            throw OfficeError(QStringLiteral("cannot create a compound file"));
+            throw OfficeError(QStringLiteral("无法保存文书"));
         g.outfile_msole_set_class_id(reinterpret_cast<GsfOutfileMSOle *>(ole.get()), Word2007Class);
         writeChild(ole.get(), "\001CompObj", compObj());
         writeChild(ole.get(), "Package", docx);
         if (!g.output_close(reinterpret_cast<GsfOutput *>(ole.get())))
-            throw OfficeError(QStringLiteral("cannot write the compound file"));
+            throw OfficeError(QStringLiteral("无法保存文书"));
     }
     const gsf_off_t size = g.output_size(sink.get());
     const guint8 *bytes = g.output_memory_get_bytes(reinterpret_cast<GsfOutputMemory *>(sink.get()));
@@ -166,15 +167,15 @@ QByteArray packageCompoundFile(const QByteArray &docx)
 QByteArray withRootClass(QByteArray doc)
 {
     if (!IsCompoundFile(doc) || doc.size() < 512)
-        throw OfficeError(QStringLiteral("the Word 97 document is no compound file"));
+        throw OfficeError(QStringLiteral("文书不是有效的Word文档（.doc），或已损坏"));
     const auto *header = reinterpret_cast<const uchar *>(doc.constData());
     const quint16 shift = qFromLittleEndian<quint16>(header + 0x1E);
     const quint32 firstDirectorySector = qFromLittleEndian<quint32>(header + 0x30);
     if ((shift != 9 && shift != 12) || firstDirectorySector >= 0xFFFFFFFA)
-        throw OfficeError(QStringLiteral("the Word 97 document is no compound file"));
+        throw OfficeError(QStringLiteral("文书不是有效的Word文档（.doc），或已损坏"));
     const qint64 classAt = ((qint64(firstDirectorySector) + 1) << shift) + 0x50;
     if (classAt + 16 > doc.size())
-        throw OfficeError(QStringLiteral("the Word 97 document is no compound file"));
+        throw OfficeError(QStringLiteral("文书不是有效的Word文档（.doc），或已损坏"));
     if (doc.mid(classAt, 16).count('\0') == 16)
         doc.replace(classAt, 16, QByteArray(reinterpret_cast<const char *>(Word97Class), 16));
     return doc;
@@ -188,10 +189,12 @@ std::optional<QByteArray> readStream(GsfInfile *ole, const char *name, qint64 li
         return std::nullopt;
     const gsf_off_t size = g.input_size(child.get());
     if (size < 0 || size > limit || size > MaxStreamBytes)
-        throw OfficeError(QStringLiteral("the stream %1 of the stored document is damaged").arg(QString::fromLatin1(name)));
+        throw WithLibraryText(OfficeError(QStringLiteral("存储的文书已损坏，无法读取")),
+                              QStringLiteral("stream %1 has %2 bytes").arg(QString::fromLatin1(name)).arg(qint64(size)));
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     if (size > 0 && !g.input_read(child.get(), gsize(size), reinterpret_cast<guint8 *>(bytes.data())))
-        throw OfficeError(QStringLiteral("the stream %1 of the stored document cannot be read").arg(QString::fromLatin1(name)));
+        throw WithLibraryText(OfficeError(QStringLiteral("存储的文书已损坏，无法读取")),
+                              QStringLiteral("stream %1 cannot be read").arg(QString::fromLatin1(name)));
     return bytes;
 }
 
@@ -243,10 +246,10 @@ EmbeddedDocument UnwrapDocument(const QByteArray &stored)
         throw ContainerError(QStringLiteral("Invalid stream format"));
     const QByteArray compound = stored.mid(HeaderSize, qsizetype(length));
     if (!IsCompoundFile(compound))
-        throw OfficeError(QStringLiteral("the stored document is no compound file"));
+        throw OfficeError(QStringLiteral("存储的文书不是Word文档"));
 
     if (rootHasSiblings(compound))
-        throw OfficeError(QStringLiteral("the stored compound file cannot be read: its root entry has siblings"));
+        throw WithLibraryText(OfficeError(QStringLiteral("存储的文书已损坏，无法读取")), QStringLiteral("the root entry has siblings"));
 
     const Gsf &g = gsf();
     GsfPtr<GsfInput> input(g.input_memory_new(reinterpret_cast<const guint8 *>(compound.constData()),
@@ -257,7 +260,7 @@ EmbeddedDocument UnwrapDocument(const QByteArray &stored)
         const QString why = error ? QString::fromUtf8(error->message) : QString();
         if (error)
             g.error_free(error);
-        throw OfficeError(QStringLiteral("the stored compound file cannot be read: %1").arg(why));
+        throw WithLibraryText(OfficeError(QStringLiteral("存储的文书已损坏，无法读取")), why);
     }
     if (std::optional<QByteArray> package = readStream(ole.get(), "Package", compound.size()))
         return {DocumentFormat::Docx, *package};

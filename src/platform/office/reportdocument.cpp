@@ -1,6 +1,7 @@
 #include "platform/office/reportdocument.h"
 
 #include "core/fileerror.h"
+#include "core/librarytext.h"
 #include "core/privatefile.h"
 #include "core/textfile.h"
 #include "platform/office/documentfill.h"
@@ -51,12 +52,12 @@ ReportDocument ReportDocument::fromFile(const QString &path, LibreOffice &office
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("doc") && suffix != QLatin1String("docx") && suffix != QLatin1String("wps"))
-        throw OfficeError(QStringLiteral("%1: 只能打开 .doc、.docx 或 .wps 文档").arg(path));
+        throw OfficeError(QStringLiteral("%1：只能打开 .doc、.docx 或 .wps 文档").arg(path));
     const QByteArray bytes = readDocument(path);
     if (isZip(bytes))
         return ReportDocument(DocumentFormat::Docx, {}, DocxDocument::fromBytes(bytes, path));
     if (!IsCompoundFile(bytes))
-        throw OfficeError(QStringLiteral("%1: 不是 Word 或 WPS 文档").arg(path));
+        throw OfficeError(QStringLiteral("%1：不是 Word 或 WPS 文档").arg(path));
     return ReportDocument(DocumentFormat::Docx, {}, DocxDocument::fromBytes(office.docxOf(path), path));
 }
 
@@ -64,24 +65,24 @@ ReportDocument ReportDocument::fromEmbedded(const EmbeddedDocument &document)
 {
     if (document.format == DocumentFormat::Doc)
         return ReportDocument(DocumentFormat::Doc, document.bytes, std::nullopt);
-    return ReportDocument(DocumentFormat::Docx, {}, DocxDocument::fromBytes(document.bytes, QStringLiteral("WJNR")));
+    return ReportDocument(DocumentFormat::Docx, {}, DocxDocument::fromBytes(document.bytes, QStringLiteral("存储的文书")));
 }
 
 int ReportDocument::fill(const Replacements &replacements)
 {
     if (!m_docx)
-        throw OfficeError(QStringLiteral("the document cannot be filled"));
+        throw OfficeError(QStringLiteral("文书不能填写"));
     return m_docx->replace(replacements);
 }
 
 void ReportDocument::show(std::unique_ptr<OfficeWindow> window, LibreOffice &office)
 {
     if (isShown())
-        throw OfficeError(QStringLiteral("the document is already open"));
+        throw OfficeError(QStringLiteral("文书已经打开"));
     const QByteArray bytes = embedded().bytes;
     auto folder = std::make_unique<QTemporaryDir>(office.workFolder() + QStringLiteral("/report-XXXXXX"));
     if (!folder->isValid())
-        throw OfficeError(QStringLiteral("cannot create a working folder: %1").arg(folder->errorString()));
+        throw WithLibraryText(OfficeError(QStringLiteral("无法在文件夹%1中创建文件夹").arg(office.workFolder())), folder->errorString());
     const QString copy = folder->filePath(QStringLiteral("文书报告.") + suffixOf(m_format));
     {
         PrivateSaveFile file(copy);

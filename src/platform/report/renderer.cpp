@@ -1,6 +1,7 @@
 #include "platform/report/renderer.h"
 
 #include "core/error.h"
+#include "core/librarytext.h"
 
 #include <QBuffer>
 #include <QGlyphRun>
@@ -363,7 +364,7 @@ void writePdf(const QString &path, const QList<DisplayPage> &pages, const QStrin
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        throw Error(QStringLiteral("无法写入文件%1：%2").arg(path, file.errorString()));
+        throw WithLibraryText(Error(QStringLiteral("无法写入文件%1").arg(path)), file.errorString());
 }
 
 void printPages(QPrinter &printer, const QList<DisplayPage> &pages, int from, int to)

@@ -1,5 +1,6 @@
 #include "platform/speech/speechplayer.h"
 
+#include "core/librarytext.h"
 #include "platform/speech/espeakvoice.h"
 
 #include <gst/app/gstappsrc.h>
@@ -23,12 +24,13 @@ void initGStreamer()
     std::call_once(once, [] {
         GError *error = nullptr;
         if (!gst_init_check(nullptr, nullptr, &error)) {
-            failure = QString::fromUtf8(error ? error->message : "gst_init");
+            failure = QStringLiteral("声音输出无法启动");
+            LogLibraryText(failure, QString::fromUtf8(error ? error->message : "gst_init"));
             g_clear_error(&error);
         }
     });
     if (!failure.isEmpty())
-        throw SpeechError(QStringLiteral("声音输出无法启动：%1").arg(failure));
+        throw SpeechError(failure);
 }
 
 // A new element of the factory, added to the bin.

@@ -1,6 +1,7 @@
 #include "platform/xml/recordxml.h"
 
 #include "core/gbk.h"
+#include "core/librarytext.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -32,20 +33,30 @@ QString text(const xmlChar *utf8)
     return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
 }
 
-QString lastErrorText(const char *fallback)
+// What libxml2 said last, for the log.
+QString lastErrorText()
 {
     const xmlError *error = xmlGetLastError();
-    if (error && error->message)
-        return QString::fromUtf8(error->message).trimmed();
-    return QString::fromLatin1(fallback);
+    return error && error->message ? QString::fromUtf8(error->message).trimmed() : QString();
 }
 
-// Keeps the first message libxml2 reports through a structured error handler.
+// The first problem libxml2 reports through a structured error handler: its words (for the
+// log) and the element it concerns.
+struct FirstError
+{
+    QString text;
+    QString element;
+};
+
 void keepFirstError(void *context, xmlErrorPtr error)
 {
-    auto *first = static_cast<QString *>(context);
-    if (first->isEmpty() && error && error->message)
-        *first = QString::fromUtf8(error->message).trimmed();
+    auto *first = static_cast<FirstError *>(context);
+    if (!first->text.isEmpty() || !error || !error->message)
+        return;
+    first->text = QString::fromUtf8(error->message).trimmed();
+    const auto *node = static_cast<const xmlNode *>(error->node);
+    if (node && node->type == XML_ELEMENT_NODE && node->name)
+        first->element = QString::fromUtf8(reinterpret_cast<const char *>(node->name));
 }
 
 // The encoding the document names in its declaration; empty without one.
@@ -105,8 +116,13 @@ Doc parseAs(const QByteArray &bytes, const char *encoding)
     // loaded from elsewhere.
     Doc doc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, encoding,
                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC));
-    if (!doc)
-        throw XmlRefused(lastErrorText("The file is not an XML document"));
+    if (!doc) {
+        const xmlError *error = xmlGetLastError();
+        const QString message = error && error->line > 0
+                                    ? QStringLiteral("文件不是有效的XML文档，第%1行有误").arg(error->line)
+                                    : QStringLiteral("文件不是有效的XML文档");
+        throw WithLibraryText(XmlRefused(message), lastErrorText());
+    }
     return doc;
 }
 
@@ -126,9 +142,9 @@ Doc parseUntrusted(const QByteArray &bytes)
     }
     Doc doc = parseAs(*utf8, "UTF-8");
     if (doc->intSubset || doc->extSubset)
-        throw XmlRefused(QStringLiteral("A document type declaration (DOCTYPE) is not allowed"));
+        throw XmlRefused(QStringLiteral("文件含有文档类型声明（DOCTYPE），不能读取"));
     if (!xmlDocGetRootElement(doc.get()))
-        throw XmlRefused(QStringLiteral("The XML document has no element"));
+        throw XmlRefused(QStringLiteral("文件不是有效的XML文档，其中没有任何元素"));
     return doc;
 }
 
@@ -173,13 +189,13 @@ QByteArray RecordXmlBytes(const XmlElements &elements)
     xmlResetLastError();
     Doc doc(xmlNewDoc(BAD_CAST "1.0"));
     if (!doc)
-        throw XmlError(lastErrorText("Cannot create the XML document"));
+        throw WithLibraryText(XmlError(QStringLiteral("无法生成XML文档")), lastErrorText());
     xmlNode *record = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "Record", nullptr);
     xmlDocSetRootElement(doc.get(), record);
     for (const auto &[name, value] : elements) {
         const QByteArray tag = name.toUtf8();
         if (xmlValidateName(xml(tag), 0) != 0)
-            throw XmlError(QStringLiteral("Invalid element name: %1").arg(name));
+            throw XmlError(QStringLiteral("“%1”不能作为XML元素的名称").arg(name));
         xmlNode *child = xmlNewDocNode(doc.get(), nullptr, xml(tag), nullptr);
         xmlAddChild(record, child);
         if (!xmlCanCarry(value))
@@ -194,7 +210,7 @@ QByteArray RecordXmlBytes(const XmlElements &elements)
     int size = 0;
     xmlDocDumpMemoryEnc(doc.get(), &memory, &size, "GB2312");
     if (!memory)
-        throw XmlError(lastErrorText("Cannot write the XML document"));
+        throw WithLibraryText(XmlError(QStringLiteral("无法生成XML文档")), lastErrorText());
     QByteArray bytes(reinterpret_cast<const char *>(memory), size);
     xmlFree(memory);
     return bytes;
@@ -214,29 +230,36 @@ XmlElements ReadCheckedRecordXml(const QByteArray &bytes, const QByteArray &sche
     // document.
     Doc schemaDoc(xmlReadMemory(schema.constData(), int(schema.size()), nullptr, nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    const QString unusableSchema = QStringLiteral("导入格式说明文件（XML架构）已损坏，无法检查文件");
     if (!schemaDoc)
-        throw XmlError(QStringLiteral("Cannot read the XML schema: ") + lastErrorText("not an XML document"));
-    QString problem;
+        throw WithLibraryText(XmlError(unusableSchema), lastErrorText());
+    FirstError problem;
     std::unique_ptr<xmlSchemaParserCtxt, void (*)(xmlSchemaParserCtxtPtr)> parser(
         xmlSchemaNewDocParserCtxt(schemaDoc.get()), xmlSchemaFreeParserCtxt);
     if (!parser)
-        throw XmlError(QStringLiteral("Cannot read the XML schema"));
+        throw XmlError(unusableSchema);
     xmlSchemaSetParserStructuredErrors(parser.get(), keepFirstError, &problem);
     std::unique_ptr<xmlSchema, void (*)(xmlSchemaPtr)> parsed(xmlSchemaParse(parser.get()), xmlSchemaFree);
     if (!parsed)
-        throw XmlError(problem.isEmpty() ? QStringLiteral("Cannot read the XML schema") : problem);
+        throw WithLibraryText(XmlError(unusableSchema), problem.text);
 
     std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> validator(xmlSchemaNewValidCtxt(parsed.get()),
                                                                                    xmlSchemaFreeValidCtxt);
     if (!validator)
-        throw XmlError(QStringLiteral("Cannot use the XML schema"));
-    QString reason;
+        throw XmlError(unusableSchema);
+    FirstError reason;
     xmlSchemaSetValidStructuredErrors(validator.get(), keepFirstError, &reason);
     const int result = xmlSchemaValidateDoc(validator.get(), doc.get());
-    if (result > 0)
-        throw XmlRefused(reason.isEmpty() ? QStringLiteral("The document does not match its schema") : reason);
+    if (result > 0) {
+        // The record element itself stands for the document's layout, any other for its value.
+        const xmlNode *root = xmlDocGetRootElement(doc.get());
+        const bool field = !reason.element.isEmpty() && reason.element != text(root->name);
+        const QString message = field ? QStringLiteral("文件中“%1”的内容不符合要求，不能导入").arg(reason.element)
+                                      : QStringLiteral("文件的内容不符合导入格式，不能导入");
+        throw WithLibraryText(XmlRefused(message), reason.text);
+    }
     if (result < 0)
-        throw XmlError(reason.isEmpty() ? QStringLiteral("The XML schema validation failed") : reason);
+        throw WithLibraryText(XmlError(QStringLiteral("无法检查文件的格式")), reason.text);
     return elementsOf(doc.get());
 }
 

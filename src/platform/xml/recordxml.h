@@ -13,14 +13,15 @@ namespace bilu {
 // The record XML document: one record as a flat document `Record` whose children each
 // hold one value as text, in a fixed order.
 
-// A failure to make or read a document, with libxml2's text.
+// A failure to make or read a document, in Chinese; libxml2's own words go to the log.
 class XmlError : public Error
 {
 public:
     using Error::Error;
 };
 
-// Bytes that are no acceptable document, or a document its schema refuses: the reason.
+// Bytes that are no acceptable document, or a document its schema refuses: the reason,
+// naming the line or the element where libxml2 gives one.
 class XmlRefused : public XmlError
 {
 public:
@@ -46,7 +47,8 @@ QByteArray RecordXmlBytes(const XmlElements &elements);
 XmlElements ReadRecordXml(const QByteArray &bytes);
 
 // The same after the document passed the W3C XML schema given as the bytes of its file.
-// Raises XmlRefused with the validator's first reason for a document the schema refuses,
+// Raises XmlRefused naming the element of the validator's first reason (or the document's
+// layout, when the reason concerns the record element) for a document the schema refuses,
 // and XmlError when the schema itself cannot be read.
 XmlElements ReadCheckedRecordXml(const QByteArray &bytes, const QByteArray &schema);
 

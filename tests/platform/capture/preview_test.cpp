@@ -6,6 +6,8 @@
 #include "widgets/devicesettingsdialog.h"
 #include "widgets/videopane.h"
 
+#include "support/library_messages.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -236,6 +238,7 @@ TEST(CaptureFailures, ADeviceThatCannotOpenOrFailsStopsOnlyItsCamera)
         ADD_FAILURE() << "an unopenable device previewed";
     } catch (const CaptureError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("坏摄像头"))) << e.what();
+        EXPECT_TRUE(test::LatinWords(e.message()).isEmpty()) << e.what();   // GStreamer's words go to the log
     }
     EXPECT_EQ(camera.state(), State::Idle);
 
@@ -256,6 +259,8 @@ TEST(CaptureFailures, ADeviceThatCannotOpenOrFailsStopsOnlyItsCamera)
             test::FailRunningDevices();
         ASSERT_TRUE(failed.wait(30000)) << r.message;
         EXPECT_TRUE(failed.first().first().toString().startsWith(QString::fromUtf8(r.message)))
+            << failed.first().first().toString().toStdString();
+        EXPECT_TRUE(test::LatinWords(failed.first().first().toString()).isEmpty())
             << failed.first().first().toString().toStdString();
         EXPECT_EQ(camera.state(), State::Idle);
     }

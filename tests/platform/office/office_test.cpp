@@ -1,9 +1,12 @@
 #include "platform/office/documentfill.h"
 #include "platform/office/docxdocument.h"
+#include "platform/office/docxpackage.h"
 #include "platform/office/libreoffice.h"
+#include "platform/office/officewindow.h"
 #include "platform/office/officeerror.h"
 #include "platform/office/replacements.h"
 #include "support/docx_fixture.h"
+#include "support/library_messages.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -17,6 +20,7 @@
 #include <pugixml.hpp>
 
 #include <csignal>
+#include <functional>
 
 using namespace bilu;
 using namespace bilu::office;
@@ -316,6 +320,65 @@ TEST(Office, AnOverrunningConverterIsEndedWithItsChildren)
     EXPECT_TRUE(ended);
     // The job's files are gone; the private profile stays for the next conversion.
     EXPECT_EQ(QDir(settings.workFolder).entryList(QStringList{QStringLiteral("job-*")}, QDir::Dirs).size(), 0);
+}
+
+// A document or office program that fails says so in Chinese, naming the file or the
+// program; what the zip and XML libraries and the process said goes to the log alone.
+TEST(Office, FailuresReadInChineseAndTheLibrarysWordsGoToTheLog)
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("模板.docx"));
+    // The package whole, its main part cut short.
+    DocxPackage package = DocxPackage::fromBytes(MakeDocx(Para(QStringLiteral("x"))), broken);
+    QByteArray main = package.entry(QStringLiteral("word/document.xml"));
+    package.setEntry(QStringLiteral("word/document.xml"), main.left(main.size() / 2));
+    const QByteArray badXml = package.toBytes();
+    // A program that cannot start: its interpreter is missing.
+    const QString notExecutable = dir.filePath(QStringLiteral("soffice-plain"));
+    ASSERT_TRUE(test::WriteFileBytes(notExecutable, "#!/nonexistent/interpreter\nexit 0\n"));
+    QFile::setPermissions(notExecutable, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString failing = dir.filePath(QStringLiteral("soffice-failing"));
+    ASSERT_TRUE(test::WriteFileBytes(failing, "#!/bin/sh\necho 'Error: source file could not be loaded'\nexit 1\n"));
+    QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto officeWith = [&](const QString &program) {
+        LibreOfficeSettings settings;
+        settings.program = program;
+        settings.workFolder = dir.filePath(QStringLiteral("work"));
+        return settings;
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> action;
+        QString message;
+        const char *logged;   // a piece of the library's own words
+    } rows[] = {
+        {"no zip at all", [&] { DocxDocument::fromBytes("no zip at all", broken); },
+         broken + QStringLiteral("：不是有效的Word文档（.docx），或已损坏"), "Not a zip archive"},
+        {"a main part that is no XML", [&] { DocxDocument::fromBytes(badXml, broken); },
+         broken + QStringLiteral("：不是有效的Word文档（.docx），或已损坏"), "at byte"},
+        {"a file that is not there", [&] { DocxDocument::open(dir.filePath(QStringLiteral("没有.docx"))); },
+         dir.filePath(QStringLiteral("没有.docx")) + QStringLiteral("：无法读取文件"), "No such file"},
+        {"a converter that cannot start",
+         [&] { LibreOffice(officeWith(notExecutable)).docOf(MakeDocx(Para(QStringLiteral("x")))); },
+         QStringLiteral("无法启动LibreOffice（%1）").arg(notExecutable), "such file"},
+        {"a converter that fails", [&] { LibreOffice(officeWith(failing)).docOf(MakeDocx(Para(QStringLiteral("x")))); },
+         QStringLiteral("LibreOffice无法转换该文档"), "source file could not be loaded"},
+        {"an office window that cannot start",
+         [&] { LibreOfficeWindow(officeWith(notExecutable)).open(broken); },
+         QStringLiteral("无法启动LibreOffice（%1）").arg(notExecutable), "such file"},
+    };
+    for (const auto &row : rows) {
+        test::LogCapture log;
+        try {
+            row.action();
+            ADD_FAILURE() << row.what << ": no error";
+        } catch (const OfficeError &e) {
+            EXPECT_EQ(e.message(), row.message) << row.what;
+            EXPECT_TRUE(test::LatinWords(e.message(), {notExecutable, dir.path()}).isEmpty()) << row.what << ": " << e.what();
+            EXPECT_TRUE(log.text().contains(QString::fromUtf8(row.logged))) << row.what << ": " << qPrintable(log.text());
+        }
+    }
 }
 
 // A .doc template: converted once (and kept by content), filled, written as .doc, and what

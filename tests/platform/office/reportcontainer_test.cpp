@@ -5,6 +5,7 @@
 #include "platform/office/officeerror.h"
 #include "platform/office/reportdocument.h"
 #include "support/docx_fixture.h"
+#include "support/library_messages.h"
 
 #include <QFile>
 #include <QList>
@@ -180,8 +181,10 @@ TEST(ReportContainer, BlobsThatAreNoContainerAreRefused)
         } catch (const ContainerError &e) {
             EXPECT_TRUE(c.invalidStream) << c.what;
             EXPECT_EQ(e.message(), QStringLiteral("Invalid stream format")) << c.what;
-        } catch (const OfficeError &) {
+        } catch (const OfficeError &e) {
             EXPECT_FALSE(c.invalidStream) << c.what;
+            // Chinese, whatever libgsf said about it.
+            EXPECT_TRUE(bilu::test::LatinWords(e.message()).isEmpty()) << c.what << ": " << e.what();
         }
     }
 }

@@ -1,8 +1,11 @@
 #include "platform/xml/recordxml.h"
 
 #include "core/gbk.h"
+#include "support/library_messages.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace bilu;
 
@@ -122,4 +125,45 @@ TEST(RecordXml, DecodesByTheDeclaredEncoding)
     }
     // Bytes that decode under no declaration and form no document either.
     EXPECT_THROW(ReadRecordXml(QByteArray("\x80\xFF<Record", 9)), XmlRefused);
+}
+
+// What the officer reads of a refused document is Chinese and names the line or the
+// element; libxml2's own words go to the log.
+TEST(RecordXml, RefusalsReadInChineseAndLibxmlsWordsGoToTheLog)
+{
+    const QByteArray schema = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"Record\">"
+                              "<xs:complexType><xs:sequence><xs:element name=\"THDX_XM\"><xs:simpleType>"
+                              "<xs:restriction base=\"xs:string\"><xs:maxLength value=\"3\"/></xs:restriction>"
+                              "</xs:simpleType></xs:element></xs:sequence></xs:complexType></xs:element></xs:schema>";
+    // Over the parser's limit for one text node (10 MB): libxml2 ends with "Extra content".
+    const QByteArray huge = "<?xml version=\"1.0\"?>\n<Record>\n<THDX_XM>" + QByteArray(11 * 1000 * 1000, 'a')
+                            + "</THDX_XM></Record>";
+    const struct
+    {
+        const char *what;
+        std::function<void()> read;
+        QString message;
+    } cases[] = {
+        {"a broken element", [] { ReadRecordXml("<?xml version=\"1.0\"?>\n<Record>\n<A></B></Record>"); },
+         QStringLiteral("文件不是有效的XML文档，第3行有误")},
+        {"an over-long text", [&] { ReadRecordXml(huge); }, QStringLiteral("文件不是有效的XML文档，第3行有误")},
+        {"a value the schema refuses",
+         [&] { ReadCheckedRecordXml(RecordXmlBytes({{QStringLiteral("THDX_XM"), QStringLiteral("张三丰是")}}), schema); },
+         QStringLiteral("文件中“THDX_XM”的内容不符合要求，不能导入")},
+        {"an element missing", [&] { ReadCheckedRecordXml(RecordXmlBytes({}), schema); },
+         QStringLiteral("文件的内容不符合导入格式，不能导入")},
+        {"a broken schema", [] { ReadCheckedRecordXml(RecordXmlBytes({{QStringLiteral("A"), QString()}}), "<xs:schema"); },
+         QStringLiteral("导入格式说明文件（XML架构）已损坏，无法检查文件")},
+    };
+    for (const auto &c : cases) {
+        test::LogCapture log;
+        try {
+            c.read();
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const XmlError &e) {
+            EXPECT_EQ(e.message(), c.message) << c.what << ": " << e.message().toStdString();
+            EXPECT_TRUE(test::LatinWords(e.message(), {QStringLiteral("THDX_XM")}).isEmpty()) << c.what;
+            EXPECT_FALSE(log.text().trimmed().isEmpty()) << c.what << ": nothing logged";
+        }
+    }
 }

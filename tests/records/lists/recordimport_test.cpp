@@ -331,7 +331,7 @@ TEST_P(RecordImport, BadFilesWriteNothing)
         {"a tampered block", tampered, Box::Plain, QString()},
         {"the wrong password", EncryptBytesAES(document, QStringLiteral("abcdef")), Box::Plain, QString()},
         {"the other kind's file", EncryptBytesAES(RecordXmlBytes(otherKind), QStringLiteral("tovkal")), Box::Plain,
-         QStringLiteral("CSWH")},
+         QStringLiteral("不能导入")},
         {"a DOCTYPE with an external entity", EncryptBytesAES(doctype, QStringLiteral("tovkal")), Box::Plain,
          QStringLiteral("DOCTYPE")},
         {"a date in another form", changed("THKSSJ", QStringLiteral("5.3.2024")), Box::Plain, QStringLiteral("THKSSJ")},
