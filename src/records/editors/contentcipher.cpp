@@ -114,7 +114,7 @@ void EncipherOrDecipherContent(RecordEditorWindow &editor)
     }
 
     EditorShared &values = editor.shared();
-    const bool enciphering = values.ContentEnciphered != 1;
+    const bool enciphering = values.ContentEnciphered == 0;
     QString password = AskContentPassword(editor.edition(), enciphering ? EncipherPrompt : DecipherPrompt, &editor);
     if (password.isEmpty())
         return;

@@ -28,7 +28,7 @@ struct EditorShared
     QString SelectedBLBH;      // number of the record whose recordings a list shows
     QString OpenMode;          // "0" new, "1" edit, "2" ask again
     QString EditingBLBH;       // number of the row the editor writes to
-    int ContentEnciphered = 0; // the content is enciphered
+    int ContentEnciphered = 0; // SFJM of the content: 0 plain; 1 enciphered here; other values as stored
     QString CipherText;        // the cipher text written while it is
     QString PersonRYBH;        // person register row bound to the person fields
     QString LastLinePrefix;    // the label the Enter rule inserted last: "问", "答" or empty

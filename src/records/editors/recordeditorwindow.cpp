@@ -525,7 +525,8 @@ void RecordEditorWindow::LoadRecord()
         if (editMode) {
             bool ok = false;
             const int flag = fieldText(*row, QStringLiteral("SFJM")).trimmed().toInt(&ok);
-            values.ContentEnciphered = ok && flag == 1 ? 1 : 0;
+            // Any value but 0 marks content this editor cannot show; a save keeps that value.
+            values.ContentEnciphered = ok ? flag : 0;
             values.EditingBLBH = fieldText(*row, QStringLiteral("BLBH")).trimmed();
         }
         // Other modes keep the times the creation set: now.
@@ -540,7 +541,7 @@ void RecordEditorWindow::LoadRecord()
                 content.chop(1);
             m_editor->clear();
             m_editor->document()->clearUndoRedoStacks();
-            if (values.ContentEnciphered == 1) {
+            if (values.ContentEnciphered != 0) {
                 values.CipherText = content;
                 m_editor->setPlainText(ContentMaskLine);
             } else {
@@ -638,7 +639,7 @@ void RecordEditorWindow::btnjmClick()
 
 void RecordEditorWindow::showCipherState()
 {
-    const QString caption = shared().ContentEnciphered == 1 ? QStringLiteral("解密") : QStringLiteral("加密");
+    const QString caption = shared().ContentEnciphered != 0 ? QStringLiteral("解密") : QStringLiteral("加密");
     m_stateButton->setText(caption);
     if (m_kind.encipherButtonShowsState)
         m_encipherButton->setText(caption);

@@ -28,7 +28,7 @@ public:
     QString content;        // the conversation text as shown (the mask line when enciphered)
     QString editingNumber;  // BLBH of the record the editor writes to; empty before its first save
     QString openMode;
-    int enciphered = 0;
+    int enciphered = 0;     // SFJM: 0 plain; any other value enciphered, kept as stored
     QString cipherText;
     QString personNumber;   // RYBH of the person register row bound to the person fields
 
@@ -45,7 +45,7 @@ public:
     // The conversation's lines (the mask line while enciphered).
     QStringList bodyLines() const;
     // What a save stores as the content: the cipher text while enciphered.
-    QString storedContent() const { return enciphered == 1 ? cipherText : content; }
+    QString storedContent() const { return enciphered != 0 ? cipherText : content; }
 
     QString recordName() const { return text(QStringLiteral("edtBLMC")); }
     QDate endDate() const { return moment(QStringLiteral("dtJSSJ")).date(); }

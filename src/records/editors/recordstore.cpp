@@ -80,7 +80,8 @@ SaveResult RecordStore::saveOnce(const RecordSnapshot &record, const SaveContext
         values << (!update && f->insert == FieldDescription::Insert::KindName ? QVariant(m_kind.kindName) : field->stored);
     }
     const QString content = storedText(record.storedContent());
-    const int enciphered = record.enciphered == 1 ? 1 : 0;
+    // A value other than 0 and 1 (written elsewhere) is kept as it was stored.
+    const int enciphered = record.enciphered;
 
     if (update) {
         QStringList assignments;

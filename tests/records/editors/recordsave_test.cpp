@@ -298,24 +298,31 @@ TEST_P(RecordSave, TheConversationKeepsItsFullWidthSpaces)
     }
 }
 
+// Enciphered content (SFJM 1, or another non-zero value written elsewhere) shows the mask
+// line and is saved back byte for byte under the value it was stored with.
 TEST_P(RecordSave, EncipheredContentIsKeptByteForByte)
 {
     EditorSession session(edition());
     const QString number = savedRecord(session, kind());
     ASSERT_FALSE(number.isEmpty());
     const QString cipher = QStringLiteral("0A1B2C3D4E5F60718293A4B5C6D7E8F9");
-    execSql(session.db(), sql("UPDATE %1 SET THNR = ?, SFJM = 1 WHERE BLBH = ?"), {cipher + QStringLiteral("  "), number});
+    RecordEditorWindow *w = nullptr;
+    for (const int flag : {1, 2, 7}) {
+        SCOPED_TRACE(flag);
+        execSql(session.db(), sql("UPDATE %1 SET THNR = ?, SFJM = ? WHERE BLBH = ?"),
+                {cipher + QStringLiteral("  "), flag, number});
 
-    RecordEditorWindow *w = session.open(kind(), idOf(session.db(), kind().table, number), QStringLiteral("1"));
-    EXPECT_EQ(w->conversation()->toPlainText(),
-              QStringLiteral("********************************内容已加密**********************************************"));
-    EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("btnjm"))->text(), QStringLiteral("解密"));
-    EXPECT_EQ(w->shared().ContentEnciphered, 1);
-    EXPECT_EQ(w->shared().CipherText, cipher);
-    EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
-    EXPECT_EQ(column(session.db(), kind().table, number, QStringLiteral("THNR")), cipher);
-    EXPECT_EQ(column(session.db(), kind().table, number, QStringLiteral("SFJM")), QStringLiteral("1"));
-    closeEditor(session, w);
+        w = session.open(kind(), idOf(session.db(), kind().table, number), QStringLiteral("1"));
+        EXPECT_EQ(w->conversation()->toPlainText(),
+                  QStringLiteral("********************************内容已加密**********************************************"));
+        EXPECT_EQ(w->findChild<QPushButton *>(QStringLiteral("btnjm"))->text(), QStringLiteral("解密"));
+        EXPECT_EQ(w->shared().ContentEnciphered, flag);
+        EXPECT_EQ(w->shared().CipherText, cipher);
+        EXPECT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+        EXPECT_EQ(column(session.db(), kind().table, number, QStringLiteral("THNR")), cipher);
+        EXPECT_EQ(column(session.db(), kind().table, number, QStringLiteral("SFJM")), QString::number(flag));
+        closeEditor(session, w);
+    }
 
     // Asked again, the new record is plain and holds only the line prefix.
     w = session.open(kind(), idOf(session.db(), kind().table, number), QStringLiteral("2"));
@@ -416,6 +423,30 @@ TEST_P(RecordSave, PersonRegisterBindingAndNumbering)
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM RYXX")), 3);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM RYXX WHERE thdx_xm = ?"), {QStringLiteral("张三")}), 1);
     EXPECT_EQ(selectValue(db, QStringLiteral("SELECT MAX(RYBH) FROM RYXX")).toString(), prefix + QStringLiteral("000003"));
+}
+
+// The person register is shared: an editor binds and updates a person another officer
+// added, and the row keeps who added it.
+TEST_P(RecordSave, AnOfficerUpdatesAPersonAnotherOfficerAdded)
+{
+    EditorSession session(edition());
+    const QSqlDatabase db = session.db();
+    execSql(db, QStringLiteral("INSERT INTO RYXX (RYBH, thdx_xm, thdx_sfzm, thdx_zw, YHBH) "
+                               "VALUES ('P1', '张三', '11010519491231002X', '科员', 'u1')"));
+    Session().CurrentUserNo = QStringLiteral("u2");
+    RecordEditorWindow *w = session.open(kind());
+    fill(w, QStringLiteral("张三"));
+    auto *id = qobject_cast<QLineEdit *>(w->widget(QStringLiteral("edtSFZH")));
+    w->form()->setText(QStringLiteral("edtSFZH"), QString());
+    id->setFocus();
+    test::typeText(id, QStringLiteral("11010519491231002X"));
+    ASSERT_EQ(w->shared().PersonRYBH, QStringLiteral("P1"));
+    w->form()->setText(QStringLiteral("mZW"), QStringLiteral("经理"));
+    ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+    const auto person = selectRow(db, QStringLiteral("SELECT * FROM RYXX"));
+    EXPECT_EQ(fieldText(*person, QStringLiteral("thdx_zw")), QStringLiteral("经理"));
+    EXPECT_EQ(fieldText(*person, QStringLiteral("YHBH")), QStringLiteral("u1"));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM RYXX")), 1);
 }
 
 TEST_P(RecordSave, OfficersAgeAndRememberedValues)
