@@ -289,6 +289,11 @@ std::optional<SaveRefusal> SavePrintSettings(PrintSettingsValues &values, PrintL
         QString stored = member;
         if (k.key == u"footer_ym_wz")
             stored = values.texts.value(k.key);   // written as the list shows it
+        // The title the loader filled in from the record's category stays unstored, so under
+        // the uniform layout every kind keeps printing its own; a typed title is kept.
+        if (k.key == u"blmc" && !perCategory && member == TrimBlanks(layout.lb)
+            && TrimBlanks(layoutFile.value(k.section, k.key, QString())).isEmpty())
+            stored.clear();
         if (k.section == CountSection && !perCategory)
             continue;
         layoutFile.setValue(k.section, k.key, stored);

@@ -162,6 +162,45 @@ TEST(PrintSettings, SaveUniform)
     EXPECT_TRUE(bytes.contains(Gbk::encode(QStringLiteral("footer_ym_wz=右上角 \r\n"))));
 }
 
+// Under the uniform layout, the title the preview filled in from its record's category is
+// not stored: the next kind previews under its own title. A title the officer typed (or
+// that the file already held) is stored and titles every kind.
+TEST(PrintSettings, UniformSaveKeepsEachKindsOwnTitle)
+{
+    const struct
+    {
+        const char *what;
+        QString stored; // blmc in dysz.ini before the save
+        QString typed;  // what the title box holds at the save; empty: as filled in
+        QString titleAfter;
+    } cases[] = {
+        {"filled in", QString(), QString(), QStringLiteral("调查询问笔录")},
+        {"typed", QString(), QStringLiteral("关于某厂一案的笔录"), QStringLiteral("关于某厂一案的笔录")},
+        {"typed as the category", QStringLiteral("陈述申辩笔录"), QString(), QStringLiteral("陈述申辩笔录")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SettingsFixture f;
+        IniFile file(f.sysFile(QStringLiteral("dysz.ini")));
+        file.setValue(TitleSection, QStringLiteral("blmc"), c.stored);
+        ASSERT_TRUE(file.save());
+        Session().PrintLayout.lb = QStringLiteral("陈述申辩笔录");
+        LoadLocalSettings(QStringLiteral("admin"));
+        ASSERT_EQ(Session().PrintLayout.blmc, QStringLiteral("陈述申辩笔录"));
+        PrintSettingsValues v = shownValues(LayoutScope::Uniform, QStringLiteral("陈述申辩笔录"));
+        if (!c.typed.isEmpty())
+            v.texts[QStringLiteral("blmc")] = c.typed;
+        PrintLayout layout = Session().PrintLayout;
+        UserParams params = Session().UserParams;
+        ASSERT_FALSE(SavePrintSettings(v, layout, params));
+        EXPECT_EQ(layout.blmc, c.typed.isEmpty() ? QStringLiteral("陈述申辩笔录") : c.typed);   // this preview
+
+        Session().PrintLayout.lb = QStringLiteral("调查询问笔录");
+        LoadLocalSettings(QStringLiteral("admin"));
+        EXPECT_EQ(Session().PrintLayout.blmc, c.titleAfter);
+    }
+}
+
 // The per-category scope creates the category's pair and leaves the uniform files alone.
 TEST(PrintSettings, SavePerCategory)
 {
