@@ -134,6 +134,10 @@ void BlankRecordForm::btnPrintsClick()
         notice(QStringLiteral("空白笔录页数不能超过200页！"), MsgIcon::Warning, this);
         return;
     }
+    if (pages < 1) {
+        notice(QStringLiteral("空白笔录页数不能少于1页！"), MsgIcon::Warning, this);
+        return;
+    }
     PrintLayout &layout = Session().PrintLayout;
     layout.lb = cmbBLLB->currentText().trimmed();
     layout.blmc.clear();

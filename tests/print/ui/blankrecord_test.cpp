@@ -112,6 +112,9 @@ TEST_F(BlankRecordTest, StandaloneFormChecksAndOpensANewPreviewEachTime)
         {QStringLiteral("询问笔录"), QString(), QStringLiteral("'' is not a valid integer value")},
         {QStringLiteral("询问笔录"), QStringLiteral("2页"), QStringLiteral("'2页' is not a valid integer value")},
         {QStringLiteral("询问笔录"), QStringLiteral("201"), QStringLiteral("空白笔录页数不能超过200页！")},
+        {QStringLiteral("询问笔录"), QStringLiteral("0"), QStringLiteral("空白笔录页数不能少于1页！")},
+        {QStringLiteral("询问笔录"), QStringLiteral("-1"), QStringLiteral("空白笔录页数不能少于1页！")},
+        {QStringLiteral("询问笔录"), QStringLiteral("-2147483648"), QStringLiteral("空白笔录页数不能少于1页！")},
     };
     for (const auto &row : refused)
         EXPECT_EQ(print(form, row.category, row.pages), row.message) << qPrintable(row.category + u'|' + row.pages);
