@@ -233,7 +233,7 @@ bool EnterpriseRegisterForm::postLicence()
     const int row = m_licences.editingRow();
     try {
         LicenceTable(edition().connection()).change(m_licences.idAt(row), TrimBlanks(m_licenceOwner),
-                                                    m_licences.editedValues(), CurrentRegisterUser());
+                                                    m_licences.editedValues());
     } catch (const Error &e) {
         ShowMsg(26, e.message(), 0, this);
         return false;
@@ -257,7 +257,7 @@ void EnterpriseRegisterForm::btn_CFZXBG_QD1ZJClick()
     qlonglong id = 0;
     try {
         // The new row is stored at once, empty; its cells are written by "v".
-        id = LicenceTable(edition().connection()).append(owner, CurrentRegisterUser());
+        id = LicenceTable(edition().connection()).append(owner);
     } catch (const Error &e) {
         ShowMsg(26, e.message(), 0, this);
         return;
@@ -299,7 +299,7 @@ void EnterpriseRegisterForm::btn_CFZXBG_QD1SCClick()
         return;
     const int row = DBGridEh1->currentIndex().isValid() ? DBGridEh1->currentIndex().row() : 0;
     try {
-        LicenceTable(edition().connection()).remove(m_licences.idAt(row), TrimBlanks(m_licenceOwner), CurrentRegisterUser());
+        LicenceTable(edition().connection()).remove(m_licences.idAt(row), TrimBlanks(m_licenceOwner));
     } catch (const Error &e) {
         ShowMsg(26, e.message(), 0, this);
         return;

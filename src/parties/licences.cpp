@@ -7,7 +7,7 @@ namespace {
 
 Error refused(const QString &enterprise)
 {
-    return Error(QStringLiteral("企业%1的证照不存在或企业不属于当前用户，未能保存").arg(enterprise));
+    return Error(QStringLiteral("企业%1或其证照不存在，未能保存").arg(enterprise));
 }
 
 } // namespace
@@ -19,20 +19,16 @@ QString LicenceTable::listSql()
     return QStringLiteral("SELECT B.* FROM QYXX_ZZXX B WHERE B.QYBH = ? ORDER BY B.id DESC");
 }
 
-QString LicenceTable::enterpriseCondition(const QString &enterprise, const RegisterUser &user,
-                                          QVariantList &bindings) const
+QString LicenceTable::enterpriseCondition(const QString &enterprise, QVariantList &bindings)
 {
     bindings << enterprise;
-    if (user.isAdmin())
-        return QStringLiteral("QYBH IN (SELECT QYBH FROM QYXX WHERE QYBH = ?)");
-    bindings << user.userNo;
-    return QStringLiteral("QYBH IN (SELECT QYBH FROM QYXX WHERE QYBH = ? AND YHBH = ?)");
+    return QStringLiteral("QYBH IN (SELECT QYBH FROM QYXX WHERE QYBH = ?)");
 }
 
-qlonglong LicenceTable::append(const QString &enterprise, const RegisterUser &user)
+qlonglong LicenceTable::append(const QString &enterprise)
 {
     QVariantList bindings;
-    const QString condition = enterpriseCondition(enterprise, user, bindings);
+    const QString condition = enterpriseCondition(enterprise, bindings);
     QSqlQuery insert = execSql(m_db, QStringLiteral("INSERT INTO QYXX_ZZXX (QYBH) SELECT QYBH FROM QYXX WHERE ") + condition,
                                bindings);
     if (insert.numRowsAffected() != 1)
@@ -40,7 +36,7 @@ qlonglong LicenceTable::append(const QString &enterprise, const RegisterUser &us
     return insert.lastInsertId().toLongLong();
 }
 
-void LicenceTable::change(qlonglong id, const QString &enterprise, const RowValues &values, const RegisterUser &user)
+void LicenceTable::change(qlonglong id, const QString &enterprise, const RowValues &values)
 {
     QStringList assignments;
     QVariantList bindings;
@@ -49,17 +45,17 @@ void LicenceTable::change(qlonglong id, const QString &enterprise, const RowValu
         bindings << v.value;
     }
     bindings << id;
-    const QString condition = enterpriseCondition(enterprise, user, bindings);
+    const QString condition = enterpriseCondition(enterprise, bindings);
     if (execCount(m_db, QStringLiteral("UPDATE QYXX_ZZXX SET %1 WHERE id = ? AND %2").arg(assignments.join(u','), condition),
                   bindings)
         == 0)
         throw refused(enterprise);
 }
 
-void LicenceTable::remove(qlonglong id, const QString &enterprise, const RegisterUser &user)
+void LicenceTable::remove(qlonglong id, const QString &enterprise)
 {
     QVariantList bindings{id};
-    const QString condition = enterpriseCondition(enterprise, user, bindings);
+    const QString condition = enterpriseCondition(enterprise, bindings);
     if (execCount(m_db, QStringLiteral("DELETE FROM QYXX_ZZXX WHERE id = ? AND ") + condition, bindings) == 0)
         throw refused(enterprise);
 }

@@ -7,8 +7,8 @@
 
 namespace bilu {
 
-// The licences and certificates of the enterprises (QYXX_ZZXX). Only the user who added
-// an enterprise (or admin) adds, changes or deletes its licences; each change is one
+// The licences and certificates of the enterprises (QYXX_ZZXX). Any officer who may open
+// the register adds, changes or deletes the licences of any enterprise; each change is one
 // statement of its own, written at once.
 class LicenceTable
 {
@@ -19,14 +19,14 @@ public:
     static QString listSql();
 
     // Adds an empty licence row to the enterprise and returns its id.
-    qlonglong append(const QString &enterprise, const RegisterUser &user);
+    qlonglong append(const QString &enterprise);
     // Writes the values (ZZBH, ZZMC, QFRQ, DQRQ, SFYX, BZ) into the licence row.
-    void change(qlonglong id, const QString &enterprise, const RowValues &values, const RegisterUser &user);
-    void remove(qlonglong id, const QString &enterprise, const RegisterUser &user);
+    void change(qlonglong id, const QString &enterprise, const RowValues &values);
+    void remove(qlonglong id, const QString &enterprise);
 
 private:
-    // "QYBH IN (...)": the enterprise, when the user may change it.
-    QString enterpriseCondition(const QString &enterprise, const RegisterUser &user, QVariantList &bindings) const;
+    // "QYBH IN (...)": the enterprise, when it is in the register.
+    static QString enterpriseCondition(const QString &enterprise, QVariantList &bindings);
 
     QSqlDatabase m_db;
 };

@@ -82,7 +82,7 @@ bool RegisterForm::saveRecord(bool inserting)
     }
     try {
         if (!inserting) {
-            table().change(TrimBlanks(m_number->text()), m_panel.values(), CurrentRegisterUser());
+            table().change(TrimBlanks(m_number->text()), m_panel.values());
         } else if (table().add(m_panel.values(), m_panel.text(m_setup.table.uniqueColumn), CurrentRegisterUser()).isEmpty()) {
             ShowNotice(m_setup.duplicateMessage, MsgIcon::Stop, this);
             m_uniqueInput->setFocus();
@@ -104,7 +104,7 @@ bool RegisterForm::deleteRecord(const QModelIndex &)
     if (number.isEmpty() || !ConfirmOkCancel(QStringLiteral("真的要删除吗？"), this))
         return false;
     try {
-        table().remove(number, CurrentRegisterUser());
+        table().remove(number);
     } catch (const DbError &e) {
         ShowMsg(26, e.message(), 0, this);
         CloseWhenIdle(this);

@@ -20,14 +20,6 @@ QString RegisterTable::numberSeries(const RegisterUser &user, const QString &tod
     return m_edition == EditionKind::Network ? m_description.networkPrefix + series : series;
 }
 
-QString RegisterTable::ownerCondition(const RegisterUser &user, QVariantList &bindings) const
-{
-    if (user.isAdmin())
-        return QString();
-    bindings << user.userNo;
-    return QStringLiteral(" AND YHBH = ?");
-}
-
 QString RegisterTable::add(const RowValues &values, const QString &uniqueValue, const RegisterUser &user)
 {
     QStringList columns{m_description.keyColumn, QStringLiteral("YHBH")};
@@ -61,7 +53,7 @@ QString RegisterTable::add(const RowValues &values, const QString &uniqueValue, 
     return number;
 }
 
-void RegisterTable::change(const QString &number, const RowValues &values, const RegisterUser &user)
+void RegisterTable::change(const QString &number, const RowValues &values)
 {
     QStringList assignments;
     QVariantList bindings;
@@ -70,25 +62,17 @@ void RegisterTable::change(const QString &number, const RowValues &values, const
         bindings << v.value;
     }
     assignments << QStringLiteral("GXSJ=?");
-    bindings << currentDateTime();
-    if (UpdateOwnedRow(m_db, m_description.table, m_description.keyColumn, assignments.join(u','), bindings, number, user.userNo) == 0)
-        throw Error(QStringLiteral("%1%2不存在或不属于当前用户，未能保存").arg(m_description.word, number));
+    bindings << currentDateTime() << number;
+    if (m_sql.execCount(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_description.table, assignments.join(u','), m_description.keyColumn),
+                        bindings)
+        == 0)
+        throw Error(QStringLiteral("%1%2不存在，未能保存").arg(m_description.word, number));
 }
 
-void RegisterTable::remove(const QString &number, const RegisterUser &user)
+void RegisterTable::remove(const QString &number)
 {
-    if (!DeleteOwnedRow(m_db, m_description.table, m_description.keyColumn, number, user.userNo))
-        throw Error(QStringLiteral("%1%2不存在或不属于当前用户，未能删除").arg(m_description.word, number));
-}
-
-bool RegisterTable::mayChange(const QString &number, const RegisterUser &user)
-{
-    QVariantList bindings{number};
-    const QString condition = ownerCondition(user, bindings);
-    return m_sql.selectValue(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?%3").arg(m_description.table, m_description.keyColumn, condition),
-                             bindings)
-               .toInt()
-           > 0;
+    if (m_sql.execCount(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_description.table, m_description.keyColumn), {number}) == 0)
+        throw Error(QStringLiteral("%1%2不存在，未能删除").arg(m_description.word, number));
 }
 
 } // namespace bilu

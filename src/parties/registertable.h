@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/db/dialect.h"
-#include "platform/db/ownedrows.h"
 #include "platform/db/sql.h"
 
 #include <QList>
@@ -11,15 +10,13 @@
 
 namespace bilu {
 
-// The logged-in user changing a register row: admin changes every row, any other user
-// only the rows he added.
+// The logged-in user adding a register row: the row keeps who added it.
 struct RegisterUser
 {
     QString userNo;
     QString deptNo;  // CurrentDeptNo: the network numbers' department
     QString adminNo; // UnitInfo.AdminNo: the standalone numbers' prefix
 
-    bool isAdmin() const { return IsAdministrator(userNo); }
 };
 
 // One column's value of a register row.
@@ -31,8 +28,8 @@ struct ColumnValue
 using RowValues = QList<ColumnValue>;
 
 // A register of inspected parties (persons RYXX, enterprises QYXX): rows keyed by a
-// number of the edition's series, one row per value of a unique column, each row owned
-// by the user who added it.
+// number of the edition's series, one row per value of a unique column. The register is
+// shared: every officer who may open it changes and deletes any row; YHBH keeps who added it.
 class RegisterTable
 {
 public:
@@ -63,19 +60,13 @@ public:
     QString add(const RowValues &values, const QString &uniqueValue, const RegisterUser &user);
 
     // Writes the values and the change time into the row with that number. Raises Error
-    // when no row of the user (any row for admin) has it, DbError when a statement fails.
-    void change(const QString &number, const RowValues &values, const RegisterUser &user);
+    // when no row has it, DbError when a statement fails.
+    void change(const QString &number, const RowValues &values);
 
     // Deletes the row with that number; raises as change does.
-    void remove(const QString &number, const RegisterUser &user);
-
-    // True when the user may change the row with that number (it exists and is his, or
-    // he is admin). Raises DbError.
-    bool mayChange(const QString &number, const RegisterUser &user);
+    void remove(const QString &number);
 
 private:
-    QString ownerCondition(const RegisterUser &user, QVariantList &bindings) const;
-
     Description m_description;
     QSqlDatabase m_db;
     SqlStatements m_sql;

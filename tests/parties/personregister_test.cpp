@@ -171,10 +171,8 @@ TEST_P(PersonRegisterScreen, AFailedSaveKeepsTheInputs)
     PersonRegisterForm *f = open();
     struct Case { const char *what; std::function<void()> breakIt; std::function<void()> mend; QString message; };
     const Case cases[] = {
-        {"another officer's person", [&] { session.logInAs(QStringLiteral("u2")); },
-         [&] { session.logInAs(QStringLiteral("admin")); }, QStringLiteral("人员P1不存在或不属于当前用户")},
         {"the row deleted meanwhile", [&] { insertRow(QStringLiteral("UPDATE RYXX SET RYBH = 'P9'")); },
-         [&] { insertRow(QStringLiteral("UPDATE RYXX SET RYBH = 'P1'")); }, QStringLiteral("人员P1不存在或不属于当前用户")},
+         [&] { insertRow(QStringLiteral("UPDATE RYXX SET RYBH = 'P1'")); }, QStringLiteral("人员P1不存在，未能保存")},
         {"the table gone", [&] { insertRow(QStringLiteral("ALTER TABLE RYXX RENAME TO RYXX_GONE")); },
          [&] { insertRow(QStringLiteral("ALTER TABLE RYXX_GONE RENAME TO RYXX")); }, QStringLiteral("连接服务器失败")},
     };
@@ -191,6 +189,23 @@ TEST_P(PersonRegisterScreen, AFailedSaveKeepsTheInputs)
         f->TbtnCancel->click();
         EXPECT_EQ(session.value(QStringLiteral("SELECT thdx_xm FROM RYXX")), QStringLiteral("张三")) << c.what;
     }
+}
+
+// Another officer's person is changed and deleted like one's own; the row keeps who added it.
+TEST_P(PersonRegisterScreen, AnOfficerChangesAndDeletesAnotherOfficersPerson)
+{
+    insertRow(QStringLiteral("INSERT INTO RYXX (RYBH, thdx_xm, thdx_sfzm, YHBH) VALUES ('P1', '张三', '1', 'u1')"));
+    session.logInAs(QStringLiteral("u2"));
+    PersonRegisterForm *f = open();
+    f->TbtnEdit->click();
+    f->edtXM->setText(QStringLiteral("王五"));
+    f->TbtnEdit->click();
+    EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("保存成功"));
+    EXPECT_EQ(session.value(QStringLiteral("SELECT thdx_xm FROM RYXX")), QStringLiteral("王五"));
+    EXPECT_EQ(session.value(QStringLiteral("SELECT YHBH FROM RYXX")), QStringLiteral("u1"));
+    session.state.messages.answer(IdOk);
+    f->TbtnDelete->click();
+    EXPECT_EQ(session.count(QStringLiteral("SELECT COUNT(*) FROM RYXX")), 0);
 }
 
 TEST_P(PersonRegisterScreen, ListsFollowTheEdition)

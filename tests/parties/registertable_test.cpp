@@ -1,4 +1,4 @@
-// The registers' rows: numbering per edition, the duplicate refusal, owners, and values
+// The registers' rows: numbering per edition, the duplicate refusal, who added a row, and values
 // with quotes and LIKE wildcards, on both databases.
 #include "parties_fixture.h"
 
@@ -78,7 +78,7 @@ TEST_P(RegisterRows, NumbersFollowTheEditionsSeriesAndAreNeverReused)
     const QString second = enterprises.add(enterprise(QStringLiteral("乙"), QStringLiteral("A2")), QStringLiteral("A2"), admin);
     EXPECT_EQ(second, enterpriseSeries + QStringLiteral("000002"));
     // Deleting the newest frees no number: its licences never pass to another enterprise.
-    enterprises.remove(second, admin);
+    enterprises.remove(second);
     EXPECT_EQ(enterprises.add(enterprise(QStringLiteral("丙"), QStringLiteral("A3")), QStringLiteral("A3"), admin),
               enterpriseSeries + QStringLiteral("000003"));
     EXPECT_EQ(session.value(QStringLiteral("SELECT YHBH FROM QYXX WHERE QYMC = ?"), {QStringLiteral("丙")}),
@@ -104,35 +104,38 @@ TEST_P(RegisterRows, ADuplicateIsRefusedAndWritesNothing)
     EXPECT_EQ(session.count(QStringLiteral("SELECT COUNT(*) FROM QYXX")), 2);
 }
 
-TEST_P(RegisterRows, OnlyTheOwnerOrAdminChangesARowAndItsLicences)
+// The registers are shared: any officer changes or deletes a row another one added, and
+// adds, changes and deletes its licences; the row keeps who added it.
+TEST_P(RegisterRows, AnyOfficerChangesAnyRowAndItsLicences)
 {
     session.logInAs(QStringLiteral("u1"));
     const RegisterUser owner = CurrentRegisterUser();
     const QString number = people.add(person(QStringLiteral("1")), QStringLiteral("1"), owner);
     const QString firm = enterprises.add(enterprise(QStringLiteral("甲"), QStringLiteral("A1")), QStringLiteral("A1"), owner);
-    const RegisterUser other{QStringLiteral("u2"), owner.deptNo, owner.adminNo};
+    session.logInAs(QStringLiteral("u2"));
     LicenceTable licences(session.db());
 
-    EXPECT_THROW(people.change(number, person(QStringLiteral("1"), QStringLiteral("改")), other), Error);
-    EXPECT_THROW(people.remove(number, other), Error);
-    EXPECT_THROW(licences.append(firm, other), Error);
-    EXPECT_FALSE(enterprises.mayChange(firm, other));
+    const qlonglong licence = licences.append(firm);
+    EXPECT_NO_THROW(licences.change(licence, firm, {{QStringLiteral("ZZMC"), QStringLiteral("许可证")}}));
+    EXPECT_EQ(session.value(QStringLiteral("SELECT ZZMC FROM QYXX_ZZXX")), QStringLiteral("许可证"));
+    EXPECT_NO_THROW(licences.remove(licence, firm));
+    EXPECT_EQ(session.count(QStringLiteral("SELECT COUNT(*) FROM QYXX_ZZXX")), 0);
+    // Licences of an enterprise that is not in the register are refused.
+    EXPECT_THROW(licences.append(QStringLiteral("NOSUCH")), Error);
     EXPECT_EQ(session.count(QStringLiteral("SELECT COUNT(*) FROM QYXX_ZZXX")), 0);
 
-    const qlonglong licence = licences.append(firm, owner);
-    EXPECT_THROW(licences.change(licence, firm, {{QStringLiteral("ZZMC"), QStringLiteral("许可证")}}, other), Error);
-    EXPECT_THROW(licences.remove(licence, firm, other), Error);
-    EXPECT_NO_THROW(licences.change(licence, firm, {{QStringLiteral("ZZMC"), QStringLiteral("许可证")}}, owner));
-
-    EXPECT_NO_THROW(people.change(number, person(QStringLiteral("1"), QStringLiteral("王五")), owner));
-    EXPECT_NO_THROW(people.change(number, person(QStringLiteral("1"), QStringLiteral("赵六")), admin));
+    EXPECT_NO_THROW(people.change(number, person(QStringLiteral("1"), QStringLiteral("赵六"))));
     EXPECT_EQ(session.value(QStringLiteral("SELECT thdx_xm FROM RYXX")), QStringLiteral("赵六"));
+    EXPECT_EQ(session.value(QStringLiteral("SELECT YHBH FROM RYXX")), QStringLiteral("u1"));
     EXPECT_EQ(fieldText(*selectRow(session.db(), QStringLiteral("SELECT GXSJ FROM RYXX")), QStringLiteral("GXSJ")),
               QStringLiteral("2024-05-06 09:30:15"));
     // A number that names no row is a failure, not a save.
-    EXPECT_THROW(people.change(QStringLiteral("NOSUCH"), person(QStringLiteral("1")), admin), Error);
-    EXPECT_THROW(people.change(QString(), person(QStringLiteral("1")), admin), Error);
-    EXPECT_NO_THROW(people.remove(number, owner));
+    EXPECT_THROW(people.change(QStringLiteral("NOSUCH"), person(QStringLiteral("1"))), Error);
+    EXPECT_THROW(people.change(QString(), person(QStringLiteral("1"))), Error);
+    EXPECT_THROW(people.remove(QStringLiteral("NOSUCH")), Error);
+    EXPECT_NO_THROW(people.remove(number));
+    EXPECT_NO_THROW(enterprises.remove(firm));
+    EXPECT_EQ(session.count(QStringLiteral("SELECT COUNT(*) FROM QYXX")), 0);
     EXPECT_EQ(session.count(QStringLiteral("SELECT COUNT(*) FROM RYXX")), 0);
 }
 
