@@ -115,6 +115,18 @@ void EncipherOrDecipherContent(RecordEditorWindow &editor)
 
     EditorShared &values = editor.shared();
     const bool enciphering = values.ContentEnciphered == 0;
+    if (enciphering) {
+        // Content stored before the editors kept control characters out may hold one; other
+        // installations cannot decipher such content.
+        const QString shown = content->toPlainText();
+        const qsizetype at = FindStrayControl(shown);
+        if (at >= 0) {
+            const int line = int(QStringView(shown).left(at).count(u'\n')) + 1;
+            ShowNotice(QStringLiteral("笔录内容第%1行含有不能加密的控制字符，请重新输入该行后再加密！").arg(line),
+                       MsgIcon::Stop, &editor);
+            return;
+        }
+    }
     QString password = AskContentPassword(editor.edition(), enciphering ? EncipherPrompt : DecipherPrompt, &editor);
     if (password.isEmpty())
         return;

@@ -123,6 +123,24 @@ TEST_P(Encipherment, EncipherSaveReopenDecipherSaveGivesBackTheText)
     EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
 }
 
+// Content stored with a control character (before the editors kept them out) is not
+// enciphered: other installations could not decipher it. Nothing is asked or saved.
+TEST_P(Encipherment, ContentHoldingAControlCharacterIsNotEnciphered)
+{
+    EditorSession session(edition());
+    ScriptedPasswords passwords;
+    RecordEditorWindow *w = session.open(kind());
+    const QString stored = QStringLiteral("问：经过？\n答：第一行\v第二行");
+    w->conversation()->setPlainText(stored);
+    passwords.answers << QStringLiteral("ab1");
+    button(w, "FlatButton7")->click();
+    EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("笔录内容第2行含有不能加密的控制字符，请重新输入该行后再加密！"));
+    EXPECT_TRUE(passwords.prompts.isEmpty());
+    EXPECT_EQ(w->conversation()->toPlainText(), stored);
+    EXPECT_EQ(w->shared().ContentEnciphered, 0);
+    EXPECT_TRUE(w->shared().EditingBLBH.isEmpty());
+}
+
 TEST_P(Encipherment, ARecordEncipheredElsewhereDeciphers)
 {
     EditorSession session(edition());
