@@ -1,6 +1,7 @@
 #include "archive/documentdialogs.h"
 
 #include "core/error.h"
+#include "core/textfile.h"
 #include "core/textutils.h"
 #include "services/messages.h"
 #include "services/session.h"
@@ -32,17 +33,6 @@ QString proposedFileName(const QString &stored)
     const int cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     name = name.mid(cut + 1);
     return name == QLatin1String("..") || name == QLatin1String(".") ? QString() : name;
-}
-
-QByteArray readAttachment(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("无法读取文件%1：%2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("无法读取文件%1：%2").arg(path, file.errorString()));
-    return bytes;
 }
 
 void writeWholeFile(const QString &path, const QByteArray &bytes)
@@ -142,7 +132,7 @@ void DocumentRegistrationDialog::btnSaveClick()
     try {
         std::optional<QByteArray> attachment;
         if (!AttachmentPath.isEmpty())
-            attachment = readAttachment(AttachmentPath);
+            attachment = ReadChosenFile(AttachmentPath);
         if (!RowId.isEmpty()) {
             store().change(RowId, document, attachment);
         } else if (!store().add(direction(), document, attachment)) {

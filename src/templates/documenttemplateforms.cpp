@@ -302,9 +302,10 @@ bool DocumentTemplateForm::saveServer(bool inserting)
     t.isPublic = chkSFGK->isChecked();
     std::optional<QByteArray> document;
     if (!m_chosenFile.isEmpty()) {
-        document = ReadFileBytes(m_chosenFile);
-        if (!document) {
-            ShowMsg(26, QStringLiteral("无法读取文件%1").arg(m_chosenFile));
+        try {
+            document = ReadChosenFile(m_chosenFile);
+        } catch (const Error &e) {
+            ShowMsg(26, e.message());
             return false;
         }
     }
@@ -336,17 +337,15 @@ bool DocumentTemplateForm::saveFolder(bool inserting)
     }
     try {
         if (!m_chosenFile.isEmpty() && QFileInfo(m_chosenFile) != QFileInfo(target)) {
-            const std::optional<QByteArray> bytes = ReadFileBytes(m_chosenFile);
-            if (!bytes)
-                throw Error(QStringLiteral("无法读取文件%1").arg(m_chosenFile));
+            const QByteArray bytes = ReadChosenFile(m_chosenFile);
             // Another document of that name stays: the entry would name it, not the chosen one.
             const std::optional<QByteArray> present = ReadFileBytes(target);
-            if (present && *present != *bytes) {
+            if (present && *present != bytes) {
                 ShowRefusal(QStringLiteral("呈报模板中已有同名文件“%1”，请更换文件名后再选择！").arg(document));
                 return false;
             }
             if (!present)
-                WriteWholeFile(target, *bytes);
+                WriteWholeFile(target, bytes);
         }
         m_folder->save(key, document);
     } catch (const Error &e) {

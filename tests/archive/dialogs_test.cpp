@@ -158,6 +158,17 @@ TEST_P(Dialogs, RefusesABlankOrUsedNumberAndKeepsTheInput)
     EXPECT_TRUE(world.state.messages.lastText().startsWith(QStringLiteral("连接服务器失败，错误原因：无法读取文件")));
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM SFWGL")), 1);
     EXPECT_FALSE(d.accepted());
+
+    // A file over 64 MiB is refused by its size (a sparse file: nothing to read).
+    QFile large(dir.filePath(QStringLiteral("大附件.bin")));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(qint64(65) * 1024 * 1024));
+    large.close();
+    files.choose(large.fileName());
+    d->fields->Button1->click();
+    d->btnSaveClick();
+    EXPECT_EQ(world.state.messages.lastText(), QStringLiteral("连接服务器失败，错误原因：文件“大附件.bin”大于64MB，不能使用！"));
+    EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM SFWGL")), 1);
+    EXPECT_FALSE(d.accepted());
 }
 
 TEST_P(Dialogs, AChangeShowsTheStoredValuesAsTheyAreAndKeepsTheAttachment)

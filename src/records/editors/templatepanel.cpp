@@ -276,12 +276,14 @@ void TemplatePanel::btnAskClick()
     const QString path = fileDialogs().openFileName(request);
     if (path.isEmpty() || IsFileInUse(path))
         return;
-    const std::optional<QString> text = ReadGbkTextFile(path);
-    if (!text) {
-        ShowMsg(26, QStringLiteral("无法读取文件%1").arg(path));
+    QString text;
+    try {
+        text = DecodeGbkText(ReadChosenFile(path));
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
         return;
     }
-    useTemplate(TemplateTextLines(*text));
+    useTemplate(TemplateTextLines(text));
 }
 
 void TemplatePanel::btnsltClick()
