@@ -1,6 +1,7 @@
-// Fills the shipped inquiry export template (every placeholder of the inquiry) with a
-// stored record whose conversation has 2,000 paragraphs and writes the .docx: template
-// read, values, replacements, indent, body, zip and file. The goal is under 50 ms.
+// Fills the shipped export templates (every placeholder of the kind) with a stored record
+// whose conversation has 2,000 paragraphs and writes the .docx: template read, values,
+// replacements, indent, body, zip and file; the inquiry's, and the inspection's, survey's
+// and hearing's from their lists and previews. The goal is under 50 ms each.
 #include "platform/office/documentfill.h"
 #include "print/documentexport.h"
 #include "services/shippedfiles.h"
@@ -46,10 +47,14 @@ ExportValues record()
     return v;
 }
 
-void FillInquiryTemplate(benchmark::State &state)
+void fillTemplate(benchmark::State &state, const DocumentExportDescription &description, const QString &category)
 {
-    const QString templatePath = ShippedPath(QStringLiteral("local/导出模板/调查询问笔录_s_2z.docx"));
-    const ExportValues values = record();
+    const QString templatePath = ShippedPath(QStringLiteral("local/导出模板/") + category + QStringLiteral("_s_2z.docx"));
+    ExportValues values = record();
+    // The other kinds' columns, so that no placeholder takes its blanks.
+    for (const char *key : {"jcwh", "dwmc", "dwdz", "sffc", "thr_dw", "thr_zw", "kywh", "tqqk", "kyr", "kyr_zjhm", "kyr_dwzw",
+                            "dsr", "dsr_lxfs", "byqr", "ajmc", "tzjg", "zcr", "tzy", "sjy", "dcry", "tzr", "tzr1_dw", "dlr"})
+        values.insert(QString::fromLatin1(key), QStringLiteral("某某有限公司安全生产科"));
     ExportSettings settings;
     settings.longDateTimes = true;
     settings.indent = office::LineIndent::Hanging;
@@ -58,12 +63,35 @@ void FillInquiryTemplate(benchmark::State &state)
     office::LibreOffice office;
     for (auto _ : state) {
         office::DocxDocument document = office::OpenTemplate(templatePath, office);
-        office::Fill(document, BuildExportPlan(InquiryDocumentExport(), values, settings, ExportFlavour::Word));
+        office::Fill(document, BuildExportPlan(description, values, settings, ExportFlavour::Word));
         office::WriteDocument(document, target, office);
     }
     state.SetLabel("every placeholder, 2,000 body paragraphs, .docx written");
 }
+
+void FillInquiryTemplate(benchmark::State &state)
+{
+    fillTemplate(state, InquiryDocumentExport(), QStringLiteral("调查询问笔录"));
+}
 BENCHMARK(FillInquiryTemplate)->Unit(benchmark::kMillisecond);
+
+void FillInspectionTemplates(benchmark::State &state)
+{
+    fillTemplate(state, state.range(0) ? InspectionListDocumentExport() : InspectionDocumentExport(), QStringLiteral("现场检查记录"));
+}
+BENCHMARK(FillInspectionTemplates)->ArgName("list")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void FillSurveyTemplates(benchmark::State &state)
+{
+    fillTemplate(state, state.range(0) ? SurveyListDocumentExport() : SurveyDocumentExport(), QStringLiteral("勘验笔录"));
+}
+BENCHMARK(FillSurveyTemplates)->ArgName("list")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void FillHearingTemplates(benchmark::State &state)
+{
+    fillTemplate(state, state.range(0) ? HearingListDocumentExport() : HearingDocumentExport(), QStringLiteral("听证笔录"));
+}
+BENCHMARK(FillHearingTemplates)->ArgName("list")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -68,7 +68,7 @@ std::optional<QString> ruleValue(const DocumentExportDescription &description, c
     case PlaceholderRule::Kind::Joined: {
         const QString first = TrimBlanks(values.value(rule.keys.value(0)));
         const QString second = TrimBlanks(values.value(rule.keys.value(1)));
-        const QString joined = first.isEmpty() || second.isEmpty() ? first + second : first + QStringLiteral("、") + second;
+        const QString joined = first.isEmpty() || second.isEmpty() ? first + second : first + rule.separator + second;
         if (joined.isEmpty())
             return filler();
         return joined;
@@ -217,6 +217,11 @@ QString FindProgramExportTemplate(const QString &category, const QString &suffix
     return findTemplateIn({ProgramFolder() + QStringLiteral("导出模板")}, category, suffix);
 }
 
+QString FindUserExportTemplate(const QString &category, const QString &suffix)
+{
+    return findTemplateIn({UserFolderPath(QStringLiteral("导出模板"))}, category, suffix);
+}
+
 QStringList ExportBody(const QString &content, const QStringList &markers, const ExportSettings &settings,
                        ExportFlavour flavour)
 {
@@ -255,7 +260,9 @@ office::FillPlan BuildExportPlan(const DocumentExportDescription &description, c
     office::FillPlan plan;
     for (const PlaceholderRule &rule : description.placeholders) {
         if (rule.flavour && *rule.flavour != flavour) {
-            plan.replacements.keep(rule.placeholder);
+            // Another rule may fill it in this flavour.
+            if (!plan.replacements.valueOf(rule.placeholder))
+                plan.replacements.keep(rule.placeholder);
             continue;
         }
         const std::optional<QString> value = ruleValue(description, rule, values, settings);
@@ -322,10 +329,20 @@ QString DocumentExport::findTemplate(const ExportValues &record, const PrintLayo
 {
     ExportValues values = record;
     AddSessionExportValues(values, layout);
-    const QString category = TrimBlanks(values.value(m_description.categoryColumn.toLower()));
+    const QString name = category(values);
     const QString suffix = ExportTemplateSuffix(layout.thnr_gs, layout.dwmc1);
-    return m_description.programTemplates ? FindProgramExportTemplate(category, suffix)
-                                   : FindExportTemplate(category, suffix, m_description.fallbackTemplate);
+    if (m_description.programTemplates)
+        return FindProgramExportTemplate(name, suffix);
+    if (m_description.userTemplatesOnly)
+        return FindUserExportTemplate(name, suffix);
+    return FindExportTemplate(name, suffix, m_description.fallbackTemplate);
+}
+
+QString DocumentExport::category(const ExportValues &record) const
+{
+    if (!m_description.fixedCategory.isEmpty())
+        return m_description.fixedCategory;
+    return TrimBlanks(record.value(m_description.categoryColumn.toLower()));
 }
 
 ExportFlavour DocumentExport::chooseFlavour(const QString &setting, bool libreOfficeInstalled) const

@@ -39,7 +39,7 @@ struct PlaceholderRule
 {
     enum class Kind {
         Text,     // the value of keys[0]
-        Joined,   // the values of keys[0] and keys[1], "、" between when both are present
+        Joined,   // the values of keys[0] and keys[1], `separator` between when both are present
         Moment,   // `longForm` or `shortForm`, by the long date-times switch
     };
     static constexpr int Kept = -1;
@@ -48,6 +48,7 @@ struct PlaceholderRule
     Kind kind = Kind::Text;
     QStringList keys;
     bool trim = true;          // Text: blanks and control characters trimmed off both ends
+    QString separator = QStringLiteral("、");   // Joined
     // What stands in for a missing value (null or only blanks): that many ASCII blanks,
     // or Kept: the placeholder stays in the document.
     int blanks = 0;
@@ -67,7 +68,9 @@ struct DocumentExportDescription
     QString numberColumn;     // its record number
     QString nameColumn;       // the record name, for the suggested file name
     QString categoryColumn;   // the category, the template's base name (a value's key)
+    QString fixedCategory;    // the category when it is no value of the record
     bool programTemplates = false;   // templates in the program's 导出模板 only
+    bool userTemplatesOnly = false;  // templates in the user's 导出模板 only
     QString bodyColumn;       // the conversation
     QList<PlaceholderRule> placeholders;
     QStringList markers;      // question and answer markers, in the order they are tried
@@ -138,6 +141,8 @@ QString FindExportTemplate(const QString &category, const QString &suffix);
 QString FindExportTemplate(const QString &category, const QString &suffix, const QString &fallback);
 // The same in the program's folder 导出模板 alone.
 QString FindProgramExportTemplate(const QString &category, const QString &suffix);
+// The same in the user's folder 导出模板 alone.
+QString FindUserExportTemplate(const QString &category, const QString &suffix);
 
 // The record's conversation as the paragraphs appended to the template: the first
 // continues the template's last paragraph; each question or answer line starts a new
@@ -185,6 +190,9 @@ public:
     // Whether a record is read: false for an export without one (a blank sheet).
     bool readsRecord() const { return !m_description.table.isEmpty(); }
 
+    // The record's category, trimmed: the template's base name.
+    QString category(const ExportValues &record) const;
+
     // The record name, "-", the person's name and the second's time stamp, with the
     // extension (without a record: the fixed name and the time stamp); empty when that is
     // no safe file name, so that the user types one.
@@ -222,6 +230,16 @@ const DocumentExportDescription &StatementDocumentExport();
 // record; each list keeps the WPS flavour for the run once taken.
 const DocumentExportDescription &InquiryListDocumentExport(EditionKind edition);
 const DocumentExportDescription &StatementListDocumentExport();
+// The on-site inspection (现场检查记录), survey (勘验笔录) and hearing (听证笔录) records from
+// their previews, each keeping the WPS flavour for the run once taken.
+const DocumentExportDescription &InspectionDocumentExport();
+const DocumentExportDescription &SurveyDocumentExport();
+const DocumentExportDescription &HearingDocumentExport();
+// The same kinds from their record lists: the inspection list fills its own placeholders
+// into the user's template of 现场检查记录; the hearing list has no fallback template.
+const DocumentExportDescription &InspectionListDocumentExport();
+const DocumentExportDescription &SurveyListDocumentExport();
+const DocumentExportDescription &HearingListDocumentExport();
 // A blank sheet (空白笔录): every record placeholder a run of blanks, the unit and layout
 // texts filled, no record and no body.
 const DocumentExportDescription &BlankDocumentExport();

@@ -1,12 +1,15 @@
 #include "print/previewprofile.h"
 
+#include "print/documentexport.h"
+
 // The inspection, survey and hearing records: their values, their own text rows read from
 // the tables in values/, and what their previews print.
 namespace bilu {
 namespace {
 
-// A record whose export names carry no person and whose Word export is still to come.
-PreviewProfile recordProfile(const char16_t *kindName, const char *screen, const ValueTable &values)
+// A record whose export names carry no person.
+PreviewProfile recordProfile(const char16_t *kindName, const char *screen, const ValueTable &values,
+                             const DocumentExportDescription &documentExport)
 {
     PreviewProfile p;
     p.kindName = QString::fromUtf16(kindName);
@@ -15,6 +18,7 @@ PreviewProfile recordProfile(const char16_t *kindName, const char *screen, const
     p.values = &values;
     p.recordNameControl = QStringLiteral("edtBLMC");
     p.signatureDateControl = QStringLiteral("dtJSSJ");
+    p.documentExport = &documentExport;
     return p;
 }
 
@@ -83,20 +87,20 @@ const ValueTable &hearingValues()
 
 const PreviewProfile &InspectionPreviewProfile()
 {
-    static const PreviewProfile profile = withWItems(recordProfile(u"现场检查记录", "JCBL", inspectionValues()));
+    static const PreviewProfile profile = withWItems(recordProfile(u"现场检查记录", "JCBL", inspectionValues(), InspectionDocumentExport()));
     return profile;
 }
 
 const PreviewProfile &SurveyPreviewProfile()
 {
-    static const PreviewProfile profile = withWItems(recordProfile(u"勘验笔录", "KYBL", surveyValues()));
+    static const PreviewProfile profile = withWItems(recordProfile(u"勘验笔录", "KYBL", surveyValues(), SurveyDocumentExport()));
     return profile;
 }
 
 const PreviewProfile &HearingPreviewProfile()
 {
     static const PreviewProfile profile = [] {
-        PreviewProfile p = recordProfile(u"听证笔录", "TZBL", hearingValues());
+        PreviewProfile p = recordProfile(u"听证笔录", "TZBL", hearingValues(), HearingDocumentExport());
         p.categoryWordInLabels = true;
         p.investigationSignatures = true;
         return p;

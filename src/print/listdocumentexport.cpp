@@ -1,4 +1,4 @@
-#include "print/documentexport.h"
+#include "print/exportrules.h"
 
 #include <algorithm>
 
@@ -44,6 +44,35 @@ const DocumentExportDescription &InquiryListDocumentExport(EditionKind edition)
 const DocumentExportDescription &StatementListDocumentExport()
 {
     static const DocumentExportDescription description = listExport(StatementDocumentExport());
+    return description;
+}
+
+// The inspection list's template is the user's 现场检查记录, whatever the record's category.
+const DocumentExportDescription &InspectionListDocumentExport()
+{
+    static const DocumentExportDescription description = [] {
+        DocumentExportDescription s = listExport(InspectionDocumentExport());
+        s.placeholders = WithRulesOf(InspectionListRules(), s.placeholders);
+        s.fixedCategory = QStringLiteral("现场检查记录");
+        s.userTemplatesOnly = true;
+        return s;
+    }();
+    return description;
+}
+
+const DocumentExportDescription &SurveyListDocumentExport()
+{
+    static const DocumentExportDescription description = listExport(SurveyDocumentExport());
+    return description;
+}
+
+const DocumentExportDescription &HearingListDocumentExport()
+{
+    static const DocumentExportDescription description = [] {
+        DocumentExportDescription s = listExport(HearingDocumentExport());
+        s.fallbackTemplate.clear();
+        return s;
+    }();
     return description;
 }
 

@@ -165,6 +165,16 @@ TEST(PreviewDocument, SuggestsExportNamesThatAreFileNames)
             << QString::fromUtf16(r.record).toStdString();
     }
     EXPECT_EQ(document.exportFolder(), f.state.root.file(QStringLiteral("local/导出文件")));
+
+    // The survey's and the hearing's names carry no person.
+    for (const PreviewProfile *profile : {&SurveyPreviewProfile(), &HearingPreviewProfile()}) {
+        f.record = test::KindRecord(profile->kindName);
+        f.record.texts[QStringLiteral("edtBLMC")] = QStringLiteral(" 关于某某的笔录");
+        f.record.texts[QStringLiteral("edtXM")] = QStringLiteral("张伟");
+        PreviewDocument kind(*profile, f.reader(), measurer);
+        kind.open();
+        EXPECT_EQ(kind.suggestedExportName(QStringLiteral(".jpg")), QStringLiteral("关于某某的笔录-202405061107.jpg"));
+    }
 }
 
 TEST(PreviewDocument, SignaturePrompt)

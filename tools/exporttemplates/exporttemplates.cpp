@@ -1,5 +1,6 @@
-// Writes Bilu's export templates of the inquiry record (调查询问笔录) and the
-// statement-and-defence record (陈述申辩笔录), and the blank sheets' templates of every
+// Writes Bilu's export templates of the inquiry (调查询问笔录), statement-and-defence
+// (陈述申辩笔录), on-site inspection (现场检查记录), survey (勘验笔录) and hearing (听证笔录)
+// records, and the blank sheets' templates of every
 // installed category (导出模板/<category>_s.docx):
 //
 //   bilu_exporttemplates <resources folder>
@@ -299,6 +300,99 @@ RecordForm statementForm()
     return form;
 }
 
+// An on-site inspection of a unit. The list and the preview fill different placeholders,
+// so the form holds both sets: a value named twice appears once in the fixed lines and
+// once in the notice.
+RecordForm inspectionForm()
+{
+    RecordForm form;
+    form.category = QStringLiteral("现场检查记录");
+    form.countLine = {QStringLiteral("（第"), QStringLiteral("#THCS"), QStringLiteral("次检查）")};
+    form.lines = {
+        {QStringLiteral("文书编号："), QStringLiteral("#JCWH"), QStringLiteral("　复查："), QStringLiteral("#SFFC")},
+        {QStringLiteral("检查时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"), QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"), QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"), QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
+        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
+        {QStringLiteral("检查地点："), QStringLiteral("#THDD")},
+        {QStringLiteral("被检查单位："), QStringLiteral("#DWMC")},
+        {QStringLiteral("单位地址："), QStringLiteral("#DWDZ")},
+        {QStringLiteral("法定代表人（负责人）："), QStringLiteral("#THDX_XM"), QStringLiteral("　曾用名："), QStringLiteral("#THDX_CYM"), QStringLiteral("　性别："), QStringLiteral("#THDX_XB"), QStringLiteral("　年龄："), QStringLiteral("#THDX_NL")},
+        {QStringLiteral("出生日期："), QStringLiteral("#THDX_CSRQ"), QStringLiteral("　民族："), QStringLiteral("#THDX_MZ"), QStringLiteral("　国籍："), QStringLiteral("#THDX_GJ"), QStringLiteral("　籍贯："), QStringLiteral("#THDX_JG")},
+        {QStringLiteral("文化程度："), QStringLiteral("#THDX_XL"), QStringLiteral("　政治面貌："), QStringLiteral("#THDX_ZZMM"), QStringLiteral("　婚姻状况："), QStringLiteral("#THDX_HYZK"), QStringLiteral("　健康状况："), QStringLiteral("#THDX_JKZK")},
+        {QStringLiteral("证件种类："), QStringLiteral("#THDX_ZJLX"), QStringLiteral("　证件号码："), QStringLiteral("#THDX_SFZH")},
+        {QStringLiteral("工作单位："), QStringLiteral("#THDX_GZDW"), QStringLiteral("　职务："), QStringLiteral("#THDX_ZW")},
+        {QStringLiteral("住址："), QStringLiteral("#THDX_JTZZ"), QStringLiteral("　邮编："), QStringLiteral("#THDX_YB")},
+        {QStringLiteral("户籍地址："), QStringLiteral("#THDX_HJDZ"), QStringLiteral("　联系电话："), QStringLiteral("#THDX_LXFS")},
+        {QStringLiteral("检查人："), QStringLiteral("#GTHR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#GTHR_ZJHM")},
+        {QStringLiteral("工作单位："), QStringLiteral("#GTHR_DW"), QStringLiteral("　职务："), QStringLiteral("#GTHR_ZW")},
+        {QStringLiteral("记录人："), QStringLiteral("#JLR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#JLR_ZJHM"), QStringLiteral("　单位："), QStringLiteral("#JLR_DW"), QStringLiteral("　职务："), QStringLiteral("#JLR_ZW")},
+        {QStringLiteral("其他在场人员："), QStringLiteral("#QTCYRY")},
+        {NoticeWord + QStringLiteral("：我们是"), QStringLiteral("#THR_DW"), QStringLiteral("#THR_ZW"), QStringLiteral("#THR_XM"),
+         QStringLiteral("（执法证号："), QStringLiteral("#THR_ZJHM"), QStringLiteral("）和"), QStringLiteral("#THR1_DW"),
+         QStringLiteral("#THR1_ZW"), QStringLiteral("#THR1_XM"), QStringLiteral("（执法证号："), QStringLiteral("#THR1_ZJHM"),
+         QStringLiteral("），这是我们的执法证件。现依法对"), QStringLiteral("#BJCDWMC"), QStringLiteral("（地址："),
+         QStringLiteral("#BJCDWDZ"), QStringLiteral("）进行现场检查，请予配合。在场人："), QStringLiteral("#THDX_DW"),
+         QStringLiteral("#THDX_XM"), QStringLiteral("。本次检查自"), QStringLiteral("#THKSSJ"), QStringLiteral("开始，至"),
+         QStringLiteral("#THJSSJ"), QStringLiteral("结束（"), QStringLiteral("#DTHSJ"), QStringLiteral("）。")},
+        {QStringLiteral("检查人单位及职务："), QStringLiteral("#THR_DWZW"), QStringLiteral("　记录人单位及职务："), QStringLiteral("#JLR_DWZW")},
+        {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
+    };
+    form.footerSignature = QStringLiteral("被检查单位负责人签名：            年    月    日");
+    return form;
+}
+
+// A survey of a scene, with its surveyors, parties and an invited witness.
+RecordForm surveyForm()
+{
+    RecordForm form;
+    form.category = QStringLiteral("勘验笔录");
+    form.unitLine = QStringLiteral("#DW");
+    form.countLine = {QStringLiteral("#DWJC"), QStringLiteral("勘字〔"), QStringLiteral("#KYWH"), QStringLiteral("〕号")};
+    form.lines = {
+        {QStringLiteral("勘验时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"), QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"), QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"), QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
+        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
+        {QStringLiteral("勘验时段："), QStringLiteral("#DTHSJ")},
+        {QStringLiteral("勘验地点："), QStringLiteral("#THDD"), QStringLiteral("　天气情况："), QStringLiteral("#TQQK")},
+        {QStringLiteral("勘验人："), QStringLiteral("#KYR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#KYR_ZJHM"), QStringLiteral("　单位及职务："), QStringLiteral("#KYR_DWZW")},
+        {QStringLiteral("勘验人："), QStringLiteral("#KYR1_XM"), QStringLiteral("　执法证号："), QStringLiteral("#KYR1_ZJHM"), QStringLiteral("　单位及职务："), QStringLiteral("#KYR1_DWZW")},
+        {QStringLiteral("当事人："), QStringLiteral("#DSR_XM"), QStringLiteral("　联系方式："), QStringLiteral("#DSR_LXFS"), QStringLiteral("　单位及职务："), QStringLiteral("#DSR_DWZW")},
+        {QStringLiteral("当事人："), QStringLiteral("#DSR1_XM"), QStringLiteral("　联系方式："), QStringLiteral("#DSR1_LXFS"), QStringLiteral("　单位及职务："), QStringLiteral("#DSR1_DWZW")},
+        {QStringLiteral("被邀请人："), QStringLiteral("#BYQR_XM"), QStringLiteral("　单位及职务："), QStringLiteral("#BYQR_DWZW")},
+        {QStringLiteral("记录人："), QStringLiteral("#JLR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#JLR_ZJHM"), QStringLiteral("　单位及职务："), QStringLiteral("#JLR_DWZW")},
+        {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
+    };
+    form.footerSignature = QStringLiteral("当事人签名：              年    月    日");
+    return form;
+}
+
+// A hearing before an administrative penalty, with its officers, applicants and agents.
+RecordForm hearingForm()
+{
+    RecordForm form;
+    form.category = QStringLiteral("听证笔录");
+    form.unitLine = QStringLiteral("#DW");
+    form.countLine = {QStringLiteral("#DWJC"), QStringLiteral("听字〔　　〕号")};
+    form.lines = {
+        {QStringLiteral("案件名称："), QStringLiteral("#AJMC")},
+        {QStringLiteral("听证机关："), QStringLiteral("#TZJG")},
+        {QStringLiteral("听证时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"), QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"), QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"), QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
+        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
+        {QStringLiteral("听证时段："), QStringLiteral("#DTHSJ")},
+        {QStringLiteral("听证地点："), QStringLiteral("#THDD")},
+        {QStringLiteral("主持人："), QStringLiteral("#ZCR"), QStringLiteral("　听证员："), QStringLiteral("#TZY"), QStringLiteral("　书记员："), QStringLiteral("#SJY")},
+        {QStringLiteral("调查人员："), QStringLiteral("#DCRY_XM"), QStringLiteral("　执法证号："), QStringLiteral("#DCRY_ZJHM"), QStringLiteral("　单位及职务："), QStringLiteral("#DCRY_DWZW")},
+        {QStringLiteral("调查人员："), QStringLiteral("#DCRY1_XM"), QStringLiteral("　执法证号："), QStringLiteral("#DCRY1_ZJHM"), QStringLiteral("　单位及职务："), QStringLiteral("#DCRY1_DWZW")},
+        {QStringLiteral("申请单位："), QStringLiteral("#TZR1_DW"), QStringLiteral("　法定代表人："), QStringLiteral("#TZR1_XM"), QStringLiteral("　性别："), QStringLiteral("#TZR1_XB"), QStringLiteral("　年龄："), QStringLiteral("#TZR1_NL"), QStringLiteral("　职务："), QStringLiteral("#TZR1_ZW")},
+        {QStringLiteral("申请人："), QStringLiteral("#TZR_XM"), QStringLiteral("　性别："), QStringLiteral("#TZR_XB"), QStringLiteral("　年龄："), QStringLiteral("#TZR_NL"), QStringLiteral("　单位及职务："), QStringLiteral("#TZR_DWZW")},
+        {QStringLiteral("委托代理人："), QStringLiteral("#DLR_XM"), QStringLiteral("　性别："), QStringLiteral("#DLR_XB"), QStringLiteral("　年龄："), QStringLiteral("#DLR_NL"), QStringLiteral("　单位及职务："), QStringLiteral("#DLR_DWZW")},
+        {QStringLiteral("委托代理人："), QStringLiteral("#DLR1_XM"), QStringLiteral("　性别："), QStringLiteral("#DLR1_XB"), QStringLiteral("　年龄："), QStringLiteral("#DLR1_NL"), QStringLiteral("　单位及职务："), QStringLiteral("#DLR1_DWZW")},
+        {QStringLiteral("第三人："), QStringLiteral("#DSR")},
+        {QStringLiteral("其他参与人："), QStringLiteral("#QTRY")},
+        {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
+    };
+    form.footerSignature = QStringLiteral("听证申请人签名：            年    月    日");
+    return form;
+}
+
 // A blank sheet of a category, filled in by hand: the blank export turns every field into
 // a run of blanks, so the form's fields carry the placeholders it fills in every edition and
 // flavour, and its second paragraph is a page of empty ruled lines. The place is blanks of
@@ -476,7 +570,7 @@ int main(int argc, char **argv)
                                                     {QStringLiteral("_x"), QStringLiteral("dash")},
                                                     {QStringLiteral("_s"), QStringLiteral("single")},
                                                     {QStringLiteral("_w"), QString()}};
-    for (const RecordForm &form : {inquiryForm(), statementForm()}) {
+    for (const RecordForm &form : {inquiryForm(), statementForm(), inspectionForm(), surveyForm(), hearingForm()}) {
         for (const auto &[suffix, ruling] : rulings) {
             for (bool second : {false, true}) {
                 const QString path = folder + u'/' + form.category + suffix + (second ? QStringLiteral("_2z") : QString())

@@ -23,9 +23,8 @@ WriteResult writeWordDocument(const ExportJob &job)
     const DocumentExport exporter(*description, job.edition);
     const ExportValues record = RecordExportValues(job.record);
     // A layout of this export's own: the session's layout is never changed by it.
-    const PrintLayout layout = list.exportLoadsLayout[job.edition]
-                                   ? LoadExportLayout(record.value(description->categoryColumn.toLower()))
-                                   : Session().PrintLayout;
+    const PrintLayout layout = list.exportLoadsLayout[job.edition] ? LoadExportLayout(exporter.category(record))
+                                                                   : Session().PrintLayout;
     const QString templatePath = exporter.findTemplate(record, layout);
     if (templatePath.isEmpty()) {
         showMessage({QStringLiteral("提示"), QStringLiteral("文件不存在，程序退出！"), MsgButtons::Ok, MsgIcon::Stop, job.list});

@@ -403,17 +403,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PreviewWindowKinds,
                          });
 
 // Each kind's windows are named from its profile and open the print settings form of
-// their edition; the Word button is on where the kind has an export.
+// their edition; every kind's Word button is on.
 TEST_F(PreviewWindowTest, EachKindsWindows)
 {
     const struct
     {
         const PreviewProfile &(*profile)();
         const char *name;
-        bool word;
-    } kinds[] = {{&InquiryPreviewProfile, "TfrmDYYL", true},          {&StatementPreviewProfile, "TfrmDYYL_CSBL", true},
-                 {&InspectionPreviewProfile, "TfrmDYYL_JCBL", false}, {&SurveyPreviewProfile, "TfrmDYYL_KYBL", false},
-                 {&HearingPreviewProfile, "TfrmDYYL_TZBL", false}};
+    } kinds[] = {{&InquiryPreviewProfile, "TfrmDYYL"},         {&StatementPreviewProfile, "TfrmDYYL_CSBL"},
+                 {&InspectionPreviewProfile, "TfrmDYYL_JCBL"}, {&SurveyPreviewProfile, "TfrmDYYL_KYBL"},
+                 {&HearingPreviewProfile, "TfrmDYYL_TZBL"}};
     for (const auto &kind : kinds) {
         SCOPED_TRACE(kind.name);
         f.record = kind.profile == &InquiryPreviewProfile ? test::InterviewRecord() : test::KindRecord(kind.profile().kindName);
@@ -425,7 +424,7 @@ TEST_F(PreviewWindowTest, EachKindsWindows)
         EXPECT_EQ(standalone.settingsScreen(), QStringLiteral("TfrmDYSZ_bd"));
         for (const PreviewWindow *window : {&network, &standalone}) {
             EXPECT_EQ(&window->profile(), &kind.profile());
-            EXPECT_EQ(window->findChild<QToolButton *>(QStringLiteral("ToolButton12"))->isEnabled(), kind.word);
+            EXPECT_TRUE(window->findChild<QToolButton *>(QStringLiteral("ToolButton12"))->isEnabled());
         }
     }
 }

@@ -2,24 +2,32 @@
 // editor in both editions, from the main windows' items to numbering, saving, loading,
 // the person register and what a save remembers.
 #include "editor_fixture.h"
+#include "support/recorded_desktop.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/typing.h"
 
 #include "records/editors/contentviewer.h"
 #include "records/editors/conversationedit.h"
 
 #include "app/screens.h"
+#include "core/clock.h"
 #include "core/gbk.h"
 #include "core/inifile.h"
 #include "platform/db/sql.h"
+#include "platform/office/docxdocument.h"
+#include "platform/office/libreoffice.h"
 #include "print/previewprofile.h"
 #include "print/ui/previewwindow.h"
+#include "services/systeminfo.h"
 #include "shell/mainwindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTimeEdit>
 
 using namespace bilu;
@@ -664,6 +672,50 @@ TEST_P(OtherKinds, PrintCategoryOfTheKind)
     ASSERT_EQ(categories.size(), 2);
     EXPECT_EQ(categories.last(), &facts() == &Hearing ? QStringLiteral("陈述申辩笔录") : kind().kindName);
     setRecordPreviewOpener({});
+    delete w;
+}
+
+// The preview 打印笔录 opens exports the stored record into the kind's shipped template: the
+// Word button is on, the proposed name is the stored record name, "-" and the second, and
+// the document holds the record's values and conversation, and none of its placeholders.
+TEST_P(OtherKinds, WordExportFromThePreview)
+{
+    EditorSession session(edition());
+    Session().UserParams.longDatetime = QStringLiteral("1");
+    SystemInfo().OfficeFlavour = QStringLiteral("Word");
+    PrintRecordReader reader;
+    setRecordPreviewOpener([&](const PreviewProfile &, EditionKind, PrintRecordReader record, QWidget *) { reader = std::move(record); });
+    RecordEditorWindow *w = session.open(kind());
+    fillIn(w);
+    w->form()->setText(firstOfficer(), QStringLiteral("王强"));
+    qobject_cast<QPushButton *>(w->widget(QStringLiteral("btnPrint")))->click();
+    setRecordPreviewOpener({});
+    ASSERT_TRUE(reader);
+
+    test::ScriptedFileDialogs dialogs;
+    test::RecordedDesktop desktop;
+    QTemporaryDir dir;
+    PreviewWindow preview(*kind().preview, edition(), reader);
+    preview.show();
+    auto *button = preview.findChild<QToolButton *>(QStringLiteral("ToolButton12"));
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_TRUE(preview.findChild<QAction *>(QStringLiteral("WORD1"))->isEnabled());
+    const QString target = dir.filePath(QStringLiteral("导出.docx"));
+    dialogs.choose(target);
+    button->click();
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    const QString extension = office::LibreOffice().available() ? QStringLiteral(".doc") : QStringLiteral(".docx");
+    EXPECT_EQ(dialogs.requests().first().fileName, facts().required.first().second + QStringLiteral("甲-")
+                                                       + currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + extension);
+    EXPECT_TRUE(session.state.messages.texts().isEmpty()) << qPrintable(session.state.messages.texts().join(u'\n'));
+    EXPECT_EQ(desktop.opened, QStringList{target});
+    EXPECT_TRUE(preview.isVisible());
+
+    const QStringList paragraphs = office::DocxDocument::open(target).paragraphTexts();
+    ASSERT_EQ(paragraphs.size(), 3);
+    EXPECT_FALSE(paragraphs.join(u'\n').contains(u'#')) << qPrintable(paragraphs.join(u'\n'));
+    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("王强"))) << qPrintable(paragraphs[0]);
+    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：现场有何情况？"), QStringLiteral("答：正常。")}));
     delete w;
 }
 
