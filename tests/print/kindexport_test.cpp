@@ -310,7 +310,7 @@ TEST(KindExport, ShippedTemplatesFilledWrittenAndRendered)
         {"inspection list", &InspectionListDocumentExport, QStringLiteral("勘验笔录"), ExportFlavour::Wps,
          {QStringLiteral("证件号码：320102198003150017"), QStringLiteral("本次检查自2020年3月5日9时7分开始")}},
         {"survey", &SurveyDocumentExport, QStringLiteral("勘验笔录"), ExportFlavour::Wps,
-         {QStringLiteral("XX应急局勘字〔    〕号"), QStringLiteral("勘验人：孙七"), QStringLiteral("天气情况：晴，#KY级风"),
+         {QStringLiteral("制作单位：XX应急局　制作日期：2024年5月6日"), QStringLiteral("勘验人：孙七"), QStringLiteral("天气情况：晴，#KY级风"),
           QStringLiteral("勘验时段：2020年3月5日9:7至11:30")}},
         {"hearing", &HearingDocumentExport, QStringLiteral("听证笔录"), ExportFlavour::Wps,
          {QStringLiteral("听证时间：2020年03月05日09时07分至03月05日11时30分"), QStringLiteral("调查人员：周八"),

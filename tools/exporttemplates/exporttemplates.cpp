@@ -346,7 +346,7 @@ RecordForm surveyForm()
     RecordForm form;
     form.category = QStringLiteral("勘验笔录");
     form.unitLine = QStringLiteral("#DW");
-    form.countLine = {QStringLiteral("#DWJC"), QStringLiteral("勘字〔"), QStringLiteral("#KYWH"), QStringLiteral("〕号")};
+    form.countLine = {QStringLiteral("#KYWH")};
     form.lines = {
         {QStringLiteral("勘验时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"), QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"), QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"), QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
         {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
@@ -358,7 +358,7 @@ RecordForm surveyForm()
         {QStringLiteral("当事人："), QStringLiteral("#DSR1_XM"), QStringLiteral("　联系方式："), QStringLiteral("#DSR1_LXFS"), QStringLiteral("　单位及职务："), QStringLiteral("#DSR1_DWZW")},
         {QStringLiteral("被邀请人："), QStringLiteral("#BYQR_XM"), QStringLiteral("　单位及职务："), QStringLiteral("#BYQR_DWZW")},
         {QStringLiteral("记录人："), QStringLiteral("#JLR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#JLR_ZJHM"), QStringLiteral("　单位及职务："), QStringLiteral("#JLR_DWZW")},
-        {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
+        {QStringLiteral("制作单位："), QStringLiteral("#DWJC"), QStringLiteral("　制作日期："), QStringLiteral("#yyyymmdd")},
     };
     form.footerSignature = QStringLiteral("当事人签名：              年    月    日");
     return form;

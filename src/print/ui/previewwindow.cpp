@@ -35,6 +35,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -678,15 +679,15 @@ void PreviewWindow::ToolButton12Click()
 
     statusNote->setText(QStringLiteral("正在导出，请稍后..."));
     statusNote->repaint();
+    // The note stays a moment after the export, whatever its outcome, without blocking.
+    QTimer::singleShot(std::chrono::seconds(2), statusNote, &QLabel::clear);
     const QString templatePath = exporter.findTemplate(*record);
     if (templatePath.isEmpty()) {
-        statusNote->clear();
         showMessage({QStringLiteral("提示"), QStringLiteral("文件不存在，程序退出！"), MsgButtons::Ok, MsgIcon::Stop, this});
         return;
     }
     const ExportFlavour flavour = exporter.chooseFlavour(SystemInfo().OfficeFlavour, office.available());
     const ExportOutcome outcome = exporter.write(templatePath, *record, target, flavour, office);
-    statusNote->clear();
     if (outcome.status != ExportOutcome::Status::Written) {
         ShowMsg(26, ExportFailureText(outcome, flavour), 26, this);
         close();

@@ -710,6 +710,8 @@ TEST_P(OtherKinds, WordExportFromThePreview)
     EXPECT_TRUE(session.state.messages.texts().isEmpty()) << qPrintable(session.state.messages.texts().join(u'\n'));
     EXPECT_EQ(desktop.opened, QStringList{target});
     EXPECT_TRUE(preview.isVisible());
+    // The busy note stays for a moment after the export.
+    EXPECT_EQ(preview.findChild<QLabel *>(QStringLiteral("statusNote"))->text(), QStringLiteral("正在导出，请稍后..."));
 
     const QStringList paragraphs = office::DocxDocument::open(target).paragraphTexts();
     ASSERT_EQ(paragraphs.size(), 3);
