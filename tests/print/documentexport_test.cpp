@@ -501,25 +501,37 @@ TEST_F(ExportWrite, ShippedTemplatesFilledAndRendered)
 TEST_F(ExportWrite, EveryShippedTemplateThroughEveryExportThatFillsIt)
 {
     InstallShippedFolder(QStringLiteral("导出模板"), state.root.file(QStringLiteral("导出模板")), false);
+    // What the first paragraph shows of the record: the person's values, or (survey and
+    // hearing) the times and the place.
+    const QStringList person{QStringLiteral("（第2次"), QStringLiteral("2024年1月2日"), QStringLiteral("张伟"),
+                             QStringLiteral("某某化工有限公司"), QStringLiteral("居民身份证"), QStringLiteral("210000")};
+    const QStringList place{QStringLiteral("2024年1月2日"), QStringLiteral("XX市应急管理局第三询问室")};
     const struct
     {
         const char *name;
         const DocumentExportDescription &description;
         EditionKind edition;
         QString category;   // of the record; a blank sheet takes each category of its templates
+        QStringList shown;
     } exports[] = {
-        {"inquiry preview, network", InquiryDocumentExport(), EditionKind::Network, QStringLiteral("调查询问笔录")},
-        {"inquiry preview, standalone", InquiryDocumentExport(), EditionKind::Standalone, QStringLiteral("调查询问笔录")},
+        {"inquiry preview, network", InquiryDocumentExport(), EditionKind::Network, QStringLiteral("调查询问笔录"), person},
+        {"inquiry preview, standalone", InquiryDocumentExport(), EditionKind::Standalone, QStringLiteral("调查询问笔录"), person},
         {"inquiry list, network", InquiryListDocumentExport(EditionKind::Network), EditionKind::Network,
-         QStringLiteral("调查询问笔录")},
+         QStringLiteral("调查询问笔录"), person},
         {"inquiry list, standalone", InquiryListDocumentExport(EditionKind::Standalone), EditionKind::Standalone,
-         QStringLiteral("调查询问笔录")},
-        {"statement preview, network", StatementDocumentExport(), EditionKind::Network, QStringLiteral("陈述申辩笔录")},
-        {"statement preview, standalone", StatementDocumentExport(), EditionKind::Standalone, QStringLiteral("陈述申辩笔录")},
-        {"statement list, network", StatementListDocumentExport(), EditionKind::Network, QStringLiteral("陈述申辩笔录")},
-        {"statement list, standalone", StatementListDocumentExport(), EditionKind::Standalone, QStringLiteral("陈述申辩笔录")},
-        {"blank sheet, network", BlankDocumentExport(), EditionKind::Network, QString()},
-        {"blank sheet, standalone", BlankDocumentExport(), EditionKind::Standalone, QString()},
+         QStringLiteral("调查询问笔录"), person},
+        {"statement preview, network", StatementDocumentExport(), EditionKind::Network, QStringLiteral("陈述申辩笔录"), person},
+        {"statement preview, standalone", StatementDocumentExport(), EditionKind::Standalone, QStringLiteral("陈述申辩笔录"), person},
+        {"statement list, network", StatementListDocumentExport(), EditionKind::Network, QStringLiteral("陈述申辩笔录"), person},
+        {"statement list, standalone", StatementListDocumentExport(), EditionKind::Standalone, QStringLiteral("陈述申辩笔录"), person},
+        {"inspection preview", InspectionDocumentExport(), EditionKind::Network, QStringLiteral("现场检查记录"), person},
+        {"inspection list", InspectionListDocumentExport(), EditionKind::Standalone, QString(), person},
+        {"survey preview", SurveyDocumentExport(), EditionKind::Standalone, QStringLiteral("勘验笔录"), place},
+        {"survey list", SurveyListDocumentExport(), EditionKind::Network, QStringLiteral("勘验笔录"), place},
+        {"hearing preview", HearingDocumentExport(), EditionKind::Network, QStringLiteral("听证笔录"), place},
+        {"hearing list", HearingListDocumentExport(), EditionKind::Standalone, QStringLiteral("听证笔录"), place},
+        {"blank sheet, network", BlankDocumentExport(), EditionKind::Network, QString(), {}},
+        {"blank sheet, standalone", BlankDocumentExport(), EditionKind::Standalone, QString(), {}},
     };
     QStringList blankCategories;
     for (const QString &file : ShippedFiles(QStringLiteral("导出模板")))
@@ -608,8 +620,7 @@ TEST_F(ExportWrite, EveryShippedTemplateThroughEveryExportThatFillsIt)
                         EXPECT_TRUE(paragraphs.value(0).contains(QStringLiteral("XX市应急管理局")));
                         continue;
                     }
-                    for (const QString &value : {QStringLiteral("（第2次"), QStringLiteral("2024年1月2日"), QStringLiteral("张伟"),
-                                                 QStringLiteral("某某化工有限公司"), QStringLiteral("居民身份证"), QStringLiteral("210000")})
+                    for (const QString &value : path.shown)
                         EXPECT_TRUE(paragraphs.value(0).contains(value)) << qPrintable(value);
                     EXPECT_EQ(paragraphs.mid(1), firstLabel ? talk.with : talk.without);
                 }

@@ -290,6 +290,7 @@ TEST(KindExport, ShippedTemplatesFilledWrittenAndRendered)
     s.PrintLayout.thnr_gs = QStringLiteral("带实线");
     s.PrintLayout.dwmc1 = QStringLiteral("执法支队");
     s.PrintLayout.blmc = QStringLiteral(" 笔录");
+    s.PrintLayout.dcthnrqz = QStringLiteral("1");   // the first question keeps its label
     QTemporaryDir dir;
     office::LibreOffice office;
 
@@ -306,14 +307,15 @@ TEST(KindExport, ShippedTemplatesFilledWrittenAndRendered)
     } rows[] = {
         {"inspection", &InspectionDocumentExport, QStringLiteral("现场检查记录"), ExportFlavour::Word,
          {QStringLiteral("被检查单位：某某有限公司"), QStringLiteral("检查人：王强、赵六"), QStringLiteral("检查人单位及职务：执法支队科员"),
-          QStringLiteral("现依法对某某有限公司（地址：某路1号）进行现场检查"), QStringLiteral("检查时间：2020年3月5日9时7分至3月5日11时30分")}},
+          QStringLiteral("现依法对某某有限公司（地址：某路1号）进行现场检查"),
+          QStringLiteral("检查时间：2020年3月5日9时7分至2020年3月5日11时30分")}},
         {"inspection list", &InspectionListDocumentExport, QStringLiteral("勘验笔录"), ExportFlavour::Wps,
-         {QStringLiteral("证件号码：320102198003150017"), QStringLiteral("本次检查自2020年3月5日9时7分开始")}},
+         {QStringLiteral("证件号码：320102198003150017"), QStringLiteral("检查时间：2020年3月5日9时7分至2020年3月5日11时30分")}},
         {"survey", &SurveyDocumentExport, QStringLiteral("勘验笔录"), ExportFlavour::Wps,
          {QStringLiteral("制作单位：XX应急局　制作日期：2024年5月6日"), QStringLiteral("勘验人：孙七"), QStringLiteral("天气情况：晴，#KY级风"),
-          QStringLiteral("勘验时段：2020年3月5日9:7至11:30")}},
+          QStringLiteral("勘验时间：2020年3月5日9时7分至2020年3月5日11时30分")}},
         {"hearing", &HearingDocumentExport, QStringLiteral("听证笔录"), ExportFlavour::Wps,
-         {QStringLiteral("听证时间：2020年03月05日09时07分至03月05日11时30分"), QStringLiteral("调查人员：周八"),
+         {QStringLiteral("听证时间：2020年3月5日9时7分至2020年3月5日11时30分"), QStringLiteral("调查人员：周八"),
           QStringLiteral("申请人：       　性别：       　年龄：       　单位及职务：某公司经理")}},
     };
     QStringList documents;

@@ -310,8 +310,7 @@ RecordForm inspectionForm()
     form.countLine = {QStringLiteral("（第"), QStringLiteral("#THCS"), QStringLiteral("次检查）")};
     form.lines = {
         {QStringLiteral("文书编号："), QStringLiteral("#JCWH"), QStringLiteral("　复查："), QStringLiteral("#SFFC")},
-        {QStringLiteral("检查时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"), QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"), QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"), QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
-        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
+        {QStringLiteral("检查时间："), QStringLiteral("#THSJ")},
         {QStringLiteral("检查地点："), QStringLiteral("#THDD")},
         {QStringLiteral("被检查单位："), QStringLiteral("#DWMC")},
         {QStringLiteral("单位地址："), QStringLiteral("#DWDZ")},
@@ -331,8 +330,7 @@ RecordForm inspectionForm()
          QStringLiteral("#THR1_ZW"), QStringLiteral("#THR1_XM"), QStringLiteral("（执法证号："), QStringLiteral("#THR1_ZJHM"),
          QStringLiteral("），这是我们的执法证件。现依法对"), QStringLiteral("#BJCDWMC"), QStringLiteral("（地址："),
          QStringLiteral("#BJCDWDZ"), QStringLiteral("）进行现场检查，请予配合。在场人："), QStringLiteral("#THDX_DW"),
-         QStringLiteral("#THDX_XM"), QStringLiteral("。本次检查自"), QStringLiteral("#THKSSJ"), QStringLiteral("开始，至"),
-         QStringLiteral("#THJSSJ"), QStringLiteral("结束（"), QStringLiteral("#DTHSJ"), QStringLiteral("）。")},
+         QStringLiteral("#THDX_XM"), QStringLiteral("。")},
         {QStringLiteral("检查人单位及职务："), QStringLiteral("#THR_DWZW"), QStringLiteral("　记录人单位及职务："), QStringLiteral("#JLR_DWZW")},
         {QStringLiteral("制作日期："), QStringLiteral("#yyyymmdd")},
     };
@@ -348,9 +346,7 @@ RecordForm surveyForm()
     form.unitLine = QStringLiteral("#DW");
     form.countLine = {QStringLiteral("#KYWH")};
     form.lines = {
-        {QStringLiteral("勘验时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"), QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"), QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"), QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
-        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
-        {QStringLiteral("勘验时段："), QStringLiteral("#DTHSJ")},
+        {QStringLiteral("勘验时间："), QStringLiteral("#THSJ")},
         {QStringLiteral("勘验地点："), QStringLiteral("#THDD"), QStringLiteral("　天气情况："), QStringLiteral("#TQQK")},
         {QStringLiteral("勘验人："), QStringLiteral("#KYR_XM"), QStringLiteral("　执法证号："), QStringLiteral("#KYR_ZJHM"), QStringLiteral("　单位及职务："), QStringLiteral("#KYR_DWZW")},
         {QStringLiteral("勘验人："), QStringLiteral("#KYR1_XM"), QStringLiteral("　执法证号："), QStringLiteral("#KYR1_ZJHM"), QStringLiteral("　单位及职务："), QStringLiteral("#KYR1_DWZW")},
@@ -374,9 +370,7 @@ RecordForm hearingForm()
     form.lines = {
         {QStringLiteral("案件名称："), QStringLiteral("#AJMC")},
         {QStringLiteral("听证机关："), QStringLiteral("#TZJG")},
-        {QStringLiteral("听证时间："), QStringLiteral("#KN"), QStringLiteral("年"), QStringLiteral("#KY"), QStringLiteral("月"), QStringLiteral("#KR"), QStringLiteral("日"), QStringLiteral("#KS"), QStringLiteral("时"), QStringLiteral("#KF"), QStringLiteral("分至"), QStringLiteral("#JY"), QStringLiteral("月"), QStringLiteral("#JR"), QStringLiteral("日"), QStringLiteral("#JS"), QStringLiteral("时"), QStringLiteral("#JF"), QStringLiteral("分")},
-        {QStringLiteral("起止时间："), QStringLiteral("#THSJ")},
-        {QStringLiteral("听证时段："), QStringLiteral("#DTHSJ")},
+        {QStringLiteral("听证时间："), QStringLiteral("#THSJ")},
         {QStringLiteral("听证地点："), QStringLiteral("#THDD")},
         {QStringLiteral("主持人："), QStringLiteral("#ZCR"), QStringLiteral("　听证员："), QStringLiteral("#TZY"), QStringLiteral("　书记员："), QStringLiteral("#SJY")},
         {QStringLiteral("调查人员："), QStringLiteral("#DCRY_XM"), QStringLiteral("　执法证号："), QStringLiteral("#DCRY_ZJHM"), QStringLiteral("　单位及职务："), QStringLiteral("#DCRY_DWZW")},

@@ -717,7 +717,8 @@ TEST_P(OtherKinds, WordExportFromThePreview)
     ASSERT_EQ(paragraphs.size(), 3);
     EXPECT_FALSE(paragraphs.join(u'\n').contains(u'#')) << qPrintable(paragraphs.join(u'\n'));
     EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("王强"))) << qPrintable(paragraphs[0]);
-    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：现场有何情况？"), QStringLiteral("答：正常。")}));
+    // The first question without its label (the user's layout does not ask for it).
+    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("现场有何情况？"), QStringLiteral("答：正常。")}));
     delete w;
 }
 
