@@ -11,7 +11,6 @@
 #include "widgets/printerchooser.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QPrinter>
 #include <QStringDecoder>
@@ -24,12 +23,10 @@ namespace bilu {
 
 namespace {
 
-constexpr qint64 MaxOpenedBytes = 64 * 1024 * 1024;
-
 const QString TextFilter = QStringLiteral("文本文档 (*.txt)");
 
 // A text file as an officer may have it on Linux: UTF-8 when its bytes are, else GBK as
-// the system writes them. Line ends become LF; control characters other than tab go.
+// the system writes them. Line ends become LF; the editor leaves out control characters.
 QString decodedText(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -40,12 +37,6 @@ QString decodedText(const QByteArray &bytes)
         text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
-QString withoutControls(QString text)
-{
-    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\t'; });
     return text;
 }
 
@@ -206,16 +197,14 @@ void ConversationCommands::openText()
     const QString path = fileDialogs().openFileName(request);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).size() > MaxOpenedBytes) {
-        ShowMsg(26, QStringLiteral("文件%1超过64MB，不能打开").arg(path), 0, m_editor->window());
+    QString text;
+    try {
+        text = decodedText(ReadChosenFile(path));
+    } catch (const Error &e) {
+        ShowMsg(26, e.message(), 0, m_editor->window());
         return;
     }
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
-    if (!bytes) {
-        ShowMsg(26, QStringLiteral("无法读取文件%1").arg(path), 0, m_editor->window());
-        return;
-    }
-    if (replaceWholeText(withoutControls(decodedText(*bytes)),
+    if (replaceWholeText(text,
                          QStringLiteral("真的要打开文件吗？打开后，当前输入的询问内容将会被清除！")))
         m_editor->setFocus();
 }

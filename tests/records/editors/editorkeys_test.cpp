@@ -263,7 +263,7 @@ const KeyCase Cases[] = {
          {
              QFile f(gbk);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write(Gbk::encode(QStringLiteral("问：打开的？\r\n答：是\x01的。\r\n")));
+             f.write(Gbk::encode(QStringLiteral("问：打开的？\r\n答：是\x01的。\v对。\r\n")));
              QFile g(utf8);
              ASSERT_TRUE(g.open(QIODevice::WriteOnly));
              g.write(QStringLiteral("\ufeff问：UTF-8的？\n答：是。").toUtf8());
@@ -271,7 +271,8 @@ const KeyCase Cases[] = {
          dialogs.choose(gbk);
          r.session.state.messages.answer(IdOk);
          r.press(Qt::CTRL | Qt::Key_O);
-         EXPECT_EQ(r.text(), QStringLiteral("问：打开的？\n答：是的。\n"));
+         // A word processor's manual line break becomes a line, as when pasted.
+         EXPECT_EQ(r.text(), QStringLiteral("问：打开的？\n答：是的。\n对。\n"));
          dialogs.choose(utf8);
          r.press(Qt::CTRL | Qt::Key_O);
          EXPECT_EQ(r.text(), QStringLiteral("问：UTF-8的？\n答：是。"));
