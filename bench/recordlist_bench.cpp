@@ -1,12 +1,14 @@
 // The record list's search on a large table: one count and one page, as the list runs them
-// (its own query, its keyset pages), over BLXX with 1,000,000 records of 200 officers, the
-// measured officer owning 50,000. SQLite (a temporary file) and MariaDB (a throw-away local
-// server, or the one in $BILU_TEST_MARIADB_DIR).
+// (its own query, its keyset pages), over a kind's table with 1,000,000 records of 200
+// officers, the measured officer owning 50,000. SQLite (a temporary file) and MariaDB (a
+// throw-away local server, or the one in $BILU_TEST_MARIADB_DIR).
 // Goals: count plus page under 20 ms for the first, next and last page and with a date
-// condition, under 100 ms for a middle page and a name filter. Reported without a goal:
-// one officer owning every record. BILU_EXPLAIN=1 prints each statement's plan.
+// condition, under 100 ms for a middle page and the name filter (and the kind's second
+// filter: the inquiry's person, the inspection's unit). Reported without a goal: one
+// officer owning every record. BILU_EXPLAIN=1 prints each statement's plan.
 //
-// Run: build/bench/recordlist_bench [records, default 1000000]
+// Run: build/bench/recordlist_bench [kind's table: BLXX (default), BLXX_CSBL, BLXX_JCBL,
+//      BLXX_KYBL, BLXX_TZBL] [records, default 1000000]
 #include "records/editors/kinddescription.h"
 #include "records/lists/recordlistquery.h"
 
@@ -32,22 +34,31 @@ using namespace bilu;
 namespace {
 
 const QString Measured = QStringLiteral("0001");
+const KindDescription *g_kind = &InquiryKind();
 constexpr int PageSize = 10;
 constexpr int Runs = 15;
 
-// Fills BLXX: every 20th record the measured officer's, the others spread over 199 more;
-// start times one every 157 s from 2020-01-01 (about five years), each an hour long.
+// Fills the kind's table: every 20th record the measured officer's, the others spread over
+// 199 more; start times one every 157 s from 2020-01-01 (about five years), each an hour
+// long. The name filter's column holds the record's name, a second filter's one of four
+// names.
 void fill(const QSqlDatabase &db, int records)
 {
     const QDateTime base(QDate(2020, 1, 1), QTime(8, 0));
     const QStringList names = {QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五"), QStringLiteral("赵六")};
+    const QList<ListFilter> &filters = g_kind->list.filters;
+    QStringList columns = {QStringLiteral("BLBH"), QStringLiteral("BLMC"), QStringLiteral("THDD"), QStringLiteral("YHBH"),
+                           QStringLiteral("THKSSJ"), QStringLiteral("THJSSJ")};
+    const bool nameElsewhere = filters.first().column != QLatin1String("BLMC");
+    if (nameElsewhere)
+        columns << filters.first().column;
+    if (filters.size() > 1)
+        columns << filters.at(1).column;
     constexpr int Batch = 50; // the SQLite driver looks bound values up by name: keep statements short
-    const auto statement = [](int rows) {
-        QStringList marks;
-        for (int i = 0; i < rows; ++i)
-            marks << QStringLiteral("(?,?,?,?,?,?,?,?,?)");
-        return QStringLiteral("INSERT INTO BLXX (BLBH, BLMC, AJMC, THDD, THR, THDX_XM, YHBH, THKSSJ, THJSSJ) VALUES ")
-               + marks.join(u',');
+    const auto statement = [&](int rows) {
+        const QString mark = u'(' + QStringList(columns.size(), QStringLiteral("?")).join(u',') + u')';
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(g_kind->table, columns.join(QStringLiteral(", ")))
+               + QStringList(rows, mark).join(u',');
     };
     const QString full = statement(Batch);
     std::optional<Transaction> t;
@@ -57,10 +68,13 @@ void fill(const QSqlDatabase &db, int records)
         for (int i = start; i < start + n; ++i) {
             const QDateTime starts = base.addSecs(qint64(i) * 157);
             const QString owner = i % 20 == 0 ? Measured : QStringLiteral("%1").arg(2 + i % 199, 4, 10, QLatin1Char('0'));
-            values << QStringLiteral("3201%1").arg(i, 12, 10, QLatin1Char('0'))
-                   << QStringLiteral("关于某企业第%1号的询问笔录").arg(i) << QStringLiteral("某企业安全生产违法行为一案")
-                   << QStringLiteral("本局询问室") << QStringLiteral("李明") << names.at(i % names.size()) << owner
-                   << starts << starts.addSecs(3600);
+            const QString name = QStringLiteral("关于某企业第%1号的记录").arg(i);
+            values << QStringLiteral("3201%1").arg(i, 12, 10, QLatin1Char('0')) << name << QStringLiteral("本局询问室")
+                   << owner << starts << starts.addSecs(3600);
+            if (nameElsewhere)
+                values << name;
+            if (filters.size() > 1)
+                values << names.at(i % names.size());
         }
         if (!t)
             t.emplace(db);
@@ -104,7 +118,7 @@ void explain(const QSqlDatabase &db, const Dialect &dialect, const PagedQuery &q
 // median of Runs.
 double search(const QSqlDatabase &db, const Dialect &dialect, const ListCriteria &criteria, int page)
 {
-    const auto query = [&] { return RecordListQuery(InquiryKind(), dialect, Measured, criteria); };
+    const auto query = [&] { return RecordListQuery(*g_kind, dialect, Measured, criteria); };
     const bench::Timing timing = bench::TimeRuns(Runs, [&] {
         const BoundStatement statement = pageStatement(db, dialect, *query(), page);
         return statement.sql.isEmpty() ? 0 : int(selectRows(db, statement.sql, statement.values).size());
@@ -122,7 +136,7 @@ void measure(const QSqlDatabase &db, const Dialect &dialect, int records, const 
     // Days relative to the data: its last 60 days, and a month in its middle.
     const QDate firstDay(2020, 1, 1);
     const QDate lastDay = firstDay.addDays(qint64(records) * 157 / 86400);
-    ListCriteria none{{QString(), QString()}, std::nullopt, std::nullopt};
+    ListCriteria none{QStringList(g_kind->list.filters.size(), QString()), std::nullopt, std::nullopt};
     ListCriteria since = none;
     since.first = lastDay.addDays(-60);
     ListCriteria month = none;
@@ -145,6 +159,12 @@ void measure(const QSqlDatabase &db, const Dialect &dialect, int records, const 
     line("a month of end times (last page)", search(db, dialect, month, -1), 20);
     line("middle page", search(db, dialect, none, 0), 100);
     line("name filter", search(db, dialect, name, 1), 100);
+    if (g_kind->list.filters.size() > 1) {
+        ListCriteria second = none;
+        second.texts[1] = QStringLiteral("王");
+        const QString label = g_kind->list.filters.at(1).label.network + QStringLiteral(" filter, middle page");
+        line(label.toUtf8().constData(), search(db, dialect, second, 0), 100);
+    }
 }
 
 void run(const QSqlDatabase &db, const Dialect &dialect, EditionKind edition, int records, const char *engine)
@@ -158,14 +178,14 @@ void run(const QSqlDatabase &db, const Dialect &dialect, EditionKind edition, in
     if (dialect.engine() == Engine::Sqlite)
         execSql(db, QStringLiteral("PRAGMA cache_size = -2000")); // the program's default
     if (dialect.engine() == Engine::MariaDb)
-        execSql(db, QStringLiteral("ANALYZE TABLE BLXX"));
+        execSql(db, QStringLiteral("ANALYZE TABLE ") + g_kind->table);
     else
         execSql(db, QStringLiteral("ANALYZE"));
-    std::printf("%s: %d records written in %.1f s\n", engine, records, clock.elapsed() / 1000.0);
+    std::printf("%s, %s: %d records written in %.1f s\n", engine, qPrintable(g_kind->table), records, clock.elapsed() / 1000.0);
     measure(db, dialect, records, "200 officers, the measured one owning every 20th record");
-    execSql(db, QStringLiteral("UPDATE BLXX SET YHBH = ?"), {Measured});
+    execSql(db, QStringLiteral("UPDATE %1 SET YHBH = ?").arg(g_kind->table), {Measured});
     if (dialect.engine() == Engine::MariaDb)
-        execSql(db, QStringLiteral("ANALYZE TABLE BLXX"));
+        execSql(db, QStringLiteral("ANALYZE TABLE ") + g_kind->table);
     else
         execSql(db, QStringLiteral("ANALYZE"));
     measure(db, dialect, records, "one officer owning every record");
@@ -176,7 +196,20 @@ void run(const QSqlDatabase &db, const Dialect &dialect, EditionKind edition, in
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int records = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args.first().startsWith(QLatin1String("BLXX"), Qt::CaseInsensitive)) {
+        const QString table = args.takeFirst();
+        g_kind = nullptr;
+        for (const KindDescription *kind : RecordKinds()) {
+            if (kind->list.built && kind->table.compare(table, Qt::CaseInsensitive) == 0)
+                g_kind = kind;
+        }
+        if (!g_kind) {
+            std::fprintf(stderr, "no record list of table %s\n", qPrintable(table));
+            return 1;
+        }
+    }
+    const int records = !args.isEmpty() ? args.first().toInt() : 1000000;
     QTemporaryDir dir;
 
     {

@@ -75,8 +75,10 @@ int FuzzInitialize()
     if (!db.open())
         fuzz::fail("in-memory database", db.lastError().text());
     schema::ensure(db, EditionKind::Standalone);
-    for (const KindDescription *kind : {&InquiryKind(), &StatementKind()})
-        g_kinds.append({kind, shipped(kind->list.importSchema)});
+    for (const KindDescription *kind : RecordKinds()) {
+        if (kind->list.built)
+            g_kinds.append({kind, shipped(kind->list.importSchema)});
+    }
     return 0;
 }
 

@@ -113,6 +113,36 @@ KindDescription makeHearing()
     // The printed category is the one the hidden list shows.
     k.printCategoryField = QStringLiteral("cmbBLLB");
     clocklessRecord(k, QStringLiteral("谈话内容"), 4, HearingRecording());
+
+    const QString noRow = QStringLiteral("请选择笔录！");
+    ListDescription &list = k.list;
+    list = siteList(noRow, QStringLiteral("{BLMC}-"), QStringLiteral("{BLMC}-"));
+    list.caption = QStringLiteral("听证笔录-查询");
+    list.filters = {{QStringLiteral("edtAJMC"), QStringLiteral("案件名称："), QStringLiteral("AJMC")}};
+    list.dateLabel = QStringLiteral("听证日期(起)：");
+    list.dateOrderText = QStringLiteral("问话日期（止）不能早于问话日期（起），请重新输入!");
+    list.columns = {{QStringLiteral("案件名称"), QStringLiteral("AJMC"), 200, true},
+                    {QStringLiteral("主持听证机关"), QStringLiteral("TZJG"), 210, true},
+                    {QStringLiteral("地  点"), QStringLiteral("THDD"), 210, true},
+                    {QStringLiteral("听证时间"), QStringLiteral("THKSSJ"), 100, true},
+                    {QStringLiteral("主持人"), QStringLiteral("ZCR"), 80, true},
+                    {QStringLiteral("听证员"), QStringLiteral("tzy"), 80, true},
+                    {QStringLiteral("书记员"), QStringLiteral("sjy"), 80, true}};
+    list.editorOpenText = QStringLiteral("请先关闭笔录窗口！");
+    list.editorOpenRecordingsText = QStringLiteral("请先关闭笔录窗口！");
+    list.askAgain = true;
+    // Six persons' names travel as NAME_XM elements; an import is always a hearing record.
+    QList<RecordField> elements = sameNamedFields("AJMC BLBH BLMC BLLB THDD TZJG THKSSJ THJSSJ ZCR TZY SJY DCRY_DWZW DCRY_ZJHM DCRY_XM "
+                                     "DCRY1_DWZW DCRY1_ZJHM DCRY1_XM TZR_DWZW TZR_XB TZR_NL TZR_XM TZR1_DW TZR1_ZW "
+                                     "TZR1_XB TZR1_NL TZR1_XM DLR_DWZW DLR_XB DLR_NL DLR_XM DLR1_DWZW DLR1_XB DLR1_NL "
+                                     "DLR1_XM DSR QTRY THNR");
+    for (RecordField &f : elements) {
+        if (f.name.endsWith(QLatin1String("_XM")))
+            f.column.chop(3);
+    }
+    list.xmlFields = elements;
+    list.importSchema = QStringLiteral("record听证笔录.xsd");
+    list.importFixed = QList<std::pair<QString, QString>>{{QStringLiteral("BLLB"), k.kindName}};
     return k;
 }
 

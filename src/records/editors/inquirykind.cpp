@@ -98,7 +98,7 @@ KindDescription makeInquiry()
     const QString cswh = QStringLiteral("CSWH"), type = QStringLiteral("THDX_ZJLX"), post = QStringLiteral("THDX_YB");
     list.xmlFields.network = interviewXmlFields({cswh, type, post});
     list.jsonFields.network = interviewJsonFields({cswh, QStringLiteral("QTCYRY"), type, post});
-    list.importCount.network = QStringLiteral("1"); // an import there is a first inquiry
+    list.importFixed.network = {{QStringLiteral("THCS"), QStringLiteral("1")}}; // an import there is a first inquiry
     for (ListExport &e : list.exports) {
         if (e.id == QLatin1String("bl"))
             e.doneText.network.clear(); // its exchange-file export reports nothing

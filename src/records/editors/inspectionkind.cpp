@@ -80,6 +80,33 @@ KindDescription makeInspection()
     k.person.idNumberRequired = true;
     k.remember = officerAndPlaceMemory(QStringLiteral("FB THDD-2020"), QStringLiteral("检查场所"));
     clocklessRecord(k, QStringLiteral("现场检查内容"), 3, InspectionRecording());
+
+    ListDescription &list = k.list;
+    list = siteList(QStringLiteral("请选择现场检查记录！"), QStringLiteral("{BLMC}"), QStringLiteral("{BLMC}-{THDX_XM}"));
+    list.caption = QStringLiteral("检查记录-查询");
+    list.filters = {{QStringLiteral("edtBLMC"), QStringLiteral("记录名称："), QStringLiteral("BLMC")},
+                    {QStringLiteral("edtDWMC"), QStringLiteral("被检查单位："), QStringLiteral("DWMC"), 8}};
+    list.dateLabel = QStringLiteral("检查日期(起)：");
+    list.dateOrderText = QStringLiteral("检查日期（止）不能早于检查日期（起），请重新输入!");
+    list.columns = {{QStringLiteral("记录名称"), QStringLiteral("BLMC"), 200, true},
+                    {QStringLiteral("被检查单位"), QStringLiteral("DWMC"), 160, true},
+                    {QStringLiteral("检查时间"), QStringLiteral("THKSSJ"), 100, true},
+                    {QStringLiteral("检查场所"), QStringLiteral("THDD"), 160, true},
+                    {QStringLiteral("执法人员"), QStringLiteral("THR"), 80, true},
+                    {QStringLiteral("法定代表人（负责人）"), QStringLiteral("THDX_XM"), 160, true},
+                    {QStringLiteral("职务"), QStringLiteral("THDX_zw"), 100, true},
+                    {QStringLiteral("联系电话"), QStringLiteral("THDX_LXFS"), 100},
+                    {QStringLiteral("联系地址"), QStringLiteral("THDX_JTZZ"), 160},
+                    {QStringLiteral("复查"), QStringLiteral("sffc"), 60}};
+    list.noRowAskAgainText = QStringLiteral("请选择检查记录！");
+    list.editorOpenText = QStringLiteral("请先关闭笔录制作窗口！");
+    list.editorOpenRecordingsText = QStringLiteral("请先关闭笔录制作窗口！");
+    list.xmlFields = sameNamedFields("JCWH BLBH BLMC BLLB RYLX DWMC DWDZ THCS THKSSJ THJSSJ THDD "
+                                     "THR THR_ZJHM THR_DW THR_ZW THR1 THR1_ZJHM THR1_DW THR1_ZW JLR JLR_ZJHM JLR_DW JLR_ZW "
+                                     "QTCYRY THDX_XM THDX_CYM THDX_XB THDX_XL THDX_CSRQ THDX_NL THDX_MZ THDX_ZZMM THDX_JG "
+                                     "THDX_GJ THDX_HYZK THDX_JKZK THDX_SFZM THDX_ZJLX THDX_ZW THDX_DW THDX_JTZZ THDX_HJDZ "
+                                     "THDX_LXFS THDX_YB THNR");
+    list.importSchema = QStringLiteral("record现场检查记录.xsd");
     return k;
 }
 

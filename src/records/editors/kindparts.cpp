@@ -435,8 +435,6 @@ TemplateRules caseInterviewTemplates(const QStringList &caseFields, const QStrin
     return rules;
 }
 
-namespace {
-
 QList<RecordField> sameNamedFields(const char *names, const QStringList &leftOut)
 {
     const QStringList dateTimes = {QStringLiteral("THKSSJ"), QStringLiteral("THJSSJ")};
@@ -454,8 +452,6 @@ QList<RecordField> sameNamedFields(const char *names, const QStringList &leftOut
     }
     return fields;
 }
-
-} // namespace
 
 const QStringList NetworkJsonOnly = {QStringLiteral("THDX_ZJ"), QStringLiteral("THDX_RDSJ"),
                                      QStringLiteral("THDX_GZSJ"), QStringLiteral("THDX_GZLL"),
@@ -479,6 +475,55 @@ QList<RecordField> interviewJsonFields(const QStringList &leftOut)
                            "THDX_SFZM THDX_ZJLX THDX_ZW THDX_DW THDX_ZJ THDX_RDSJ THDX_GZSJ THDX_GZLL THDX_JTZZ "
                            "THDX_LXFS THDX_RDDB THDX_YB THNR",
                            leftOut);
+}
+
+namespace {
+
+ListExport fileExport(const char *id, const char *button, const QString &caption, const QString &extension,
+                      const QStringList &patterns, const QString &noRow, const QString &nameTemplate)
+{
+    ListExport e;
+    e.id = QLatin1String(id);
+    e.objectName = QLatin1String(button);
+    e.caption = caption;
+    e.extension = extension;
+    e.patterns = patterns;
+    e.noRowText = noRow;
+    e.nameTemplate = nameTemplate;
+    return e;
+}
+
+} // namespace
+
+ListExport wordExport(const QString &noRow, const QString &nameTemplate)
+{
+    return fileExport("word", "btnWORD", QStringLiteral("导出WORD文件"), QStringLiteral("doc"),
+                      {QStringLiteral("*.doc"), QStringLiteral("*.docx"), QStringLiteral("*.wps")}, noRow, nameTemplate);
+}
+
+ListExport exchangeFileExport(const QString &noRow, const QString &nameTemplate)
+{
+    ListExport e = fileExport("bl", "btnEXPBL", QStringLiteral("导出笔录文件"), QStringLiteral("BL"),
+                              {QStringLiteral("*.BL")}, noRow, nameTemplate);
+    e.pauseMs = 4000;
+    e.doneText = QStringLiteral("导出成功");
+    return e;
+}
+
+ListExport xmlExport(const QString &noRow, const QString &nameTemplate)
+{
+    ListExport e = fileExport("xml", "btnExpXML", QStringLiteral("导出XML文件"), QStringLiteral("xml"),
+                              {QStringLiteral("*.xml"), QStringLiteral("*.XML")}, noRow, nameTemplate);
+    e.shown = false;
+    return e;
+}
+
+ListExport jsonExport(const QString &noRow, const QString &nameTemplate)
+{
+    ListExport e = fileExport("json", "btnExpJSON", QStringLiteral("导出JSON文件"), QStringLiteral("json"),
+                              {QStringLiteral("*.json")}, noRow, nameTemplate);
+    e.shown = false;
+    return e;
 }
 
 ListDescription interviewList(const InterviewListTitles &titles)
@@ -508,36 +553,32 @@ ListDescription interviewList(const InterviewListTitles &titles)
     l.editorOpenRecordingsText = QStringLiteral("请先关闭笔录制作窗口！");
     l.exportsCheckEditor = true;
 
-    const auto fileExport = [](const char *id, const char *button, const QString &caption, const QString &extension,
-                               const QStringList &patterns, const QString &noRow) {
-        ListExport e;
-        e.id = QLatin1String(id);
-        e.objectName = QLatin1String(button);
-        e.caption = caption;
-        e.extension = extension;
-        e.patterns = patterns;
-        e.noRowText = noRow;
-        return e;
-    };
     const QString noRecord = QStringLiteral("请选择笔录记录！");
-    const ListExport word = fileExport("word", "btnWORD", QStringLiteral("导出WORD文件"), QStringLiteral("doc"),
-                                       {QStringLiteral("*.doc"), QStringLiteral("*.docx"), QStringLiteral("*.wps")},
-                                       noRecord);
-    ListExport exchange = fileExport("bl", "btnEXPBL", QStringLiteral("导出笔录文件"), QStringLiteral("BL"),
-                                     {QStringLiteral("*.BL")}, QStringLiteral("请选择笔录！"));
-    exchange.pauseMs = 4000;
-    exchange.doneText = QStringLiteral("导出成功");
-    ListExport xml = fileExport("xml", "btnExpXML", QStringLiteral("导出XML文件"), QStringLiteral("xml"),
-                                {QStringLiteral("*.xml"), QStringLiteral("*.XML")}, noRecord);
-    xml.shown = false;
-    ListExport json = fileExport("json", "btnExpJSON", QStringLiteral("导出JSON文件"), QStringLiteral("json"),
-                                 {QStringLiteral("*.json")}, noRecord);
-    json.shown = false;
+    const ListExport word = wordExport(noRecord, QStringLiteral("{BLMC}-{THDX_XM}"));
+    const ListExport exchange = exchangeFileExport(QStringLiteral("请选择笔录！"), QStringLiteral("{BLMC}-{THDX_XM}"));
+    const ListExport xml = xmlExport(noRecord, QStringLiteral("{BLMC}-{THDX_XM}"));
+    const ListExport json = jsonExport(noRecord, QStringLiteral("{BLMC}-{THDX_XM}"));
     l.exports = {word, exchange, xml, json};
     const QString cswh = QStringLiteral("CSWH");
     l.xmlFields = interviewXmlFields({cswh});
     l.jsonFields = interviewJsonFields(QStringList{cswh} + NetworkJsonOnly);
     l.importSchema = QStringLiteral("record.xsd");
+    return l;
+}
+
+ListDescription siteList(const QString &noRowText, const QString &documentName, const QString &exchangeName)
+{
+    ListDescription l;
+    l.built = true;
+    l.beginDaysBack = 60;
+    l.commands = QStringList{QStringLiteral("btnNew"),   QStringLiteral("btnEdit"),  QStringLiteral("btnDelete"),
+                             QStringLiteral("btnZcwh"),  QStringLiteral("FlatButton8"), QStringLiteral("btnWORD"),
+                             QStringLiteral("btnEXPBL"), QStringLiteral("btnImpBl"), QStringLiteral("btntbrowse")};
+    l.noRowText = noRowText;
+    l.noRowAskAgainText = noRowText;
+    l.clickedRowGuard = true;
+    l.exports = {wordExport(noRowText, documentName), exchangeFileExport(noRowText, exchangeName)};
+    l.importOwnSeries = {false, true};
     return l;
 }
 

@@ -130,6 +130,22 @@ PlaceholderSet unitPlaceholders();
 // A placeholder "#" + suffix of the field "edt" + suffix.
 Placeholder fieldPlaceholder(const QString &objectName);
 
+// The file exports of the record lists: 导出WORD文件 ("doc"), 导出笔录文件 (".BL", 4 s and
+// "导出成功"), and the hidden 导出XML文件 and 导出JSON文件; each with its refusal text and
+// the proposed name's template.
+ListExport wordExport(const QString &noRow, const QString &nameTemplate);
+ListExport exchangeFileExport(const QString &noRow, const QString &nameTemplate);
+ListExport xmlExport(const QString &noRow, const QString &nameTemplate);
+ListExport jsonExport(const QString &noRow, const QString &nameTemplate);
+
+// The record list of the kinds made on site (inspection, survey, hearing), the same in
+// both editions: the first range 60 days back; 新建, 修改, 删除, 再次询问 (hidden unless the
+// kind asks again), the Word and exchange-file exports, the import and the export folder;
+// a clicked row for the commands and exports, which (and the import) do not look at the
+// editor; imports numbered in the editor's series on the network, in their own in the
+// standalone edition. The kind adds its texts, filters, grid and elements.
+ListDescription siteList(const QString &noRowText, const QString &documentName, const QString &exchangeName);
+
 // The record list of the kinds with a case and one interviewed person (inquiry,
 // statement-and-defence), in both editions: filters by record name and person, the grid,
 // the commands and the four exports. The time, place and person columns take the kind's
@@ -149,6 +165,10 @@ ListDescription interviewList(const InterviewListTitles &titles);
 // of interviewList() leave out CSWH in both and the network edition's five further JSON
 // members (THDX_ZJ, THDX_RDSJ, THDX_GZSJ, THDX_GZLL, THDX_RDDB).
 QList<RecordField> interviewXmlFields(const QStringList &leftOut = {});
+// Fields named as their columns, from a list of names separated by blanks, less those left
+// out; THKSSJ and THJSSJ are date-times, THDX_CSRQ (and the JSON's THDX_RDSJ and
+// THDX_GZSJ) dates.
+QList<RecordField> sameNamedFields(const char *names, const QStringList &leftOut = {});
 QList<RecordField> interviewJsonFields(const QStringList &leftOut = {});
 extern const QStringList NetworkJsonOnly;
 

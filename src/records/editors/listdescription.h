@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace bilu {
 
 struct DocumentExportDescription;
@@ -100,16 +102,17 @@ struct ListDescription
     PerEdition<const DocumentExportDescription *> documentExport;
     PerEdition<bool> exportLoadsLayout = true;
     QList<ListExport> exports;
-    // The record XML document's elements in order (exchange file and XML export), and the
-    // JSON export's members.
+    // The record XML document's elements in order (exchange file, and the XML export unless
+    // it has its own order), and the JSON export's members.
     PerEdition<QList<RecordField>> xmlFields;
+    PerEdition<QList<RecordField>> xmlExportFields; // empty: xmlFields
     PerEdition<QList<RecordField>> jsonFields;
     // The import (导入笔录文件): the schema of the kind's documents in the program's "sys"
-    // folder; a text that replaces the document's THCS (empty: the document's); whether
-    // imports number in a series of their own, without the kind letters, instead of the
-    // editor's.
+    // folder; columns that take a fixed text whatever the document holds (column, text);
+    // whether imports number in a series of their own, without the kind letters, instead
+    // of the editor's.
     QString importSchema;
-    PerEdition<QString> importCount;
+    PerEdition<QList<std::pair<QString, QString>>> importFixed;
     PerEdition<bool> importOwnSeries;
 };
 

@@ -77,6 +77,40 @@ KindDescription makeSurvey()
                << officerMemory({QStringLiteral("edtKYR"), QStringLiteral("edtKYR1"), QStringLiteral("edtJLR")},
                                 JoinedOfficerParticulars, RememberRule::When::NotAnEntry);
     clocklessRecord(k, QStringLiteral("调查勘验内容"), 4, SurveyRecording());
+
+    // Only the survey list has the XML and JSON exports (hidden), the XML in an order of
+    // its own: each party's phone before his unit and post.
+    const QString noRow = QStringLiteral("请选择勘验笔录！");
+    ListDescription &list = k.list;
+    list = siteList(noRow, QStringLiteral("{BLMC}-"), QStringLiteral("{BLMC}"));
+    list.caption = QStringLiteral("勘验笔录-查询");
+    list.filters = {{QStringLiteral("edtBLMC"), QStringLiteral("笔录名称："), QStringLiteral("BLMC")}};
+    list.dateLabel = QStringLiteral("勘验日期(起)：");
+    list.dateOrderText = QStringLiteral("勘验日期（止）不能早于勘验日期（起），请重新输入!");
+    list.columns = {{QStringLiteral("笔录名称"), QStringLiteral("BLMC"), 200, true},
+                    {QStringLiteral("勘验时间"), QStringLiteral("THKSSJ"), 100, true},
+                    {QStringLiteral("勘验地点"), QStringLiteral("THDD"), 210, true},
+                    {QStringLiteral("天气情况"), QStringLiteral("Tqqk"), 120, true},
+                    {QStringLiteral("勘验人"), QStringLiteral("KYR"), 120, true},
+                    {QStringLiteral("当事人"), QStringLiteral("DSR"), 120, true},
+                    {QStringLiteral("记录人"), QStringLiteral("JLR"), 120, true}};
+    list.commands = QStringList{QStringLiteral("btnNew"),     QStringLiteral("btnEdit"),    QStringLiteral("btnDelete"),
+                                QStringLiteral("btnZcwh"),    QStringLiteral("FlatButton8"), QStringLiteral("btnExpXML"),
+                                QStringLiteral("btnExpJSON"), QStringLiteral("btnWORD"),    QStringLiteral("btnEXPBL"),
+                                QStringLiteral("btnImpBl"),   QStringLiteral("btntbrowse")};
+    list.editorOpenText = QStringLiteral("请先关闭笔录窗口！");
+    list.editorOpenRecordingsText = QStringLiteral("请先关闭笔录制作窗口！");
+    list.exports << xmlExport(noRow, QStringLiteral("{BLMC}-")) << jsonExport(noRow, QStringLiteral("{BLMC}-"));
+    list.xmlFields = sameNamedFields("BLBH BLMC BLLB KYWH THKSSJ THJSSJ THDD TQQK KYR KYR_ZJHM KYR_DWZW KYR1 KYR1_ZJHM "
+                                     "KYR1_DWZW DSR DSR_DWZW DSR_LXFS DSR1 DSR1_DWZW DSR1_LXFS BYQR BYQR_DWZW "
+                                     "JLR JLR_ZJHM JLR_DWZW QT THNR");
+    list.xmlExportFields = sameNamedFields("BLBH BLMC BLLB KYWH THKSSJ THJSSJ THDD TQQK KYR KYR_ZJHM KYR_DWZW KYR1 "
+                                           "KYR1_ZJHM KYR1_DWZW DSR DSR_LXFS DSR_DWZW DSR1 DSR1_LXFS DSR1_DWZW BYQR "
+                                           "BYQR_DWZW JLR JLR_ZJHM JLR_DWZW QT THNR");
+    list.jsonFields = sameNamedFields("BLBH BLMC BLLB KYWH THKSSJ THJSSJ THDD TQQK KYR KYR1 KYR_ZJHM KYR1_ZJHM KYR_DWZW "
+                                      "KYR1_DWZW DSR DSR_LXFS DSR_DWZW DSR1 DSR1_LXFS DSR1_DWZW JLR JLR_ZJHM JLR_DWZW "
+                                      "BYQR BYQR_DWZW QT THNR");
+    list.importSchema = QStringLiteral("record勘验笔录.xsd");
     return k;
 }
 

@@ -63,17 +63,29 @@ QString RecordFieldText(const QSqlRecord &record, const RecordField &field)
                                                                   : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QByteArray RecordXmlDocument(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
+QByteArray RecordXmlDocument(const QList<RecordField> &fields, const QSqlRecord &record)
 {
     XmlElements elements;
-    for (const RecordField &f : kind.list.xmlFields[edition])
+    for (const RecordField &f : fields)
         elements.append({f.name, RecordFieldText(record, f)});
     return RecordXmlBytes(elements);
+}
+
+QByteArray RecordXmlDocument(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
+{
+    return RecordXmlDocument(kind.list.xmlFields[edition], record);
 }
 
 QByteArray RecordExchangeBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
 {
     return EncryptBytesAES(RecordXmlDocument(kind, edition, record), SystemInfo().ExchangePassword, 0);
+}
+
+QByteArray RecordXmlExportBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
+{
+    const QList<RecordField> &own = kind.list.xmlExportFields[edition];
+    const QByteArray document = RecordXmlDocument(own.isEmpty() ? kind.list.xmlFields[edition] : own, record);
+    return EncryptBytesAES(document, SystemInfo().ExchangePassword, 0);
 }
 
 QByteArray RecordJsonBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
@@ -86,9 +98,11 @@ QByteArray RecordJsonBytes(const KindDescription &kind, EditionKind edition, con
 
 void RegisterRecordFileCommands()
 {
-    // The XML export writes the exchange file's bytes under an XML name.
     RegisterRecordWriter(QStringLiteral("bl"), writeExchangeFile);
-    RegisterRecordWriter(QStringLiteral("xml"), writeExchangeFile);
+    RegisterRecordWriter(QStringLiteral("xml"), [](const ExportJob &job) {
+        WriteWholeFile(job.path, RecordXmlExportBytes(job.kind, job.edition, job.record));
+        return WriteResult::Written;
+    });
     RegisterRecordWriter(QStringLiteral("json"), [](const ExportJob &job) {
         WriteWholeFile(job.path, RecordJsonBytes(job.kind, job.edition, job.record));
         return WriteResult::Written;

@@ -9,8 +9,8 @@
 namespace bilu {
 
 // The record files the lists write: the record XML document, the exchange file (".BL")
-// that carries it enciphered, the XML export (the same bytes under another name) and the
-// JSON export. Which elements and members a list writes is data of its kind
+// that carries it enciphered, the XML export (enciphered the same way) and the JSON
+// export. Which elements and members a list writes is data of its kind
 // (ListDescription::xmlFields, jsonFields).
 
 // A value in the form of its field (RecordField::Form): text as stored, empty when it is
@@ -18,18 +18,24 @@ namespace bilu {
 // NULL. Raises Error for a column the row lacks or a date value that is no date.
 QString RecordFieldText(const QSqlRecord &record, const RecordField &field);
 
-// The record XML document of the list's kind and edition (platform/xml/recordxml.h).
+// The record XML document of the given elements (platform/xml/recordxml.h), and that of
+// the list's kind and edition.
+QByteArray RecordXmlDocument(const QList<RecordField> &fields, const QSqlRecord &record);
 QByteArray RecordXmlDocument(const KindDescription &kind, EditionKind edition, const QSqlRecord &record);
 
 // The exchange file: the document enciphered under the exchange password (EncryptBytesAES,
 // key size 0), made in memory so that no plain copy reaches the disk.
 QByteArray RecordExchangeBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record);
 
+// The XML export: the document of the list's XML export elements (its exchange elements
+// where it has no order of its own), enciphered as the exchange file is.
+QByteArray RecordXmlExportBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record);
+
 // The JSON export: {"record":{...}} on one line, CR LF, in GBK; a character GBK cannot
 // hold is written as a \u escape.
 QByteArray RecordJsonBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record);
 
-// Registers the lists' writers "bl" and "xml" (both the exchange file's bytes) and "json",
+// Registers the lists' writers "bl", "xml" and "json",
 // and the import of exchange files (records/lists/recordimport.h). Each writer writes its
 // file as a whole, replacing one of that name; a failure raises and leaves no file (or the
 // old one).

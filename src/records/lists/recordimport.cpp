@@ -82,8 +82,10 @@ QString InsertImportedRecord(const KindDescription &kind, EditionKind edition, c
         if (f.column.compare(QLatin1String("BLBH"), Qt::CaseInsensitive) == 0)
             continue; // the document's number is replaced by a new one
         QString value = values.value(f.name);
-        if (f.column.compare(QLatin1String("THCS"), Qt::CaseInsensitive) == 0 && !list.importCount[edition].isEmpty())
-            value = list.importCount[edition];
+        for (const auto &[column, text] : list.importFixed[edition]) {
+            if (f.column.compare(column, Qt::CaseInsensitive) == 0)
+                value = text;
+        }
         columns << f.column;
         bound << boundValue(f, value, table);
     }

@@ -277,8 +277,11 @@ void RecordListWindow::refreshButtons()
         const QString button = QLatin1String(name);
         enable(this->button(button), IsScreenRegistered(screenOf(button, m_kind, m_edition)));
     }
-    for (const ListExport &e : m_kind.list.exports)
-        enable(button(e.objectName), IsRecordWriterRegistered(e.id));
+    for (const ListExport &e : m_kind.list.exports) {
+        // The Word export needs the kind's document description as well.
+        const bool described = e.id != QLatin1String("word") || m_kind.list.documentExport[m_edition];
+        enable(button(e.objectName), described && IsRecordWriterRegistered(e.id));
+    }
     if (QPushButton *import = button(QStringLiteral("btnImpBl"))) {
         const bool available = IsRecordImporterRegistered();
         import->setEnabled(available);

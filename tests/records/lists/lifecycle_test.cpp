@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <map>
+
 using namespace bilu;
 using test::ListSession;
 using test::Row;
@@ -22,7 +24,20 @@ namespace {
 class ListLifecycle : public ::testing::TestWithParam<test::KindEdition>
 {
 };
-BILU_EDITOR_KINDS(ListLifecycle);
+BILU_LIST_KINDS(ListLifecycle);
+
+// The main window's page caption and the list's own caption of each kind.
+std::pair<QString, QString> captionsOf(const KindDescription &kind)
+{
+    const std::map<QString, std::pair<const char *, const char *>> captions = {
+        {QStringLiteral("BLXX"), {"调查询问笔录查询", "笔录查询"}},
+        {QStringLiteral("BLXX_CSBL"), {"陈述申辩笔录查询", "当事人陈述申辩笔录查询"}},
+        {QStringLiteral("BLXX_JCBL"), {"现场检查记录查询", "检查记录-查询"}},
+        {QStringLiteral("BLXX_KYBL"), {"勘验笔录查询", "勘验笔录-查询"}},
+        {QStringLiteral("BLXX_TZBL"), {"听证笔录查询", "听证笔录-查询"}}};
+    const auto &[page, own] = captions.at(kind.table);
+    return {QString::fromUtf8(page), QString::fromUtf8(own)};
+}
 
 void renameTable(const QSqlDatabase &db, const QString &from, const QString &to)
 {
@@ -46,10 +61,8 @@ TEST_P(ListLifecycle, AFailedStatementClosesTheListAndTheMainWindowMakesANewOne)
     auto *list = qobject_cast<RecordListWindow *>(main->screenInstance(screen));
     ASSERT_TRUE(list);
     EXPECT_EQ(main->RzPanel7->currentWidget(), list);
-    EXPECT_EQ(main->RzPageControl1->tabText(0),
-              &kind == &InquiryKind() ? QStringLiteral("调查询问笔录查询") : QStringLiteral("陈述申辩笔录查询"));
-    EXPECT_EQ(list->windowTitle(), &kind == &InquiryKind() ? QStringLiteral("笔录查询")
-                                                           : QStringLiteral("当事人陈述申辩笔录查询"));
+    EXPECT_EQ(main->RzPageControl1->tabText(0), captionsOf(kind).first);
+    EXPECT_EQ(list->windowTitle(), captionsOf(kind).second);
     list->Panel6->FlatButton3->click();
     EXPECT_EQ(list->Panel6->lblcurpage->text(), QStringLiteral("2"));
     // A second opening shows the same list.
@@ -125,37 +138,9 @@ TEST_P(ListLifecycle, TheRecordingsButtonOpensTheCurrentRecordsRecordingsList)
     delete recordings;
 }
 
-// A kind the engine was never written for: another table, another second filter, no
-// 再次询问, and the clicked-row guard.
+// The inspection list: another table, another second filter, no 再次询问, and the
+// clicked-row guard.
 namespace {
-
-const KindDescription &InspectionWithList()
-{
-    static const KindDescription kind = [] {
-        KindDescription k = InspectionKind();
-        ListDescription &l = k.list;
-        l.built = true;
-        l.caption = QStringLiteral("检查记录-查询");
-        l.filters = {{QStringLiteral("edtBLMC"), QStringLiteral("记录名称："), QStringLiteral("BLMC")},
-                     {QStringLiteral("edtDWMC"), QStringLiteral("被检查单位："), QStringLiteral("DWMC"), 8}};
-        l.dateLabel = QStringLiteral("检查日期(起)：");
-        l.dateOrderText = QStringLiteral("检查日期（止）不能早于检查日期（起），请重新输入!");
-        l.beginDaysBack = 60;
-        l.columns = {{QStringLiteral("记录名称"), QStringLiteral("BLMC"), 200, true},
-                     {QStringLiteral("被检查单位"), QStringLiteral("DWMC"), 160, true},
-                     {QStringLiteral("检查时间"), QStringLiteral("THKSSJ"), 100, true},
-                     {QStringLiteral("复查"), QStringLiteral("sffc"), 60}};
-        l.commands = QStringList{QStringLiteral("btnNew"), QStringLiteral("btnEdit"), QStringLiteral("btnDelete"),
-                                 QStringLiteral("btnZcwh"), QStringLiteral("btntbrowse")};
-        l.noRowText = QStringLiteral("请选择现场检查记录！");
-        l.noRowAskAgainText = QStringLiteral("请选择检查记录！");
-        l.editorOpenText = QStringLiteral("请先关闭笔录制作窗口！");
-        l.editorOpenRecordingsText = QStringLiteral("请先关闭笔录制作窗口！");
-        l.clickedRowGuard = true;
-        return k;
-    }();
-    return kind;
-}
 
 class DescribedList : public ::testing::TestWithParam<EditionKind>
 {
@@ -166,7 +151,7 @@ BILU_BOTH_EDITIONS(DescribedList);
 
 TEST_P(DescribedList, AThirdKindsListFromItsDescriptionAlone)
 {
-    const KindDescription &kind = InspectionWithList();
+    const KindDescription &kind = InspectionKind();
     ListSession s(kind, GetParam());
     for (const auto &[name, unit] : {std::pair{"检查一", "甲化工厂"}, {"检查二", "乙矿业公司"}, {"检查三", "甲化工厂二分厂"}}) {
         execSql(s.db(), QStringLiteral("INSERT INTO BLXX_JCBL (BLBH, BLMC, DWMC, SFFC, YHBH, THNR) VALUES (?, ?, ?, '否', 'admin', '')"),
@@ -178,10 +163,10 @@ TEST_P(DescribedList, AThirdKindsListFromItsDescriptionAlone)
     EXPECT_EQ(list->windowTitle(), QStringLiteral("检查记录-查询"));
     EXPECT_EQ(s.names(), (QStringList{"检查三", "检查二", "检查一"}));
     EXPECT_EQ(list->rows()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("被检查单位"));
-    EXPECT_EQ(list->rows()->data(list->rows()->index(0, 3), Qt::DisplayRole).toString(), QStringLiteral("否"));
+    EXPECT_EQ(list->rows()->data(list->rows()->index(0, 9), Qt::DisplayRole).toString(), QStringLiteral("否"));
     EXPECT_FALSE(list->filter(QStringLiteral("edtTHDXXM")));
     EXPECT_FALSE(list->button(QStringLiteral("btnZcwh"))->isVisibleTo(list));
-    EXPECT_FALSE(list->button(QStringLiteral("btnWORD")));
+    EXPECT_FALSE(list->button(QStringLiteral("btnExpXML")));
     EXPECT_EQ(list->dtPk_B->date(), QDate(2024, 5, 6).addDays(-60));
 
     list->filter(QStringLiteral("edtDWMC"))->setText(QStringLiteral("甲化工"));

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
 
@@ -58,14 +60,19 @@ public:
 
     const KindDescription &kind() const { return m_kind; }
 
+    // The person goes where the kind's table has one (THDX_XM).
     void add(const Row &row) const
     {
+        const bool person = db().record(m_kind.table).contains(QStringLiteral("THDX_XM"));
         execSql(db(),
-                QStringLiteral("INSERT INTO %1 (BLBH, BLMC, THDX_XM, THKSSJ, THJSSJ, YHBH, THNR) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                    .arg(m_kind.table),
-                {row.numbered ? QStringLiteral("N") + row.name : QString(), row.name,
-                 row.person, row.starts.isEmpty() ? QVariant() : QVariant(row.starts),
-                 row.ends.isEmpty() ? QVariant() : QVariant(row.ends), row.owner, QStringLiteral("问：你好？\r\n答：好。")});
+                QStringLiteral("INSERT INTO %1 (BLBH, BLMC, THKSSJ, THJSSJ, YHBH, THNR%2) VALUES (?, ?, ?, ?, ?, ?%3)")
+                    .arg(m_kind.table, person ? QStringLiteral(", THDX_XM") : QString(),
+                         person ? QStringLiteral(", ?") : QString()),
+                QVariantList{row.numbered ? QStringLiteral("N") + row.name : QString(), row.name,
+                             row.starts.isEmpty() ? QVariant() : QVariant(row.starts),
+                             row.ends.isEmpty() ? QVariant() : QVariant(row.ends), row.owner,
+                             QStringLiteral("问：你好？\r\n答：好。")}
+                    + (person ? QVariantList{row.person} : QVariantList{}));
     }
     // Records named prefix01 .. prefixNN, oldest first.
     void addNumbered(int n, const QString &prefix = QStringLiteral("记录")) const
@@ -93,11 +100,18 @@ public:
         const PagingBar *bar = m_list->Panel6;
         return bar->lblcurpage->text() + u'/' + bar->lblpages->text() + u'/' + bar->lblcnt->text();
     }
+    // BLMC, or the first filter's column where the grid has no BLMC (the hearing's AJMC).
     QStringList names() const
     {
+        QString column = QStringLiteral("BLMC");
+        bool shown = false;
+        for (const TableColumn &c : m_kind.list.columns)
+            shown = shown || c.field.compare(column, Qt::CaseInsensitive) == 0;
+        if (!shown)
+            column = m_kind.list.filters.first().column;
         QStringList out;
         for (int r = 0; r < m_list->rows()->rowCount(); ++r)
-            out << m_list->rows()->text(r, QStringLiteral("BLMC"));
+            out << m_list->rows()->text(r, column);
         return out;
     }
     QString buttons() const
@@ -123,9 +137,43 @@ private:
     QPointer<RecordListWindow> m_list;
 };
 
+// The kinds made on site (inspection, survey, hearing).
+inline bool isSiteKind(const KindDescription &kind)
+{
+    return &kind == &InspectionKind() || &kind == &SurveyKind() || &kind == &HearingKind();
+}
+
 inline bool isNetworkInquiry(const KindEdition &k)
 {
     return k.network() && &k.kind() == &InquiryKind();
 }
 
 } // namespace bilu::test
+
+// Every kind that has a record list, in both editions.
+#define BILU_LIST_KINDS(Suite)                                                                                  \
+    INSTANTIATE_TEST_SUITE_P(                                                                                  \
+        Kinds, Suite,                                                                                          \
+        ::testing::Values(bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Network},              \
+                          bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Standalone},           \
+                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Network},            \
+                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Standalone},         \
+                          bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Network},           \
+                          bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Standalone},        \
+                          bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Network},               \
+                          bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Standalone},            \
+                          bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Network},              \
+                          bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Standalone}),          \
+        bilu::test::kindEditionName)
+
+// The kinds made on site, in both editions.
+#define BILU_SITE_KINDS(Suite)                                                                                  \
+    INSTANTIATE_TEST_SUITE_P(                                                                                  \
+        Kinds, Suite,                                                                                          \
+        ::testing::Values(bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Network},           \
+                          bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Standalone},        \
+                          bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Network},               \
+                          bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Standalone},            \
+                          bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Network},              \
+                          bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Standalone}),          \
+        bilu::test::kindEditionName)

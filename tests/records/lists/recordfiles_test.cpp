@@ -100,6 +100,12 @@ protected:
 };
 BILU_EDITOR_KINDS(RecordFiles);
 
+// The documents of every list kind.
+class RecordDocuments : public RecordFiles
+{
+};
+BILU_LIST_KINDS(RecordDocuments);
+
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -107,7 +113,7 @@ QStringList filesIn(const QString &folder)
 
 } // namespace
 
-TEST_P(RecordFiles, DocumentJsonAndExchangeFileOfTheFixtureRecord)
+TEST_P(RecordDocuments, DocumentJsonAndExchangeFileOfTheFixtureRecord)
 {
     ListSession s(kind(), edition());
     const QSqlRecord record = fetch(s, addFixture(s));
@@ -122,17 +128,22 @@ TEST_P(RecordFiles, DocumentJsonAndExchangeFileOfTheFixtureRecord)
         EXPECT_EQ(read[i].first, xmlFields()[i].name);
         EXPECT_EQ(read[i].second, RecordFieldText(record, xmlFields()[i])) << read[i].first.toStdString();
     }
-    EXPECT_EQ(read.first().second, QStringLiteral("a<b & \"c\" \\d"));
-    EXPECT_EQ(read[2].second, QStringLiteral("  询问笔录"));
+    for (const auto &[name, text] : read) {
+        if (name == QLatin1String("AJMC")) {
+            EXPECT_EQ(text, QStringLiteral("a<b & \"c\" \\d"));
+        }
+        if (name == QLatin1String("BLMC")) {
+            EXPECT_EQ(text, QStringLiteral("  询问笔录"));
+        }
+    }
 
-    const QByteArray json = RecordJsonBytes(kind(), edition(), record);
-    expectGolden(json, QStringLiteral("json"));
-    EXPECT_TRUE(json.endsWith("}\r\n"));
-    EXPECT_EQ(json.count('\n'), 1);
-    const QJsonObject members = QJsonDocument::fromJson(Gbk::decode(json).toUtf8()).object().value(QStringLiteral("record")).toObject();
-    ASSERT_EQ(members.size(), jsonFields().size());
-    for (const RecordField &f : jsonFields())
-        EXPECT_EQ(members.value(f.name).toString(), RecordFieldText(record, f)) << f.name.toStdString();
+    // The XML export: the exchange file's envelope around its own order, where it has one.
+    const QByteArray xmlExport = DecryptBytesAES(RecordXmlExportBytes(kind(), edition(), record), QStringLiteral("tovkal"));
+    if (kind().list.xmlExportFields[edition()].isEmpty()) {
+        EXPECT_EQ(xmlExport, xml);
+    } else {
+        expectGolden(xmlExport, QStringLiteral("export.xml"));
+    }
 
     // The exchange file: the length, then the document in whole enciphered blocks.
     const QByteArray exchange = RecordExchangeBytes(kind(), edition(), record);
@@ -141,6 +152,17 @@ TEST_P(RecordFiles, DocumentJsonAndExchangeFileOfTheFixtureRecord)
     EXPECT_EQ(DecryptBytesAES(exchange, QStringLiteral("tovkal"), 0), xml);
     SystemInfo().ExchangePassword = QStringLiteral("qwerty");
     EXPECT_EQ(DecryptBytesAES(RecordExchangeBytes(kind(), edition(), record), QStringLiteral("qwerty"), 0), xml);
+
+    if (jsonFields().isEmpty())
+        return;
+    const QByteArray json = RecordJsonBytes(kind(), edition(), record);
+    expectGolden(json, QStringLiteral("json"));
+    EXPECT_TRUE(json.endsWith("}\r\n"));
+    EXPECT_EQ(json.count('\n'), 1);
+    const QJsonObject members = QJsonDocument::fromJson(Gbk::decode(json).toUtf8()).object().value(QStringLiteral("record")).toObject();
+    ASSERT_EQ(members.size(), jsonFields().size());
+    for (const RecordField &f : jsonFields())
+        EXPECT_EQ(members.value(f.name).toString(), RecordFieldText(record, f)) << f.name.toStdString();
 }
 
 TEST(RecordFieldText, FormsOfDatesTextsAndMissingColumns)

@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/textfile.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema.h"
 #include "platform/xml/recordxml.h"
 
 #include "support/mariadb.h"
@@ -39,7 +40,6 @@ protected:
     {
         return edition() == EditionKind::Network ? EditionKind::Standalone : EditionKind::Network;
     }
-    bool networkInquiry() const { return test::isNetworkInquiry(GetParam()); }
     QList<RecordField> fields() const { return kind().list.xmlFields[edition()]; }
 
     // The series imports number in: the editor's, but the standalone statement list's own
@@ -90,6 +90,52 @@ protected:
     {
         return RecordStore(kind(), s.db(), edition()).fetch(id).value_or(QSqlRecord());
     }
+    bool has(const char *column) const
+    {
+        for (const RecordField &f : fields()) {
+            if (f.column == QLatin1String(column))
+                return true;
+        }
+        return false;
+    }
+    // What an import stores for the column: a fixed text of the list's, else the file's.
+    QString imported(const RecordField &f, const QString &fromFile) const
+    {
+        for (const auto &[column, text] : kind().list.importFixed[edition()]) {
+            if (f.column == column)
+                return text;
+        }
+        return fromFile;
+    }
+    // The list's element whose column is the shortest text that the file sets, and its
+    // length.
+    std::pair<RecordField, int> shortestText() const
+    {
+        const schema::Table *table = schema::findTable(kind().table);
+        RecordField shortest;
+        int length = 0;
+        for (const RecordField &f : fields()) {
+            if (f.form != RecordField::Form::Text || f.column == QLatin1String("BLBH") || imported(f, {}) != QString())
+                continue;
+            for (const schema::Column &c : table->columns) {
+                if (c.name.compare(f.column, Qt::CaseInsensitive) == 0 && c.length > 0 && (!length || c.length < length)) {
+                    length = c.length;
+                    shortest = f;
+                }
+            }
+        }
+        return {shortest, length};
+    }
+    // The list kind after this one: its document is a file of another kind.
+    const KindDescription &nextKind() const
+    {
+        QList<const KindDescription *> kinds;
+        for (const KindDescription *k : RecordKinds()) {
+            if (k->list.built)
+                kinds << k;
+        }
+        return *kinds.at((kinds.indexOf(&kind()) + 1) % kinds.size());
+    }
     QList<QSqlRecord> rows(const ListSession &s) const
     {
         return selectRows(s.db(), QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(kind().table));
@@ -107,7 +153,7 @@ protected:
 
     std::unique_ptr<test::ScriptedFileDialogs> dialogs = std::make_unique<test::ScriptedFileDialogs>();
 };
-BILU_EDITOR_KINDS(RecordImport);
+BILU_LIST_KINDS(RecordImport);
 
 QStringList filesIn(const QString &folder)
 {
@@ -132,7 +178,7 @@ TEST_P(RecordImport, RoundTripsAcrossEditionsUnderNewNumbers)
     s.state.messages.clear();
     s.click("btnImpBl");
     EXPECT_EQ(s.state.messages.texts(), QStringList{QStringLiteral("导入成功")});
-    EXPECT_EQ(s.names(), (QStringList{"原记录", "原记录"}));
+    EXPECT_EQ(s.names().size(), 2);
 
     // The other edition's file, and an enciphered content.
     import(s, EncryptBytesAES(RecordXmlDocument(kind(), otherEdition(), original), QStringLiteral("tovkal")));
@@ -156,9 +202,7 @@ TEST_P(RecordImport, RoundTripsAcrossEditionsUnderNewNumbers)
         for (const RecordField &f : fields()) {
             if (f.column == QLatin1String("BLBH"))
                 continue;
-            QString expected = RecordFieldText(i == 3 ? enciphered : original, f);
-            if (f.column == QLatin1String("THCS") && networkInquiry())
-                expected = QStringLiteral("1");
+            QString expected = imported(f, RecordFieldText(i == 3 ? enciphered : original, f));
             // Between the inquiry editions the identity document type and the postcode
             // do not travel.
             if (i == 2 && !kind().list.xmlFields[otherEdition()].contains(f))
@@ -166,9 +210,15 @@ TEST_P(RecordImport, RoundTripsAcrossEditionsUnderNewNumbers)
             EXPECT_EQ(RecordFieldText(row, f), expected) << f.column.toStdString();
         }
     }
-    EXPECT_EQ(fieldText(all[1], QStringLiteral("AJMC")), QStringLiteral("it's \"q\" \\ 100% _x"));
-    EXPECT_EQ(fieldText(all[1], QStringLiteral("THDX_XB")), QStringLiteral(" thdx_xb"));
-    EXPECT_EQ(fieldText(all[1], QStringLiteral("THDX_CSRQ")), QStringLiteral("1980-07-01"));
+    if (has("AJMC")) {
+        EXPECT_EQ(fieldText(all[1], QStringLiteral("AJMC")), QStringLiteral("it's \"q\" \\ 100% _x"));
+    }
+    if (has("THDX_XB")) {
+        EXPECT_EQ(fieldText(all[1], QStringLiteral("THDX_XB")), QStringLiteral(" thdx_xb"));
+    }
+    if (has("THDX_CSRQ")) {
+        EXPECT_EQ(fieldText(all[1], QStringLiteral("THDX_CSRQ")), QStringLiteral("1980-07-01"));
+    }
     EXPECT_EQ(fieldText(all[1], QStringLiteral("THKSSJ")), QStringLiteral("2024-03-05 08:07:09"));
     EXPECT_TRUE(filesIn(UserFolderPath(QStringLiteral("导出文件"))).isEmpty());
     RegisterRecordImporter({});
@@ -304,12 +354,16 @@ TEST_P(RecordImport, BadFilesWriteNothing)
         }
         return EncryptBytesAES(RecordXmlBytes(out), QStringLiteral("tovkal"));
     };
-    // The other kind's document: with or without the statement's document number.
-    XmlElements otherKind = elements;
-    if (kind().table == QLatin1String("BLXX"))
-        otherKind.insert(3, {QStringLiteral("CSWH"), QString()});
-    else
-        otherKind.removeAt(3);
+    // Another kind's document, and the first of its elements this kind does not expect.
+    XmlElements otherKind;
+    for (const RecordField &f : nextKind().list.xmlFields[edition()])
+        otherKind.append({f.name, QString()});
+    QString unexpected;
+    for (qsizetype i = 0; i < otherKind.size() && unexpected.isEmpty(); ++i) {
+        if (i >= elements.size() || otherKind[i].first != elements[i].first)
+            unexpected = otherKind[i].first;
+    }
+    const auto [shortest, shortestLength] = shortestText();
     QByteArray tampered = good;
     tampered[8 + 16 + 3] = char(tampered[8 + 16 + 3] ^ 0x5A);
     QByteArray longHeader = good.left(8 + 32);
@@ -330,14 +384,15 @@ TEST_P(RecordImport, BadFilesWriteNothing)
         {"random bytes", QByteArray("\x13\x88\x02\x7f random", 15), Box::Msg26, QString()},
         {"a tampered block", tampered, Box::Plain, QString()},
         {"the wrong password", EncryptBytesAES(document, QStringLiteral("abcdef")), Box::Plain, QString()},
-        {"the other kind's file", EncryptBytesAES(RecordXmlBytes(otherKind), QStringLiteral("tovkal")), Box::Plain,
-         QStringLiteral("不能导入")},
+        {"another kind's file", EncryptBytesAES(RecordXmlBytes(otherKind), QStringLiteral("tovkal")), Box::Plain,
+         unexpected},
         {"a DOCTYPE with an external entity", EncryptBytesAES(doctype, QStringLiteral("tovkal")), Box::Plain,
          QStringLiteral("DOCTYPE")},
         {"a date in another form", changed("THKSSJ", QStringLiteral("5.3.2024")), Box::Plain, QStringLiteral("THKSSJ")},
-        {"a date that is none", changed("THDX_CSRQ", QStringLiteral("2024-02-30")), Box::Msg26,
-         QStringLiteral("THDX_CSRQ")},
-        {"an over-long value", changed("THDX_XB", QString(21, u'男')), Box::Msg26, QStringLiteral("THDX_XB")},
+        {"a date that is none", changed("THJSSJ", QStringLiteral("2024-02-30 08:00:00")), Box::Msg26,
+         QStringLiteral("THJSSJ")},
+        {"an over-long value", changed(qPrintable(shortest.name), QString(shortestLength + 1, u'男')), Box::Msg26,
+         shortest.name},
     };
     const QStringList exported = filesIn(UserFolderPath(QStringLiteral("导出文件")));
     for (const auto &c : cases) {
@@ -378,7 +433,7 @@ TEST_P(RecordImport, BadFilesWriteNothing)
 
     EXPECT_EQ(filesIn(UserFolderPath(QStringLiteral("导出文件"))), exported);
     EXPECT_TRUE(filesIn(temp).isEmpty());
-    EXPECT_EQ(s.names(), QStringList{"原记录"});
+    EXPECT_EQ(s.names().size(), 1);
     qunsetenv("TMPDIR");
     RegisterRecordImporter({});
 }
