@@ -161,7 +161,7 @@ void measure(const QSqlDatabase &db, const Dialect &dialect, int records, const 
     line("name filter", search(db, dialect, name, 1), 100);
     if (g_kind->list.filters.size() > 1) {
         ListCriteria second = none;
-        second.texts[1] = QStringLiteral("王");
+        second.texts[1] = QStringLiteral("张"); // the name of the measured officer's records
         const QString label = g_kind->list.filters.at(1).label.network + QStringLiteral(" filter, middle page");
         line(label.toUtf8().constData(), search(db, dialect, second, 0), 100);
     }

@@ -246,7 +246,14 @@ TEST_P(RecordImport, DocumentsAreReadInTheEncodingTheyDeclare)
 {
     ListSession s(kind(), edition());
     RegisterRecordFileCommands();
-    execSql(s.db(), QStringLiteral("INSERT INTO %1 (BLBH, YHBH, BLMC, AJMC, THNR) VALUES ('X1', 'admin', ?, ?, ?)").arg(kind().table),
+    // The characters go into the case name, or the first other text the kind exports.
+    QString column = QStringLiteral("AJMC");
+    for (const RecordField &f : fields()) {
+        if (!has("AJMC") && column == QLatin1String("AJMC") && f.form == RecordField::Form::Text
+            && !QStringList{"BLBH", "BLMC", "BLLB", "THNR"}.contains(f.column))
+            column = f.column;
+    }
+    execSql(s.db(), QStringLiteral("INSERT INTO %1 (BLBH, YHBH, BLMC, %2, THNR) VALUES ('X1', 'admin', ?, ?, ?)").arg(kind().table, column),
             {QStringLiteral("笔录"), QStringLiteral("镕€\U00020000"), QStringLiteral("问：你好？\r\n答：好。")});
     const QByteArray gb2312 = RecordXmlDocument(kind(), edition(), fetch(s, s.idOf(QStringLiteral("笔录"))));
     s.open();
@@ -270,7 +277,7 @@ TEST_P(RecordImport, DocumentsAreReadInTheEncodingTheyDeclare)
         const QList<QSqlRecord> all = rows(s);
         ASSERT_EQ(all.size(), ++imported);
         EXPECT_EQ(fieldText(all.last(), QStringLiteral("BLMC")), QStringLiteral("笔录"));
-        EXPECT_EQ(fieldText(all.last(), QStringLiteral("AJMC")), QStringLiteral("镕€\U00020000"));
+        EXPECT_EQ(fieldText(all.last(), column), QStringLiteral("镕€\U00020000"));
         EXPECT_EQ(fieldText(all.last(), QStringLiteral("THNR")), QStringLiteral("问：你好？\r\n答：好。"));
     }
 

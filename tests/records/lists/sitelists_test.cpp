@@ -5,8 +5,11 @@
 #include "records/editors/contentviewer.h"
 #include "records/editors/conversationedit.h"
 #include "records/editors/recordform.h"
+#include "records/lists/listwordexport.h"
 #include "records/lists/recordfiles.h"
 #include "records/lists/recordimport.h"
+
+#include "print/documentexport.h"
 
 #include "core/aescipher.h"
 #include "core/gbk.h"
@@ -227,6 +230,21 @@ TEST_P(SiteList, ShowsTheKindsScreenAndFindsByNameAndDates)
     EXPECT_EQ(s.state.messages.texts(), QStringList{QString::fromUtf8(expected().dateOrder)});
     EXPECT_EQ(s.state.messages.shown().last().icon, MsgIcon::Stop);
     EXPECT_EQ(s.names(), QStringList{"日期二"});
+}
+
+// 导出WORD文件 waits for the kind's document description as well as for its writer.
+TEST_P(SiteList, TheWordButtonNeedsTheKindsDocument)
+{
+    KindDescription described = kind();
+    ListSession s(described, edition());
+    RegisterListWordExport();
+    for (const DocumentExportDescription *document : {static_cast<const DocumentExportDescription *>(nullptr),
+                                                      &StatementListDocumentExport()}) {
+        described.list.documentExport = document;
+        RecordListWindow list(described, edition());
+        EXPECT_EQ(list.button(QStringLiteral("btnWORD"))->isEnabled(), document != nullptr);
+    }
+    UnregisterRecordWriter(QStringLiteral("word"));
 }
 
 TEST_P(SiteList, PagesTwentyFiveRowsByTen)
