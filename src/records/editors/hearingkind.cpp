@@ -1,3 +1,4 @@
+#include "print/documentexport.h"
 #include "print/previewprofile.h"
 #include "records/editors/kinddescription.h"
 #include "records/editors/kindparts.h"
@@ -142,6 +143,7 @@ KindDescription makeHearing()
     }
     list.xmlFields = elements;
     list.importSchema = QStringLiteral("record听证笔录.xsd");
+    list.documentExport = &HearingListDocumentExport();
     list.importFixed = QList<std::pair<QString, QString>>{{QStringLiteral("BLLB"), k.kindName}};
     return k;
 }

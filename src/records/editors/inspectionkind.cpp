@@ -1,3 +1,4 @@
+#include "print/documentexport.h"
 #include "print/previewprofile.h"
 #include "records/editors/kinddescription.h"
 #include "records/editors/kindparts.h"
@@ -107,6 +108,7 @@ KindDescription makeInspection()
                                      "THDX_GJ THDX_HYZK THDX_JKZK THDX_SFZM THDX_ZJLX THDX_ZW THDX_DW THDX_JTZZ THDX_HJDZ "
                                      "THDX_LXFS THDX_YB THNR");
     list.importSchema = QStringLiteral("record现场检查记录.xsd");
+    list.documentExport = &InspectionListDocumentExport();
     return k;
 }
 

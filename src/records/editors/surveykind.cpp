@@ -1,3 +1,4 @@
+#include "print/documentexport.h"
 #include "print/previewprofile.h"
 #include "records/editors/kinddescription.h"
 #include "records/editors/kindparts.h"
@@ -111,6 +112,7 @@ KindDescription makeSurvey()
                                       "KYR1_DWZW DSR DSR_LXFS DSR_DWZW DSR1 DSR1_LXFS DSR1_DWZW JLR JLR_ZJHM JLR_DWZW "
                                       "BYQR BYQR_DWZW QT THNR");
     list.importSchema = QStringLiteral("record勘验笔录.xsd");
+    list.documentExport = &SurveyListDocumentExport();
     return k;
 }
 

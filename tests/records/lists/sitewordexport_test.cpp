@@ -1,0 +1,107 @@
+// 导出WORD文件 of the inspection, survey and hearing lists: the clicked row's stored record
+// into the kind's shipped template, with the kind's proposed name; a missing template keeps
+// the list, a failed fill closes it; neither writes a file.
+#include "list_fixture.h"
+
+#include "records/lists/listwordexport.h"
+
+#include "core/paths.h"
+#include "platform/office/docxdocument.h"
+#include "platform/office/libreoffice.h"
+#include "services/systeminfo.h"
+
+#include "support/docx_fixture.h"
+#include "support/recorded_desktop.h"
+#include "support/scripted_file_dialogs.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace bilu;
+using test::ListSession;
+
+namespace {
+
+class SiteListWordExport : public ::testing::TestWithParam<test::KindEdition>
+{
+protected:
+    SiteListWordExport()
+    {
+        RegisterListWordExport();
+        SystemInfo().OfficeFlavour = QStringLiteral("Word");
+        Session().UserParams.longDatetime = QStringLiteral("1");
+        QDir().mkpath(s.state.root.file(QStringLiteral("out")));
+        s.add({QStringLiteral("张伟笔录"), QStringLiteral("张伟"), QStringLiteral("2024-05-06 09:07:00"),
+               QStringLiteral("2024-05-06 10:30:00")});
+        execSql(s.db(), QStringLiteral("UPDATE %1 SET BLLB = ?, THDD = '第三现场'").arg(kind().table), {kind().kindName});
+    }
+    ~SiteListWordExport() override { UnregisterRecordWriter(QStringLiteral("word")); }
+
+    const KindDescription &kind() const { return GetParam().kind(); }
+    QString target(const char *name) const { return s.state.root.file(QStringLiteral("out/") + QString::fromUtf8(name)); }
+    QStringList written() const { return QDir(s.state.root.file(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden); }
+    RecordListWindow *exportTo(const QString &path)
+    {
+        RecordListWindow *list = s.list() ? s.list() : s.open();
+        s.clickRow(0);
+        dialogs.choose(path);
+        s.click("btnWORD");
+        return list;
+    }
+
+    ListSession s{kind(), GetParam().edition};
+    test::ScriptedFileDialogs dialogs;
+    test::RecordedDesktop desktop;
+};
+BILU_SITE_KINDS(SiteListWordExport);
+
+} // namespace
+
+TEST_P(SiteListWordExport, TheClickedRecordIntoTheKindsTemplate)
+{
+    RecordListWindow *list = exportTo(target("导出.docx"));
+    ASSERT_TRUE(list->button(QStringLiteral("btnWORD"))->isEnabled());
+    EXPECT_TRUE(s.state.messages.texts().isEmpty()) << qPrintable(s.state.messages.texts().join(u'\n'));
+    ASSERT_FALSE(dialogs.requests().isEmpty());
+    // The inspection's name has no hyphen before the time stamp.
+    const QString extension = office::LibreOffice().available() ? QStringLiteral(".doc") : QStringLiteral(".docx");
+    const QString hyphen = &kind() == &InspectionKind() ? QString() : QStringLiteral("-");
+    EXPECT_EQ(dialogs.requests().last().fileName, QStringLiteral("张伟笔录") + hyphen + QStringLiteral("20240506093015") + extension);
+    EXPECT_EQ(desktop.opened, QStringList{target("导出.docx")});
+
+    const QStringList paragraphs = office::DocxDocument::open(target("导出.docx")).paragraphTexts();
+    ASSERT_EQ(paragraphs.size(), 3);
+    EXPECT_FALSE(paragraphs.join(u'\n').contains(u'#')) << qPrintable(paragraphs.join(u'\n'));
+    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("时间：2024年5月6日9时7分至2024年5月6日10时30分"))) << qPrintable(paragraphs[0]);
+    EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("地点：第三现场"))) << qPrintable(paragraphs[0]);
+    // The user's layout file does not ask for the first question's label.
+    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("你好？"), QStringLiteral("答：好。")}));
+}
+
+TEST_P(SiteListWordExport, AMissingTemplateKeepsTheListAFailedFillClosesIt)
+{
+    // The inspection looks in the user's folder only; the others in local too.
+    for (const QString &folder : {UserFolderPath(QStringLiteral("导出模板")), ProgramFolder() + QStringLiteral("local/导出模板")}) {
+        for (const QString &file : QDir(folder).entryList({kind().kindName + QStringLiteral("*")}, QDir::Files))
+            QFile::remove(folder + u'/' + file);
+    }
+    RecordListWindow *list = exportTo(target("导出.docx"));
+    EXPECT_EQ(s.state.messages.texts(), QStringList{QStringLiteral("文件不存在，程序退出！")});
+    EXPECT_FALSE(list->closing());
+    s.state.messages.clear();
+
+    // With a template, an end time missing under long date-times: message 26, and the list closes.
+    // (under whatever ruling the user's layout file gives)
+    for (const char *suffix : {"", "_x", "_s", "_w"}) {
+        test::WriteFileBytes(UserFolderPath(QStringLiteral("导出模板/")) + kind().kindName + QLatin1String(suffix) + QStringLiteral(".docx"),
+                             test::MakeDocx(test::Para(QStringLiteral("#THSJ")) + test::Para(QString())));
+    }
+    execSql(s.db(), QStringLiteral("UPDATE %1 SET THJSSJ = NULL").arg(kind().table));
+    exportTo(target("导出.docx"));
+    const QString word = &kind() == &InspectionKind() ? QStringLiteral("检查") : &kind() == &SurveyKind() ? QStringLiteral("勘验")
+                                                                                                          : QStringLiteral("听证");
+    EXPECT_EQ(s.state.messages.texts(),
+              QStringList{QStringLiteral("连接服务器失败，错误原因：") + word + QStringLiteral("结束时间为空，无法导出:wst:3")});
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
