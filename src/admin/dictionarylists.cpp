@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+#include "services/writers.h"
 
 namespace bilu {
 namespace {
@@ -52,10 +53,13 @@ bool DictionaryTable::mayChange(const DictionaryEntry &shown) const
     return m_actingUser == Admin || shown.owner == m_actingUser;
 }
 
-void DictionaryTable::stampLists()
+void DictionaryTable::stampLists(const QString &list, const QString &owner)
 {
     execSql(m_db, QStringLiteral("UPDATE xtyhcs SET zdxx_ver = %1 WHERE yhbh = ?").arg(Dialect(engineOf(m_db)).now()),
             {m_actingUser});
+    // Law categories head the law folder every station keeps.
+    if (list == QLatin1String("FB FLFG-2020"))
+        StampCatalogue(m_db, Catalogue::Laws, m_actingUser, owner, true);
 }
 
 DictionaryWrite DictionaryTable::insert(const DictionaryEntry &entry)
@@ -70,7 +74,7 @@ DictionaryWrite DictionaryTable::insert(const DictionaryEntry &entry)
             QStringLiteral("INSERT INTO zdxx (zdbh, lbbh, lbmc, yhbh, sfyx, cjsj) VALUES (?, ?, ?, ?, ?, %1)")
                 .arg(Dialect(engineOf(m_db)).now()),
             {entry.list, entry.code, entry.text, entry.owner, entry.valid ? 1 : 0});
-    stampLists();
+    stampLists(entry.list, entry.owner);
     tx.commit();
     return DictionaryWrite::Done;
 }
@@ -84,7 +88,7 @@ DictionaryWrite DictionaryTable::update(const DictionaryEntry &shown, const Dict
                   QStringLiteral("UPDATE zdxx SET yhbh = ?, lbmc = ?, sfyx = ? WHERE zdbh = ? AND lbbh = ? AND yhbh = ?"),
                   {changed.owner, changed.text, changed.valid ? 1 : 0, shown.list, shown.code, shown.owner}) == 0)
         return DictionaryWrite::NotFound;
-    stampLists();
+    stampLists(shown.list, changed.owner);
     tx.commit();
     return DictionaryWrite::Done;
 }

@@ -34,7 +34,8 @@ enum class DictionaryWrite {
 // sees and changes every item; any other user sees his own items and the valid ones of
 // "admin", and changes only his own, never their owner. Every write runs in one
 // transaction; an insert or update also moves the acting user's zdxx_ver, so his next
-// login copies his lists again. Failures raise DbError and change nothing.
+// login copies his lists again, and for a law category every user's flfg_ver
+// (StampCatalogue). Failures raise DbError and change nothing.
 class DictionaryTable
 {
 public:
@@ -54,7 +55,7 @@ public:
     bool mayChange(const DictionaryEntry &shown) const;
 
 private:
-    void stampLists();
+    void stampLists(const QString &list, const QString &owner);
 
     QSqlDatabase m_db;
     QString m_actingUser;

@@ -1,3 +1,4 @@
+#include "app/editioncommand.h"
 #include "app/startup.h"
 #include "app/startupwindows.h"
 
@@ -5,6 +6,13 @@
 
 int main(int argc, char **argv)
 {
+    // The installation's edition command needs no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> code = bilu::RunEditionCommand(arguments))
+        return *code;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("笔录"));
     bilu::ProgramWindows windows;

@@ -8,6 +8,7 @@
 #include "services/showmsg.h"
 #include "services/systeminfo.h"
 #include "widgets/dialogpresenter.h"
+#include "widgets/qttranslations.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -18,6 +19,7 @@ int RunProgram(QApplication &app, StartupWindows &windows)
 {
     UsePrivateFileModes();
     InstallDialogPresenter();
+    InstallQtTranslations();
     LoadSystemInfo();
     QApplication::setApplicationDisplayName(QStringLiteral("执法笔录系统"));
     TraceStart("settings read");

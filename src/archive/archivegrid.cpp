@@ -101,7 +101,11 @@ void ArchiveList::layOut(QWidget *filters, const QList<QPushButton *> &commands,
 
 bool ArchiveList::checkSelection()
 {
-    if (grid->hasRows() && !m_selectedId.isEmpty())
+    // In the document lists a highlighted row is the chosen one, however it came to be
+    // highlighted (a click, the keys, the first row of a search).
+    const bool highlighted = m_highlightedRowChooses && DBGrid->selectionModel()
+                             && DBGrid->selectionModel()->hasSelection();
+    if (grid->hasRows() && (!m_selectedId.isEmpty() || highlighted))
         return true;
     RefuseUnselected(this);
     return false;

@@ -61,7 +61,7 @@ private:
 };
 
 // What the archive's docked lists share: the filter group over the commands and the grid,
-// the row chosen by a click, the selection check, the dialogs run on a row and the delete.
+// the row chosen by a click (or highlighted), the selection check, the dialogs run on a row and the delete.
 // A failing statement shows message 26 and closes the list.
 class ArchiveList : public QWidget
 {
@@ -87,7 +87,8 @@ protected:
     // with the export button in its footer.
     void layOut(QWidget *filters, const QList<QPushButton *> &commands, const QList<TableColumn> &columns);
 
-    // "请选择记录！" unless a row has been clicked since the list opened or since a new entry.
+    // "请选择记录！" unless a row has been clicked since the list opened or since a new
+    // entry, or (m_highlightedRowChooses) a row is highlighted.
     bool checkSelection();
     // The selection check, then the current row becomes the chosen one.
     bool chooseCurrent();
@@ -103,6 +104,7 @@ protected:
 
     const Edition m_edition;
     QString m_selectedId;
+    bool m_highlightedRowChooses = false;
 
 private:
     void execAndFree(class QDialog *dialog);

@@ -24,6 +24,7 @@ DocumentList::DocumentList(DocumentDirection direction, const Edition &edition, 
     const DirectionWords &words = WordsOf(direction);
     setObjectName(direction == DocumentDirection::Incoming ? QStringLiteral("frmDASW_CX") : QStringLiteral("frmDAFW_CX"));
     setWindowTitle(words.listCaption);
+    m_highlightedRowChooses = true;
 
     auto *filters = new QGroupBox(QStringLiteral("查询条件"), this);
     auto *filterRow = new QHBoxLayout(filters);
@@ -80,9 +81,12 @@ void DocumentList::btnSearchClick()
     const DocumentFilter filter{cmbDW->currentText(), edtWJZH->text(),    cmbGWZL->currentText(),
                                 cmbWJMJ->currentText(), days->first(), days->last()};
     const DocumentStore store(m_edition.connection(), m_edition.kind(), Session().CurrentUserNo);
-    if (const std::optional<PagedQuery> query = store.listQuery(m_direction, filter))
+    if (const std::optional<PagedQuery> query = store.listQuery(m_direction, filter)) {
         grid->search(m_edition, *query, this);
-    else
+        // Until a row is chosen none shows highlighted, as a highlighted row is the chosen one.
+        if (m_selectedId.isEmpty())
+            DBGrid->clearSelection();
+    } else
         RefuseDayOrder(QStringLiteral("来文日期（止）不能早于来文日期（起），请重新输入!"), *days, this);
 }
 

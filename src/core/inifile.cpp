@@ -221,6 +221,27 @@ void IniFile::setValue(QStringView section, QStringView key, QStringView value)
     m_modified = true;
 }
 
+void IniFile::setValueAfter(QStringView section, QStringView afterKey, QStringView key, QStringView value)
+{
+    const QString keyName = singleLine(key).trimmed();
+    const int s = findSection(singleLine(section).trimmed());
+    int after = s < 0 ? -1 : findKey(s, singleLine(afterKey).trimmed());
+    if (after < 0 || sameName(m_lines[after].name, keyName) || findKey(s, keyName) == after + 1) {
+        setValue(section, key, value);
+        return;
+    }
+    removeKey(section, keyName);
+    after = findKey(s, singleLine(afterKey).trimmed());
+    const QString text = singleLine(value);
+    Line line;
+    line.kind = Line::Key;
+    line.name = keyName;
+    line.value = text;
+    line.raw = Gbk::encode(keyName + QLatin1Char('=') + text);
+    m_lines.insert(m_lines.begin() + after + 1, std::move(line));
+    m_modified = true;
+}
+
 void IniFile::removeKey(QStringView section, QStringView key)
 {
     const int s = findSection(section);

@@ -41,6 +41,10 @@ public:
     // Sets a value, adding the section (at the end of the file) and the key (after the
     // section's last key) when missing. Line breaks in names and values become spaces.
     void setValue(QStringView section, QStringView key, QStringView value);
+    // Sets a value whose line stands right after the key afterKey, moving the key there
+    // when it stands elsewhere in the section. Without afterKey in the section it is
+    // setValue.
+    void setValueAfter(QStringView section, QStringView afterKey, QStringView key, QStringView value);
     void removeKey(QStringView section, QStringView key);
     void removeSection(QStringView section);
 

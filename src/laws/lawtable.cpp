@@ -7,6 +7,8 @@
 #include "platform/db/serialnumber.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+#include "services/lawfolder.h"
+#include "services/writers.h"
 
 #include <QFileInfo>
 
@@ -84,7 +86,7 @@ QList<LawRecord> LawTable::list(const LawFilter &filter) const
 
 void LawTable::stamp() const
 {
-    execSql(m_db, QStringLiteral("UPDATE xtyhcs SET flfg_ver = %1 WHERE yhbh = ?").arg(m_dialect.now()), {m_user});
+    StampCatalogue(m_db, Catalogue::Laws, m_user, m_user, true);
 }
 
 QString LawTable::insert(const LawRecord &law) const
@@ -140,6 +142,13 @@ int LawTable::importTexts(const LawLibrary &library) const
     }
     tx.commit();
     return changed;
+}
+
+bool KeepSavedLawInFolder(const LawRecord &law)
+{
+    if (!law.valid)
+        return true;
+    return StoreLawsInFolder(law.category, law.categoryName, {{law.number, law.name, law.text}}).isEmpty();
 }
 
 } // namespace bilu

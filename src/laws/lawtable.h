@@ -41,7 +41,8 @@ struct LawFilter
 // The laws of the server as one user maintains them. A user sees his own laws, the
 // administrator's and the public laws of others; only the administrator and a law's owner
 // change or delete it, and nobody but its owner's own rows are touched by an import.
-// Every save stamps the saving user's flfg_ver, so that his clients copy the laws again.
+// Every save moves every user's flfg_ver (StampCatalogue), so that each station copies the
+// laws again at its next network login.
 class LawTable
 {
 public:
@@ -80,5 +81,12 @@ private:
     Dialect m_dialect;
     QString m_user;
 };
+
+// Keeps a law just saved on the server in this station's law folder as well, under its
+// category's heading (categoryName of the law), so that the station's law search finds it
+// at once; other stations copy it at their next network login. An invalid law is not
+// copied, as a login copies none. Returns false when its name or number cannot be kept
+// in the folder; raises FileError when a file cannot be written.
+bool KeepSavedLawInFolder(const LawRecord &law);
 
 } // namespace bilu

@@ -4,6 +4,7 @@
 #include "core/safenames.h"
 #include "core/textfile.h"
 #include "services/connections.h"
+#include "services/lawfolder.h"
 #include "services/printlayoutfiles.h"
 #include "services/session.h"
 #include "services/settings_p.h"
@@ -171,7 +172,7 @@ void copyTemplates(Sync &sync)
     copyTextItems(sync, UserFolderPath(QStringLiteral("提问模板")), QStringLiteral("笔录类别"), items);
 }
 
-bool copyLawCategory(Sync &sync, const QString &code)
+bool copyLawCategory(Sync &sync, const QString &code, const QString &name)
 {
     try {
         if (!sync.connected())
@@ -180,13 +181,19 @@ bool copyLawCategory(Sync &sync, const QString &code)
                                      QStringLiteral("SELECT FGBH, FGMC, FGNR FROM FLFG WHERE LBBH = ? AND (YHBH = ? OR "
                                                     "YHBH = 'admin' OR SFGK = 1) AND SFYX = 1 AND GXSJ > ? ORDER BY id"),
                                      {code, sync.user(), since(Session().LawStamp)});
-        QList<TextItem> items;
+        QList<LawFileEntry> laws;
         for (const QSqlRecord &row : rows)
-            items.append({fieldText(row, QStringLiteral("FGBH")).trimmed(), fieldText(row, QStringLiteral("FGMC")).trimmed(),
-                          fieldText(row, QStringLiteral("FGNR"))});
-        copyTextItems(sync, ProgramFolder() + QStringLiteral("法律法规"), QStringLiteral("法规类别"), items);
+            laws.append({fieldText(row, QStringLiteral("FGBH")).trimmed(), fieldText(row, QStringLiteral("FGMC")).trimmed(),
+                         fieldText(row, QStringLiteral("FGNR"))});
+        for (const QString &refused : StoreLawsInFolder(code, name, laws))
+            sync.refuse(refused);
         return true;
     } catch (const Error &) {
+        // The heading stands whatever became of the category's laws.
+        try {
+            StoreLawsInFolder(code, name, {});
+        } catch (const Error &) {
+        }
         return false;
     }
 }
@@ -199,7 +206,6 @@ void copyLaws(Sync &sync)
                                        QStringLiteral("SELECT lbbh, lbmc FROM zdxx WHERE zdbh = 'FB FLFG-2020' AND "
                                                       "(yhbh = ? OR yhbh = 'admin') AND sfyx = 1 ORDER BY id"),
                                        {sync.user()});
-    const QString indexPath = ProgramFolder() + QStringLiteral("法律法规/zdxx.ini");
     bool ok = true;
     for (const QSqlRecord &row : categories) {
         const QString code = fieldText(row, QStringLiteral("lbbh")).trimmed();
@@ -207,11 +213,7 @@ void copyLaws(Sync &sync)
             sync.refuse(code);
             continue;
         }
-        IniFile index(indexPath);
-        index.setValue(QStringLiteral("法规类别"), code,
-                       QStringLiteral("【") + fieldText(row, QStringLiteral("lbmc")).trimmed() + QStringLiteral("】"));
-        saveIni(index);
-        ok = copyLawCategory(sync, code) && ok;
+        ok = copyLawCategory(sync, code, fieldText(row, QStringLiteral("lbmc")).trimmed()) && ok;
     }
     if (!ok)
         throw Error(QStringLiteral("a law category could not be copied"));
@@ -337,7 +339,7 @@ bool SyncLawCategory(const QString &categoryCode)
 {
     SyncResult result;
     Sync sync(result);
-    return copyLawCategory(sync, categoryCode);
+    return copyLawCategory(sync, categoryCode, QString());
 }
 
 } // namespace bilu

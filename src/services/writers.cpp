@@ -121,4 +121,21 @@ bool AddDictItem(const QString &code, const QString &text)
     });
 }
 
+void StampCatalogue(const QSqlDatabase &db, Catalogue catalogue, const QString &saver, const QString &owner,
+                    bool seenByOthers)
+{
+    QString column;
+    switch (catalogue) {
+    case Catalogue::QuestionTemplates: column = QStringLiteral("thmb_ver"); break;
+    case Catalogue::ExportTemplates: column = QStringLiteral("dcmb_ver"); break;
+    case Catalogue::ReportTemplates: column = QStringLiteral("cbmb_ver"); break;
+    case Catalogue::Laws: column = QStringLiteral("flfg_ver"); break;
+    }
+    const QString stamp = QStringLiteral("UPDATE xtyhcs SET %1 = %2").arg(column, Dialect(engineOf(db)).now());
+    if (seenByOthers)
+        execSql(db, stamp);
+    else
+        execSql(db, stamp + QStringLiteral(" WHERE yhbh = ? OR yhbh = ?"), {saver, owner});
+}
+
 } // namespace bilu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <utility>
@@ -29,5 +30,17 @@ bool SaveDictItem(const QString &code, const QString &item, const QString &text)
 // "01" for the first, then one more than the highest numeric code of any owner ("2"
 // after "01", "10" after "9"). The user's items of the same text are replaced.
 bool AddDictItem(const QString &code, const QString &text);
+
+// The catalogues whose change stamps in xtyhcs tell a user's next network login to copy
+// them into his folders (laws: into the station's law folder).
+enum class Catalogue { QuestionTemplates, ExportTemplates, ReportTemplates, Laws };
+
+// Moves a catalogue's change stamp after a row of it was saved. Rows other officers see
+// (the administrator's, public ones, and every law and law category, which each station
+// keeps) stamp every user's row, so every officer's next login copies them; a private row
+// stamps the saver's and its owner's rows. Runs inside the caller's transaction; raises
+// DbError.
+void StampCatalogue(const QSqlDatabase &db, Catalogue catalogue, const QString &saver, const QString &owner,
+                    bool seenByOthers);
 
 } // namespace bilu

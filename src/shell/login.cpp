@@ -187,9 +187,14 @@ LoginResult LoginUser(const Edition &edition, const QString &typedUserNo, const 
 
 void RememberLogin(const QString &loginType, const QString &typedUserNo, bool rememberUserNo)
 {
-    const QString ini = ProgramIniFile();
-    WriteIniString(ini, QStringLiteral("Login"), QStringLiteral("type"), loginType);
-    WriteIniString(ini, QStringLiteral("Login"), QStringLiteral("UserNo"), rememberUserNo ? typedUserNo : QString());
+    StoreLoginType(loginType);
+    WriteIniString(ProgramIniFile(), QStringLiteral("Login"), QStringLiteral("UserNo"),
+                   rememberUserNo ? typedUserNo : QString());
+}
+
+bool StoreLoginType(const QString &loginType)
+{
+    return WriteIniString(ProgramIniFile(), QStringLiteral("Login"), QStringLiteral("type"), loginType);
 }
 
 } // namespace bilu

@@ -36,5 +36,8 @@ LoginResult LoginUser(const Edition &edition, const QString &typedUserNo, const 
 // "type" the login type, "UserNo" the number as typed when it is to be remembered, else
 // empty text.
 void RememberLogin(const QString &loginType, const QString &typedUserNo, bool rememberUserNo);
+// Writes only "type" of section "Login": the edition of the next login. False when the
+// program INI file cannot be written.
+bool StoreLoginType(const QString &loginType);
 
 } // namespace bilu

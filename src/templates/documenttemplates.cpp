@@ -5,6 +5,7 @@
 #include "platform/db/serialnumber.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+#include "services/writers.h"
 
 namespace bilu {
 namespace {
@@ -58,10 +59,10 @@ QList<DocumentTemplate> DocumentTemplateTable::list(const QString &name, int row
     return templates;
 }
 
-void DocumentTemplateTable::stamp() const
+void DocumentTemplateTable::stamp(const QString &owner, bool isPublic) const
 {
-    const QString column = m_kind == Kind::Export ? QStringLiteral("dcmb_ver") : QStringLiteral("cbmb_ver");
-    execSql(m_db, QStringLiteral("UPDATE xtyhcs SET %1 = %2 WHERE yhbh = ?").arg(column, m_dialect.now()), {m_user});
+    StampCatalogue(m_db, m_kind == Kind::Export ? Catalogue::ExportTemplates : Catalogue::ReportTemplates, m_user, owner,
+                   isPublic || IsAdministrator(owner));
 }
 
 QString DocumentTemplateTable::insert(const DocumentTemplate &tmpl, const QString &deptNo,
@@ -80,7 +81,7 @@ QString DocumentTemplateTable::insert(const DocumentTemplate &tmpl, const QStrin
                           {number, tmpl.name, tmpl.fileName, tmpl.valid ? 1 : 0, tmpl.isPublic ? 1 : 0, m_user,
                            document ? QVariant(*document) : QVariant()});
             if (document)
-                stamp();
+                stamp(m_user, tmpl.isPublic);
         });
 }
 
@@ -98,7 +99,7 @@ bool DocumentTemplateTable::update(const DocumentTemplate &tmpl, const std::opti
     if (UpdateOwnedRow(m_db, table(), QStringLiteral("MBBH"), assignments, values, tmpl.number, m_user) == 0)
         return false;
     if (document)
-        stamp();
+        stamp(tmpl.owner, tmpl.isPublic);
     tx.commit();
     return true;
 }

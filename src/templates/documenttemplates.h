@@ -26,8 +26,8 @@ struct DocumentTemplate
 // The document templates of one table as a user sees and keeps them: his own, the
 // administrator's and the public ones of others (the administrator: all). Only the
 // administrator and a template's owner change or delete it. Documents are stored and
-// returned byte for byte; the saving user's stamp (dcmb_ver, cbmb_ver) is written only
-// when a document was stored, so that his clients copy the documents again.
+// returned byte for byte; the stamps (dcmb_ver, cbmb_ver) of the users who see a template
+// move only when a document was stored (StampCatalogue), so that their next logins copy it.
 class DocumentTemplateTable
 {
 public:
@@ -56,7 +56,7 @@ public:
 
 private:
     QString table() const;
-    void stamp() const;
+    void stamp(const QString &owner, bool isPublic) const;
 
     Kind m_kind;
     QSqlDatabase m_db;

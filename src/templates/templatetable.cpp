@@ -8,6 +8,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "services/dictionaryitems.h"
+#include "services/writers.h"
 
 namespace bilu {
 namespace {
@@ -139,9 +140,9 @@ QList<QuestionTemplate> TemplateTable::pick(const TemplateFilter &filter, Picker
     return templates;
 }
 
-void TemplateTable::stamp() const
+void TemplateTable::stamp(const QString &owner, bool isPublic) const
 {
-    execSql(m_db, QStringLiteral("UPDATE xtyhcs SET thmb_ver = %1 WHERE yhbh = ?").arg(m_dialect.now()), {m_user});
+    StampCatalogue(m_db, Catalogue::QuestionTemplates, m_user, owner, isPublic || IsAdministrator(owner));
 }
 
 QString TemplateTable::insertRow(const QuestionTemplate &tmpl, bool stamped) const
@@ -155,7 +156,7 @@ QString TemplateTable::insertRow(const QuestionTemplate &tmpl, bool stamped) con
                                                     {tmpl.category, number, tmpl.name, tmpl.text, m_user,
                                                      tmpl.valid ? 1 : 0, tmpl.isDefault ? 1 : 0, tmpl.isPublic ? 1 : 0});
                                       if (stamped)
-                                          stamp();
+                                          stamp(m_user, tmpl.isPublic);
                                   });
 }
 
@@ -188,7 +189,7 @@ bool TemplateTable::update(const QuestionTemplate &tmpl) const
                        tmpl.number, m_user)
         == 0)
         return false;
-    stamp();
+    stamp(tmpl.owner, tmpl.isPublic);
     tx.commit();
     return true;
 }

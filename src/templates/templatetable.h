@@ -45,8 +45,9 @@ struct TemplateFilter
 
 // The question templates of the server as one user sees and keeps them. A user sees his
 // own templates, the administrator's and the public ones of others; only the
-// administrator and a template's owner change or delete it. Saves of the maintenance stamp
-// the saving user's thmb_ver, so that his clients copy the templates again.
+// administrator and a template's owner change or delete it. Saves of the maintenance move
+// the thmb_ver stamps of the users who see the template (StampCatalogue), so that their
+// next logins copy it.
 class TemplateTable
 {
 public:
@@ -95,7 +96,7 @@ public:
 
 private:
     QString insertRow(const QuestionTemplate &tmpl, bool stamped) const;
-    void stamp() const;
+    void stamp(const QString &owner, bool isPublic) const;
 
     QSqlDatabase m_db;
     Dialect m_dialect;

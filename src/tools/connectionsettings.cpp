@@ -47,8 +47,15 @@ std::optional<MissingValue> FirstMissingValue(const ConnectionValues &values)
     return std::nullopt;
 }
 
+bool IsServerAddress(const QString &address, QString *error)
+{
+    return ParseServerAddress(address, error).has_value();
+}
+
 bool StoreConnectionValues(const ConnectionValues &values, QString *error)
 {
+    if (!IsServerAddress(values.ServerIP, error))
+        return false;
     IniFile ini(ProgramIniFile());
     const QString key = fixedCipherKey();
     const QString server = QStringLiteral("ServerParams");

@@ -32,9 +32,14 @@ struct MissingValue
 };
 std::optional<MissingValue> FirstMissingValue(const ConnectionValues &values);
 
+// Whether the server address is a host, host:port or a socket path (ParseServerAddress);
+// false with the reason in error.
+bool IsServerAddress(const QString &address, QString *error);
+
 // Writes the values as typed, enciphered with the settings key, into [ServerParams] and
 // [LocalParams] of the program INI file, all in one write. They take effect at the next
-// start: SystemInfo and the open connections are left alone. False with the reason in error.
+// start: SystemInfo and the open connections are left alone. False with the reason in
+// error, writing nothing, when the file cannot be written or the server address is not one.
 bool StoreConnectionValues(const ConnectionValues &values, QString *error);
 
 // Opens a connection of its own to the server with the values as typed (TLS included)

@@ -59,7 +59,8 @@ private:
         return QMessageBox::NoIcon;
     }
 
-    // The system's own captions; Qt's translations are not installed with the program.
+    // The system's own captions, with their access keys, whether Qt's translations are
+    // installed or not.
     static QString buttonText(QMessageBox::StandardButton button)
     {
         switch (button) {

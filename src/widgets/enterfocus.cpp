@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace bilu {
@@ -48,6 +50,9 @@ private:
 
 void MoveFocusOnEnter(QWidget *control, bool controlKeepsKey)
 {
+    // Enter is a new line in a multi-line box.
+    if (qobject_cast<QPlainTextEdit *>(control) || qobject_cast<QTextEdit *>(control))
+        return;
     static EnterMovesFocus moves(false);
     static EnterMovesFocus movesAfterKey(true);
     control->installEventFilter(controlKeepsKey ? &movesAfterKey : &moves);

@@ -112,6 +112,38 @@ TEST_P(Lists, ShowOnlyTheOfficersRowsOfTheirDirectionNewestFirst)
     }
 }
 
+TEST_P(Lists, AHighlightedRowIsTheChosenRow)
+{
+    OpenList list(DocumentDirection::Incoming, world.edition());
+    onDialog<DocumentRegistrationDialog>([](DocumentRegistrationDialog *d) {
+        enterText(d->fields->edtSFWBH, QStringLiteral("S-9"));
+        d->btnSaveClick();
+    });
+    list->btnNew->click();
+    // Highlighted by the keys, never clicked: 修改 and 收文归档 take it.
+    list->DBGrid->setFocus();
+    list->DBGrid->selectRow(0);
+    world.state.messages.clear();
+    bool opened = false;
+    onDialog<DocumentRegistrationDialog>([&](DocumentRegistrationDialog *d) {
+        opened = true;
+        EXPECT_EQ(d->fields->edtSFWBH->text(), QStringLiteral("S-9"));
+        d->btnQuit1->click();
+    });
+    list->btnEdit->click();
+    EXPECT_TRUE(opened);
+    opened = false;
+    list->DBGrid->selectRow(0);
+    onDialog<DocumentArchiveDialog>([&](DocumentArchiveDialog *d) {
+        opened = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("收文归档-登记"));
+        d->close();
+    });
+    list->FlatButton5->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(world.state.messages.texts(), QStringList());
+}
+
 TEST_P(Lists, RegisterChangeArchiveAndDeleteFromTheList)
 {
     OpenList list(DocumentDirection::Outgoing, world.edition());

@@ -100,3 +100,35 @@ TEST(IniFile, LfFilesAndLongValues)
     ASSERT_TRUE(WriteIniString(f, QStringLiteral("S"), QStringLiteral("z"), QStringLiteral("2")));
     EXPECT_EQ(root.readBytes(QStringLiteral("lf.ini")), "[S]\nk=" + longValue + "\nz=2");
 }
+
+TEST(IniFile, SetValueAfterPlacesOrMovesAKey)
+{
+    struct Case
+    {
+        const char *after;
+        const char *key;
+        const char *lines; // the section's keys afterwards
+    };
+    // Starting from a=1, b=2, c=3.
+    const Case cases[] = {
+        {"a", "new", "a new b c"}, // inserted right after
+        {"c", "new", "a b c new"}, // after the last key
+        {"A", "c", "a c b"},       // moved up, names without case
+        {"a", "c", "a c b"},
+        {"c", "a", "b c a"}, // moved down
+        {"a", "b", "a b c"}, // already in place: value only
+        {"b", "b", "a b c"}, // itself
+        {"zz", "new", "a b c new"}, // no such key: at the end
+    };
+    for (const Case &c : cases) {
+        test::TempDataRoot root;
+        root.writeBytes(QStringLiteral("a.ini"), "[S]\r\na=1\r\nb=2\r\nc=3\r\n\r\n[T]\r\nx=9\r\n");
+        IniFile ini(root.file(QStringLiteral("a.ini")));
+        ini.setValueAfter(QStringLiteral("s"), QString::fromLatin1(c.after), QString::fromLatin1(c.key), QStringLiteral("值"));
+        ASSERT_TRUE(ini.save());
+        const IniFile read(root.file(QStringLiteral("a.ini")));
+        EXPECT_EQ(read.keys(QStringLiteral("S")).join(QLatin1Char(' ')), QLatin1String(c.lines)) << c.after << " " << c.key;
+        EXPECT_EQ(read.value(QStringLiteral("S"), QString::fromLatin1(c.key), QString()), QStringLiteral("值"));
+        EXPECT_EQ(read.keys(QStringLiteral("T")), QStringList{QStringLiteral("x")});
+    }
+}

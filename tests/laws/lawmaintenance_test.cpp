@@ -271,7 +271,7 @@ TEST_F(FolderFormTest, CaseFormKeepsEditedTextsAndAcceptsDottedNumbers)
     EXPECT_EQ(form.number->text(), QStringLiteral("1.2"));
 }
 
-TEST_F(FolderFormTest, EnterMovesOnAndTheTextStillGetsItsLineBreak)
+TEST_F(FolderFormTest, EnterMovesOnFromTheFieldsAndStartsALineInTheText)
 {
     LawLibraryMaintenance form(Edition::standalone());
     form.show();
@@ -283,6 +283,7 @@ TEST_F(FolderFormTest, EnterMovesOnAndTheTextStillGetsItsLineBreak)
     form.text->setFocus();
     test::typeText(form.text, QStringLiteral("第一条"));
     QTest::keyClick(form.text, Qt::Key_Return);
-    EXPECT_EQ(form.text->toPlainText(), QStringLiteral("第一条\n"));
-    EXPECT_FALSE(form.text->hasFocus());
+    test::typeText(form.text, QStringLiteral("第二条"));
+    EXPECT_EQ(form.text->toPlainText(), QStringLiteral("第一条\n第二条"));
+    EXPECT_TRUE(form.text->hasFocus());
 }

@@ -16,6 +16,11 @@
 #include <csignal>
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace bilu::test {
 namespace MariaDbServer {
 
@@ -54,7 +59,24 @@ static bool run(const QString &program, const QStringList &args, QString *error)
     return true;
 }
 
-bool start(const QString &dirPath, QString *error, const QStringList &options)
+int freeLocalPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+bool start(const QString &dirPath, QString *error, const QStringList &options, int port)
 {
     const QString dir = QDir(dirPath).absolutePath();
     const QString socket = socketPath(dir);
@@ -74,12 +96,16 @@ bool start(const QString &dirPath, QString *error, const QStringList &options)
     QFile::remove(socket);
     QStringList args = {
         QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-        QStringLiteral("--socket=") + socket, QStringLiteral("--skip-networking"),
+        QStringLiteral("--socket=") + socket,
         QStringLiteral("--user=root"), QStringLiteral("--pid-file=") + dir + QStringLiteral("/pid"),
         QStringLiteral("--log-error=") + dir + QStringLiteral("/error.log"),
         QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--collation-server=utf8mb4_general_ci"),
         QStringLiteral("--max-connections=500"), QStringLiteral("--innodb-flush-log-at-trx-commit=2"),
         QStringLiteral("--skip-log-bin")};
+    if (port > 0)
+        args << QStringLiteral("--bind-address=127.0.0.1") << QStringLiteral("--port=%1").arg(port);
+    else
+        args << QStringLiteral("--skip-networking");
     args += options;
     qint64 pid = 0;
     if (!QProcess::startDetached(QStringLiteral("/usr/sbin/mariadbd"), args, dir, &pid)) {

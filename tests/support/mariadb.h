@@ -11,9 +11,12 @@ namespace MariaDbServer {
 QString socketPath(const QString &dir);
 bool isUp(const QString &socket);
 // Starts a server in dir (a new data folder is initialised when missing) unless one
-// already answers there, with further server options (e.g. TLS certificates). On failure
-// returns false and sets error.
-bool start(const QString &dir, QString *error, const QStringList &options = {});
+// already answers there, with further server options (e.g. TLS certificates). With a
+// port it also listens on 127.0.0.1 at that port; otherwise on its socket only. On
+// failure returns false and sets error.
+bool start(const QString &dir, QString *error, const QStringList &options = {}, int port = 0);
+// A TCP port of 127.0.0.1 that nothing listens on right now.
+int freeLocalPort();
 // Stops the server of dir and waits for it to end.
 bool stop(const QString &dir);
 } // namespace MariaDbServer

@@ -134,11 +134,14 @@ TEST_F(TemplateStoreTest, MaintenanceNumbersAndKeepsOwners)
     other.owner = QStringLiteral("u2"); // a forged owner changes nothing either
     EXPECT_FALSE(u2.update(other));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM thmb WHERE MBMC = '改名'")), 0);
-    // The owner and the administrator do; deleting stamps nothing.
+    // The owner and the administrator do (the owner's copy is due again); deleting stamps
+    // nothing.
     other.owner = QStringLiteral("u1");
     EXPECT_TRUE(admin.update(other));
     EXPECT_EQ(text(QStringLiteral("SELECT YHBH FROM thmb WHERE MBMC = '改名'")), QStringLiteral("u1"));
     EXPECT_GT(stampOf("thmb_ver", "admin"), Old);
+    EXPECT_GT(stampOf("thmb_ver"), Old);
+    exec(QStringLiteral("UPDATE xtyhcs SET thmb_ver = ?"), {Old});
     EXPECT_TRUE(u1.remove(other.number));
     EXPECT_EQ(stampOf("thmb_ver"), Old);
 }
@@ -241,6 +244,66 @@ TEST_F(TemplateStoreTest, DocumentsAreStoredByteForByteAndStampedOnlyWithADocume
         EXPECT_EQ(u1.list(QStringLiteral("新"), 30).size(), 1);
         EXPECT_TRUE(u1.remove(first));
         EXPECT_EQ(u1.list(QString(), 30).size(), 1);
+    }
+}
+
+// Who a save tells to copy again: every user for a row others see, else the saver and the
+// row's owner.
+TEST_F(TemplateStoreTest, SavesStampEveryUserWhoSeesTheRow)
+{
+    exec(QStringLiteral("INSERT INTO xtyhcs (yhbh) VALUES ('u2'), ('u3')"));
+    struct Case
+    {
+        const char *saver;
+        const char *owner; // of an existing row, else a new row of the saver
+        bool isPublic;
+        const char *stamped; // users whose stamps moved, of admin u1 u2 u3
+    };
+    const Case cases[] = {
+        {"u1", nullptr, false, "u1"},
+        {"u1", nullptr, true, "admin u1 u2 u3"},
+        {"admin", nullptr, false, "admin u1 u2 u3"},
+        {"admin", "u2", false, "admin u2"},
+        {"u2", "u2", true, "admin u1 u2 u3"},
+    };
+    const auto stampedUsers = [&](const char *column) {
+        QStringList users;
+        for (const char *u : {"admin", "u1", "u2", "u3"}) {
+            if (stampOf(column, u) > Old)
+                users << QString::fromLatin1(u);
+        }
+        return users.join(QLatin1Char(' '));
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString saver = QString::fromLatin1(c.saver);
+        exec(QStringLiteral("UPDATE xtyhcs SET thmb_ver = ?, dcmb_ver = ?"), {Old, Old});
+        QuestionTemplate t;
+        t.category = QStringLiteral("01");
+        t.name = QStringLiteral("模板%1").arg(++n);
+        t.isPublic = c.isPublic;
+        DocumentTemplate d;
+        d.name = t.name;
+        d.fileName = t.name + QStringLiteral(".docx");
+        d.isPublic = c.isPublic;
+        const TemplateTable questions(server.connection(), saver);
+        const DocumentTemplateTable exports(DocumentTemplateTable::Kind::Export, server.connection(), saver);
+        if (c.owner) {
+            t.owner = d.owner = QString::fromLatin1(c.owner);
+            t.number = TemplateTable(server.connection(), t.owner).insert(t);
+            d.number = DocumentTemplateTable(DocumentTemplateTable::Kind::Export, server.connection(), d.owner)
+                           .insert(d, QStringLiteral("3201"), QByteArray("PK"));
+            exec(QStringLiteral("UPDATE xtyhcs SET thmb_ver = ?, dcmb_ver = ?"), {Old, Old});
+            t.name += QStringLiteral("（改）");
+            d.name = t.name;
+            EXPECT_TRUE(questions.update(t));
+            EXPECT_TRUE(exports.update(d, QByteArray("PK2")));
+        } else {
+            questions.insert(t);
+            exports.insert(d, QStringLiteral("3201"), QByteArray("PK"));
+        }
+        EXPECT_EQ(stampedUsers("thmb_ver"), QLatin1String(c.stamped)) << c.saver << " " << c.isPublic;
+        EXPECT_EQ(stampedUsers("dcmb_ver"), QLatin1String(c.stamped)) << c.saver << " " << c.isPublic;
     }
 }
 

@@ -5,11 +5,29 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 namespace bilu {
 
+// Where a server address points: a host name or IP address with an optional port, or the
+// path of the server's local (Unix) socket.
+struct ServerEndpoint
+{
+    QString host;   // empty: the client library's default (the local server)
+    int port = 0;   // 0: the default port
+    QString socket; // set instead of host for a local socket
+};
+
+// Reads a server address as the connection settings take it: a host ("db.example",
+// "10.0.0.5", an IPv6 address, bare or in brackets), a host with a port ("10.0.0.5:3407",
+// "[::1]:3407"), or an absolute socket path ("/run/mysqld/mysqld.sock"). Blanks around it
+// are ignored; empty text is the local default server. Anything else is refused: nothing
+// with the reason, in Chinese, in error.
+std::optional<ServerEndpoint> ParseServerAddress(const QString &text, QString *error);
+
 // Where the server database is. Each part is handed to the driver as a property of its
-// own, never pasted into a connection string. A host that starts with "/" is the path of
-// the server's Unix socket.
+// own, never pasted into a connection string. The host is the address as the settings
+// hold it (see ParseServerAddress).
 struct ServerAddress
 {
     QString host;

@@ -13,6 +13,9 @@ namespace {
 
 const QString AllCategories = QStringLiteral("全部");
 const QString CategoryList = QStringLiteral("FB BLLB-2020");
+// The record's 类型: its talk type, which the editors leave empty, else its category, by
+// which the 类型 filter chooses.
+const QString RecordType = QStringLiteral("COALESCE(NULLIF(a.thlx, ''), a.BLLB) AS thlx");
 
 // What both kinds name after their verb ("分享", "移交") and code ("FX", "YJ"), and the
 // columns they share: the record's name, category and author first.
@@ -178,7 +181,7 @@ QList<QSqlRecord> GrantStore::search(const GrantFilter &filter) const
         values << filter.to->addDays(1).startOfDay();
     }
     const QString sql =
-        QStringLiteral("SELECT c.*, a.BLMC, a.thlx, a.THNR, a.BLLB, "
+        QStringLiteral("SELECT c.*, a.BLMC, ") + RecordType + QStringLiteral(", a.THNR, a.BLLB, "
                        "CASE WHEN c.sfyx = 1 THEN '是' ELSE '否' END AS active FROM %1 c, BLXX a")
             .arg(m_kind.table) +
         whereClause(where) + QStringLiteral(" ORDER BY a.BLBH DESC, c.id DESC") + m_dialect.limit(filter.rowLimit);
@@ -194,8 +197,9 @@ QList<QSqlRecord> GrantStore::records(const GrantFilter &filter) const
         where << QStringLiteral("a.YHBH = ?");
         values << m_user;
     }
-    const QString sql = QStringLiteral("SELECT a.id, a.BLBH, a.BLMC, a.thlx, a.YHBH, a.THNR, a.CJSJ, '0' AS FXSJ, "
-                                       "'0' AS YXJSSJ FROM BLXX a") +
+    // A record has no share time of its own: those columns stay empty.
+    const QString sql = QStringLiteral("SELECT a.id, a.BLBH, a.BLMC, ") + RecordType +
+                        QStringLiteral(", a.YHBH, a.THNR, a.CJSJ, '' AS FXSJ, '' AS YXJSSJ FROM BLXX a") +
                         whereClause(where) + QStringLiteral(" ORDER BY a.BLBH DESC") + m_dialect.limit(filter.rowLimit);
     return selectRows(m_db, sql, values);
 }

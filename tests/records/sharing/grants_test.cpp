@@ -176,6 +176,18 @@ TEST(Grants, WhoSeesWhichGrantsAndWhichRecordsThePickersOffer)
     w.as(QStringLiteral("u1"));
     EXPECT_EQ(w.picked(ShareGrant()), (QStringList{"A2", "A1"}));
     EXPECT_EQ(w.picked(HandoverGrant()), (QStringList{"A2", "A1"}));
+    // A record has no share time; a record without a talk type shows its category as 类型.
+    w.exec(QStringLiteral("UPDATE BLXX SET thlx = NULL WHERE BLBH = 'A1'"));
+    w.exec(QStringLiteral("UPDATE BLXX SET thlx = '' WHERE BLBH = 'A2'"));
+    for (const QSqlRecord &row : w.store(ShareGrant()).records({})) {
+        EXPECT_EQ(fieldText(row, QStringLiteral("FXSJ")), QString());
+        EXPECT_EQ(fieldText(row, QStringLiteral("YXJSSJ")), QString());
+        EXPECT_EQ(fieldText(row, QStringLiteral("thlx")), fieldText(row, QStringLiteral("BLMC")).contains(QStringLiteral("李四"))
+                                                              ? QStringLiteral("讯问笔录")
+                                                              : QStringLiteral("询问笔录"));
+    }
+    EXPECT_EQ(fieldText(w.store(ShareGrant()).search({}).first(), QStringLiteral("thlx")), QStringLiteral("询问笔录"));
+
     // The categories: admin's and the user's own.
     const QStringList categories = w.store(ShareGrant()).categories();
     EXPECT_TRUE(categories.contains(QStringLiteral("讯问笔录")));
