@@ -5,6 +5,7 @@
 #include "admin/searchbar.h"
 
 #include "platform/db/sql.h"
+#include "services/connections.h"
 #include "services/session.h"
 #include "services/showmsg.h"
 #include "services/systeminfo.h"
@@ -65,6 +66,9 @@ UserManagementForm::UserManagementForm(const Edition &edition, QWidget *parent)
             ShowMsg(26, e.message());
             return;
         }
+    } else if (!GetLocalConnection().isOpen()) {
+        // The getter has said why; the form stays open without rows.
+        return;
     }
     btnSearchClick();
 }

@@ -31,6 +31,12 @@ IndexedFolder LawLibrary::index() const
     return IndexedFolder(folder(), section, QStringLiteral(".txt"));
 }
 
+LibraryChanges &LibraryChanges::instance()
+{
+    static LibraryChanges changes;
+    return changes;
+}
+
 QList<LibraryEntry> ReadLibraryIndex(const LawLibrary &library)
 {
     return library.index().entries();

@@ -3,6 +3,7 @@
 #include "core/indexedfolder.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,20 @@ struct LawLibrary
     QString indexPath() const; // folder() + "/zdxx.ini"
     // The folder with its index; an entry's text is the file "<name>.txt".
     IndexedFolder index() const;
+};
+
+// Announces, within the program, that a library's index or texts were just written, so
+// that open law searches read the index again and find a law saved a moment ago.
+class LibraryChanges : public QObject
+{
+    Q_OBJECT
+
+public:
+    static LibraryChanges &instance();
+    static void announce(const LawLibrary &library) { emit instance().changed(library.folderName); }
+
+signals:
+    void changed(const QString &folderName);
 };
 
 // One index entry: key (number or code, trailing blanks removed) and value (the name).

@@ -259,6 +259,7 @@ bool LawMaintenanceForm::saveServer(bool inserting)
     law.name = name->text().trimmed();
     law.text = text->toPlainText();
     law.category = ComboCodeAt(cmbfgLB, cmbfgLB->currentIndex());
+    law.categoryName = cmbfgLB->currentText();
     law.owner = owner->text().trimmed();
     law.valid = chkActive->isChecked();
     law.isPublic = chkSFGK->isChecked();
@@ -276,25 +277,40 @@ bool LawMaintenanceForm::saveServer(bool inserting)
         cmbfgLB->setFocus();
         return false;
     }
-    return SaveOwnedRow(
-        inserting, m_table->mayChange(law.owner), QStringLiteral("法规"), [&] { m_table->insert(law); },
-        [&] { return m_table->update(law); });
+    if (!SaveOwnedRow(
+            inserting, m_table->mayChange(law.owner), QStringLiteral("法规"), [&] { law.number = m_table->insert(law); },
+            [&] { return m_table->update(law); }))
+        return false;
+    // This station's search finds the law at once; the others copy it at their next login.
+    try {
+        KeepSavedLawInFolder(law);
+    } catch (const Error &e) {
+        ShowMsg(24, e.message());
+    }
+    LibraryChanges::announce(LawLibrary::laws());
+    return true;
 }
 
 bool LawMaintenanceForm::saveFolder(bool inserting)
 {
-    return SaveFolderEntry(m_folder->library().index(), inserting, number, name, text);
+    if (!SaveFolderEntry(m_folder->library().index(), inserting, number, name, text))
+        return false;
+    LibraryChanges::announce(m_folder->library());
+    return true;
 }
 
 bool LawMaintenanceForm::deleteRecord(const QModelIndex &row)
 {
     const QString key = number->text().trimmed();
-    return DeleteAfterAsking(this, key, mayEditRecord(row), [&] {
+    const bool deleted = DeleteAfterAsking(this, key, mayEditRecord(row), [&] {
         if (server())
             m_table->remove(key);
         else
             m_folder->remove(key, name->text().trimmed());
     });
+    if (deleted && !server())
+        LibraryChanges::announce(m_folder->library());
+    return deleted;
 }
 
 void LawMaintenanceForm::Button1Click()

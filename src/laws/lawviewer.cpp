@@ -47,6 +47,18 @@ LawSearchView::LawSearchView(Member member, EditionKind edition, QWidget *parent
     SelectComboByText(cmbFLLB, QStringLiteral("全部"));
     edttk->setAlignment(Qt::AlignRight);
     RadioButton1Click();
+    connect(&LibraryChanges::instance(), &LibraryChanges::changed, this, [this](const QString &folderName) {
+        if (folderName == m_library.folderName)
+            refillFromIndex();
+    });
+}
+
+void LawSearchView::refillFromIndex()
+{
+    cmbFLLB->clear();
+    TreeView1->clear();
+    fillFromIndex();
+    SelectComboByText(cmbFLLB, QStringLiteral("全部"));
 }
 
 void LawSearchView::buildForm()

@@ -83,6 +83,8 @@ public:
 private:
     void buildForm();
     void fillFromIndex();
+    // The category list and the tree again, after the library changed.
+    void refillFromIndex();
     // The phrase from the boxes; false (after the message) for an article number that is
     // not one.
     bool currentPhrase(QString &phrase);

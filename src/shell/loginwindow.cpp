@@ -177,11 +177,15 @@ bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
     return TSkinForm::eventFilter(watched, event);
 }
 
-// Each click opens a new window of its own.
+// Each click opens a new window of its own. The login runs modally and would block any
+// other window, so the new one belongs to the login: it stands above it and takes input.
 void LoginWindow::openFromLabel(const QString &screen)
 {
     QPointer<QWidget> window;
-    ShowScreenWindow(window, screen);
+    if (!ScreenInstance(window, screen))
+        return;
+    window->setParent(this, window->windowFlags() | Qt::Window);
+    BringWindowForward(window);
 }
 
 } // namespace bilu

@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "widgets/screenregistry.h"
+#include "widgets/textwindow.h"
 
 #include "core/gbk.h"
 #include "core/paths.h"
@@ -375,8 +376,12 @@ void MainWindow::openHelp()
 {
     const QString chm = ProgramFolder() + QStringLiteral("help.chm");
     const QString path = QFileInfo::exists(chm) ? chm : ProgramFolder() + QStringLiteral("sys/help.txt");
-    if (!desktopOpener().openFile(path))
-        ShowMsg(24, QStringLiteral("无法打开帮助文件 %1").arg(path));
+    if (desktopOpener().openFile(path))
+        return;
+    // A desktop without a program for it still gets the help text, in a window of our own.
+    if (ShowTextFileWindow(ProgramFolder() + QStringLiteral("sys/help.txt"), QStringLiteral("系统帮助"), this))
+        return;
+    ShowMsg(24, QStringLiteral("无法打开帮助文件 %1").arg(path));
 }
 
 void MainWindow::Timer1Timer()

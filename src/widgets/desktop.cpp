@@ -1,6 +1,9 @@
 #include "widgets/desktop.h"
 
+#include "services/showmsg.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QProcess>
 #include <QUrl>
 
@@ -47,6 +50,13 @@ ProgramStarter &programStarter()
 void setProgramStarter(ProgramStarter *starter)
 {
     g_starter = starter;
+}
+
+void OpenExportedFile(const QString &path, QWidget *parent)
+{
+    if (!desktopOpener().openFile(path))
+        ShowMsg(24, QStringLiteral("文件已导出到：%1\n本机没有可以打开此文件的程序。").arg(QDir::toNativeSeparators(path)), 0,
+                parent);
 }
 
 bool OpenInTextEditor(const QString &path)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace bilu {
 
 // Opening a file in the desktop's program for it (help, exported documents) goes through
@@ -34,6 +36,10 @@ public:
 ProgramStarter &programStarter();
 // Installs a starter (not owned); null restores the default.
 void setProgramStarter(ProgramStarter *starter);
+
+// Opens a file just exported on the desktop; when the desktop has no program for it, tells
+// the officer where the file was written (message 24), so an export never ends silently.
+void OpenExportedFile(const QString &path, QWidget *parent = nullptr);
 
 // Opens a text file for editing in the desktop's editor for text files ("xdg-open" with
 // the path as its one argument); false when that could not be started.

@@ -7,6 +7,7 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "platform/db/schema.h"
+#include "services/connections.h"
 #include "services/systeminfo.h"
 #include "shell/login.h"
 
@@ -338,6 +339,19 @@ TEST_F(StandaloneUsers, ANewUserGetsTheAdministratorsFolderOnce)
     form->TbtnEdit->click();
     EXPECT_EQ(column(QStringLiteral("u01"), QStringLiteral("YHMC")), QStringLiteral("李明明"));
     EXPECT_EQ(ReadIniString(lists, QStringLiteral("人员类型"), QStringLiteral("99")), QStringLiteral("自己的"));
+}
+
+// Without the local database the form says why and stays open, with no rows.
+TEST_F(StandaloneUsers, AFailedLocalConnectionKeepsTheFormOpenWithoutRows)
+{
+    CloseConnections();
+    ASSERT_TRUE(QFile::rename(LocalDatabaseFile(), LocalDatabaseFile() + QStringLiteral(".away")));
+    OpenForm<UserManagementForm> form(world.edition());
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(form.stillOpen());
+    EXPECT_EQ(form->DBGrid->model() ? form->DBGrid->model()->rowCount() : 0, 0);
+    CloseConnections();
+    ASSERT_TRUE(QFile::rename(LocalDatabaseFile() + QStringLiteral(".away"), LocalDatabaseFile()));
 }
 
 TEST_F(NetworkUsers, ANewUserLogsInWithTheAdministratorsSettings)

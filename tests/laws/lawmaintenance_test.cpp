@@ -3,6 +3,7 @@
 #include "library_fixture.h"
 
 #include "laws/lawmaintenance.h"
+#include "laws/lawviewer.h"
 
 #include "support/typing.h"
 #include "services/network_fixture.h"
@@ -10,6 +11,7 @@
 #include "core/gbk.h"
 #include "core/inifile.h"
 #include "services/messages.h"
+#include "widgets/combohelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -99,6 +103,57 @@ TEST_F(NetworkLawFormTest, ListsAddsAndRefusesOtherUsersLaws)
     EXPECT_EQ(text(QStringLiteral("SELECT FGMC FROM FLFG WHERE FGBH = '1010002'")), QStringLiteral("本单位执法细则"));
     form.TbtnCancel->click();
     EXPECT_EQ(form.editState(), ListEditForm::EditBrowse);
+}
+
+// The law folder's index as "key=value" lines, in file order.
+QStringList lawIndex()
+{
+    QStringList lines;
+    for (const auto &[key, value] : IniFile(LawLibrary::laws().indexPath()).entries(QStringLiteral("法规类别")))
+        lines << key + u'=' + value;
+    return lines;
+}
+
+// A law saved here stays read-only numbered, is kept in this station's law folder under
+// its category's heading (moving when its category changes), and the open law search
+// finds it without a new login.
+TEST_F(NetworkLawFormTest, ASavedLawReachesTheOpenSearchUnderItsCategory)
+{
+    exec(QStringLiteral("INSERT INTO zdxx (zdbh, lbbh, lbmc, yhbh, sfyx) VALUES ('FB FLFG-2020', '199', '地方性法规', 'admin', 1)"));
+    DockedLawSearch search(Edition::network());
+    LawLibraryMaintenance form(Edition::network());
+    form.TbtnAdd->click();
+    SelectComboByCode(form.cmbfgLB, QStringLiteral("101"));
+    form.name->setText(QStringLiteral("危险化学品执法规定"));
+    form.text->setPlainText(QStringLiteral("第一条　危险化学品的执法检查。"));
+    form.TbtnEdit->click();
+    ASSERT_EQ(form.editState(), ListEditForm::EditBrowse);
+    EXPECT_EQ(lawIndex(), (QStringList{QStringLiteral("101=【法律】"), QStringLiteral("1010005=危险化学品执法规定")}));
+
+    search.edtWhere->setText(QStringLiteral("危险化学品的执法"));
+    search.btnOKClick();
+    ASSERT_NE(search.resultTabs(), nullptr);
+    ASSERT_EQ(search.resultTabs()->count(), 1);
+    EXPECT_EQ(search.resultTabs()->tabText(0).trimmed(), QStringLiteral("危险化学品执法规定"));
+    QTreeWidgetItem *top = search.TreeView1->topLevelItem(0);
+    ASSERT_EQ(top->childCount(), 2);
+    EXPECT_EQ(top->child(1)->text(0), QStringLiteral("危险化学品执法规定"));
+
+    // Another category: the number stays, the entry moves under the other heading.
+    for (int row = 0; row < form.listModel()->rowCount(); ++row) {
+        if (form.listModel()->item(row, 0)->text() == u"1010005")
+            form.DBGrid->setCurrentIndex(form.listModel()->index(row, 0));
+    }
+    form.TbtnEdit->click();
+    ASSERT_EQ(form.editState(), ListEditForm::EditEdit);
+    EXPECT_TRUE(form.number->isReadOnly());
+    SelectComboByCode(form.cmbfgLB, QStringLiteral("199"));
+    form.TbtnEdit->click();
+    EXPECT_EQ(text(QStringLiteral("SELECT LBBH FROM FLFG WHERE FGBH = '1010005'")), QStringLiteral("199"));
+    EXPECT_EQ(lawIndex(), (QStringList{QStringLiteral("101=【法律】"), QStringLiteral("199=【地方性法规】"),
+                                       QStringLiteral("1010005=危险化学品执法规定")}));
+    EXPECT_EQ(search.TreeView1->topLevelItem(0)->child(2)->text(0), QStringLiteral("危险化学品执法规定"));
+    EXPECT_TRUE(state.messages.shown().isEmpty()) << qPrintable(state.messages.texts().join(u'\n'));
 }
 
 TEST_F(NetworkLawFormTest, DeletingAsksFirst)

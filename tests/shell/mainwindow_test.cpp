@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
 #include <QStackedWidget>
@@ -236,6 +237,21 @@ TEST_F(MainWindowTest, IconButtonsLockAndHelp)
     EXPECT_EQ(desktop.opened,
               (QStringList{ProgramFolder() + QStringLiteral("sys/help.txt"), ProgramFolder() + QStringLiteral("help.chm")}));
     EXPECT_TRUE(QFileInfo(desktop.opened.front()).size() > 0);
+
+    // A desktop without a program for it: the help text in a window of the program's own;
+    // without the text either, the message.
+    desktop.answer = false;
+    standalone.btnHelp->click();
+    auto *help = standalone.findChild<QDialog *>(QStringLiteral("TextFileWindow"));
+    ASSERT_NE(help, nullptr);
+    QFile text(ProgramFolder() + QStringLiteral("sys/help.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(help->findChild<QPlainTextEdit *>()->toPlainText(), QString::fromUtf8(text.readAll()));
+    EXPECT_TRUE(state.messages.shown().isEmpty());
+    delete help;
+    ASSERT_TRUE(text.remove());
+    standalone.btnHelp->click();
+    EXPECT_EQ(state.messages.lastText(), QStringLiteral("无法打开帮助文件 %1").arg(chm.fileName()));
 }
 
 TEST_F(MainWindowTest, ClosingAsksFirst)

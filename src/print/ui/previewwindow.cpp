@@ -693,7 +693,7 @@ void PreviewWindow::ToolButton12Click()
         close();
         return;
     }
-    desktopOpener().openFile(target);
+    OpenExportedFile(target, this);
 }
 
 void PreviewWindow::ToolButton23Click()

@@ -37,7 +37,7 @@ WriteResult writeWordDocument(const ExportJob &job)
         ShowMsg(26, ExportFailureText(outcome, flavour), 26, job.list);
         return WriteResult::CloseList;
     }
-    desktopOpener().openFile(job.path);
+    OpenExportedFile(job.path, job.list);
     return WriteResult::Written;
 }
 

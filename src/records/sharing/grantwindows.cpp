@@ -13,6 +13,7 @@
 #include "widgets/controllook.h"
 #include "widgets/gridlook.h"
 #include "widgets/numberinput.h"
+#include "widgets/screenregistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -435,6 +436,7 @@ void GrantListWindow::btntjClick()
         dialog.chkActive->setChecked(true);
         dialog.exec();
     }
+    comeBackToFront();
     btnSearchClick();
 }
 
@@ -470,7 +472,16 @@ void GrantListWindow::btnXGClick()
         dialog.editGrant(*current);
         dialog.exec();
     }
+    comeBackToFront();
     btnSearchClick();
+}
+
+// A window manager hands the focus to another window when the dialog closes, and the list
+// would drop behind the main window as if closed.
+void GrantListWindow::comeBackToFront()
+{
+    if (isVisible())
+        BringWindowForward(this);
 }
 
 void GrantListWindow::btnQXFXClick()

@@ -145,6 +145,7 @@ public:
     void btnexitClick();
 
 private:
+    void comeBackToFront();
     // The refusal of a received handover's row, shown; false for any other row.
     bool refuseReceived(const QSqlRecord &row, const QString &text);
     // Cancels or receives the grant: a refusal is shown, a failed statement closes the

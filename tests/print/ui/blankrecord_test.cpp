@@ -228,6 +228,19 @@ TEST_F(BlankRecordTest, WordExportOfABlankSheet)
         QFile::remove(target);
     }
 
+    // No program here opens it: the officer is told where the file went.
+    desktop.answer = false;
+    {
+        PreviewWindow window(BlankSheet{1, EditionKind::Standalone});
+        window.show();
+        dialogs.choose(target);
+        window.ToolButton12Click();
+        EXPECT_EQ(f.state.messages.texts(),
+                  QStringList{QStringLiteral("文件已导出到：%1\n本机没有可以打开此文件的程序。").arg(target)});
+        EXPECT_TRUE(QFileInfo::exists(target));
+        QFile::remove(target);
+    }
+
     // No template for the category: the message, no file, the preview stays.
     Session().PrintLayout.lb = QStringLiteral("../导出模板/调查询问笔录");
     PreviewWindow window(BlankSheet{1, EditionKind::Standalone});
