@@ -178,13 +178,14 @@ bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 }
 
 // Each click opens a new window of its own. The login runs modally and would block any
-// other window, so the new one belongs to the login: it stands above it and takes input.
+// other window, so the new one is modal as well: it stands above the login and takes the
+// input until it closes.
 void LoginWindow::openFromLabel(const QString &screen)
 {
     QPointer<QWidget> window;
     if (!ScreenInstance(window, screen))
         return;
-    window->setParent(this, window->windowFlags() | Qt::Window);
+    window->setWindowModality(Qt::ApplicationModal);
     BringWindowForward(window);
 }
 

@@ -44,10 +44,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -1023,6 +1025,9 @@ bool RecordEditorWindow::eventFilter(QObject *watched, QEvent *event)
         return false; // the conversation takes Enter and Esc itself
     const auto *key = static_cast<QKeyEvent *>(event);
     if (isEnter(key->key())) {
+        // A multi-line box (a survey's 其他说明) takes Enter as a new line.
+        if (qobject_cast<QPlainTextEdit *>(target) || qobject_cast<QTextEdit *>(target))
+            return false;
         focusNextChild();
         return true;
     }

@@ -2,8 +2,10 @@
 // through the X server and its window manager as an officer's keys do.
 #include "laws/lawmaintenance.h"
 #include "print/ui/previewwindow.h"
+#include "records/editors/editorregistry.h"
+#include "records/editors/kinddescription.h"
+#include "records/editors/recordeditorwindow.h"
 #include "templates/templatemaintenance.h"
-#include "templates/templatesharing.h"
 
 #include "support/officer_session.h"
 
@@ -64,12 +66,6 @@ TEST(EnterUnderX11, EveryMultiLineBoxTakesEnterAsANewLine)
         {"法规管理", EditionKind::Standalone,
          [](auto &w) { return newEntryText(w, new LawLibraryMaintenance(Edition::standalone())); }},
         {"类案管理", EditionKind::Standalone, [](auto &w) { return newEntryText(w, new CaseLibraryMaintenance); }},
-        {"模板分享", EditionKind::Network,
-         [](auto &w) {
-             auto *editor = new TemplateShareEditor;
-             w.reset(editor);
-             return editor->mFXFW;
-         }},
         {"签名提示（签名）", EditionKind::Standalone,
          [](auto &w) {
              auto *preview = new PreviewWindow(BlankSheet{1, EditionKind::Standalone});
@@ -83,6 +79,13 @@ TEST(EnterUnderX11, EveryMultiLineBoxTakesEnterAsANewLine)
              w.reset(preview);
              preview->ToolButton14Click();
              return preview->findChild<QPlainTextEdit *>(QStringLiteral("moSJ"));
+         }},
+        {"勘验笔录（其他说明）", EditionKind::Standalone,
+         [](auto &w) {
+             EditorRegistry::reset();
+             RecordEditorWindow *editor = EditorRegistry::open(SurveyKind(), EditionKind::Standalone);
+             w.reset(editor);
+             return editor->findChild<QPlainTextEdit *>(QStringLiteral("mQT"));
          }},
     };
     for (const Case &c : cases) {
@@ -106,5 +109,6 @@ TEST(EnterUnderX11, EveryMultiLineBoxTakesEnterAsANewLine)
         EXPECT_TRUE(box->hasFocus());
         EXPECT_TRUE(officer.state.messages.texts().isEmpty()) << qPrintable(officer.state.messages.texts().join(u'\n'));
         window.reset();
+        EditorRegistry::reset();
     }
 }

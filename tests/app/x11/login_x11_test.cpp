@@ -167,6 +167,8 @@ TEST(LoginUnderX11, ConnectionSettingsComeAboveTheLoginAndGiveItBack)
         // The settings are gone and the login window has the keys again.
         EXPECT_TRUE(QTest::qWaitFor([] { return settingsWindow() == nullptr; }, 5000));
         EXPECT_TRUE(QTest::qWaitForWindowActive(&login));
+        // The user number's select-all on taking the focus runs before an officer's first key.
+        QTest::qWait(100);
         typeKeys(QStringLiteral("admin"));
         EXPECT_EQ(login.edtUserNo->text() + login.edtPass->text(), QStringLiteral("admin"));
     });
