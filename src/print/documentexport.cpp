@@ -370,7 +370,8 @@ ExportOutcome DocumentExport::write(const QString &templatePath, ExportValues re
 }
 
 ExportOutcome DocumentExport::write(const QString &templatePath, ExportValues record, const QString &target,
-                                    ExportFlavour flavour, office::LibreOffice &office, const PrintLayout &layout) const
+                                    ExportFlavour flavour, office::LibreOffice &office, const PrintLayout &layout,
+                                    const std::function<void(const std::function<void()> &)> &runner) const
 {
     using Status = ExportOutcome::Status;
     if (office::NeedsLibreOffice(templatePath, target) && !office.available())
@@ -382,18 +383,25 @@ ExportOutcome DocumentExport::write(const QString &templatePath, ExportValues re
     } catch (const ExportValueError &e) {
         return {Status::Failed, e.message(), 3};
     }
-    int step = 2988;
-    try {
-        office::DocxDocument document = office::OpenTemplate(templatePath, office);
-        step = 3;
-        office::Fill(document, plan);
-        office::WriteDocument(document, target, office);
-    } catch (const office::OfficeUnavailable &) {
-        return {Status::NoOffice, QString(), 298};
-    } catch (const Error &e) {
-        return {Status::Failed, e.message(), step};
-    }
-    return {};
+    ExportOutcome outcome;
+    const auto work = [&] {
+        int step = 2988;
+        try {
+            office::DocxDocument document = office::OpenTemplate(templatePath, office);
+            step = 3;
+            office::Fill(document, plan);
+            office::WriteDocument(document, target, office);
+        } catch (const office::OfficeUnavailable &) {
+            outcome = {Status::NoOffice, QString(), 298};
+        } catch (const Error &e) {
+            outcome = {Status::Failed, e.message(), step};
+        }
+    };
+    if (runner)
+        runner(work);
+    else
+        work();
+    return outcome;
 }
 
 } // namespace bilu

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QSqlRecord;
@@ -211,9 +212,12 @@ public:
     // writes the target; a failure leaves no target file.
     ExportOutcome write(const QString &templatePath, ExportValues record, const QString &target, ExportFlavour flavour,
                         office::LibreOffice &office) const;
-    // The same under another layout.
+    // The same under another layout. The template's reading, its fill and the file's writing
+    // (the slow LibreOffice part) run through `runner`, which gets that work and returns once
+    // it ended (none: in the caller); the rest, which reads the session, runs in the caller.
     ExportOutcome write(const QString &templatePath, ExportValues record, const QString &target, ExportFlavour flavour,
-                        office::LibreOffice &office, const PrintLayout &layout) const;
+                        office::LibreOffice &office, const PrintLayout &layout,
+                        const std::function<void(const std::function<void()> &)> &runner = {}) const;
 
 private:
     const DocumentExportDescription &m_description;

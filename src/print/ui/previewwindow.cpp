@@ -8,6 +8,7 @@
 #include "services/messages.h"
 #include "services/showmsg.h"
 #include "services/systeminfo.h"
+#include "widgets/backgroundwork.h"
 #include "widgets/desktop.h"
 #include "widgets/filedialogs.h"
 #include "widgets/printerchooser.h"
@@ -27,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -617,7 +619,7 @@ void PreviewWindow::ToolButton4Click()
 
 void PreviewWindow::exportPages(const QString &extension)
 {
-    if (m_document->pages().isEmpty())
+    if (m_document->pages().isEmpty() || RefuseWhileBackgroundWorkRuns(this))
         return;
     const bool pdf = extension == u".pdf";
     FileDialogRequest request;
@@ -645,7 +647,7 @@ void PreviewWindow::exportPages(const QString &extension)
 // and closes the preview; a missing template leaves it open.
 void PreviewWindow::ToolButton12Click()
 {
-    if (!m_profile.documentExport)
+    if (!m_profile.documentExport || RefuseWhileBackgroundWorkRuns(this))
         return;
     const PrintRecord shown = m_document->record();
     const DocumentExport exporter(*m_profile.documentExport, m_edition);
@@ -679,15 +681,18 @@ void PreviewWindow::ToolButton12Click()
 
     statusNote->setText(QStringLiteral("正在导出，请稍后..."));
     statusNote->repaint();
-    // The note stays a moment after the export, whatever its outcome, without blocking.
-    QTimer::singleShot(std::chrono::seconds(2), statusNote, &QLabel::clear);
+    // The note stays while the export runs and a moment after it, whatever its outcome,
+    // without blocking.
+    const auto clearNote = qScopeGuard([this] { QTimer::singleShot(std::chrono::seconds(2), statusNote, &QLabel::clear); });
     const QString templatePath = exporter.findTemplate(*record);
     if (templatePath.isEmpty()) {
         showMessage({QStringLiteral("提示"), QStringLiteral("文件不存在，程序退出！"), MsgButtons::Ok, MsgIcon::Stop, this});
         return;
     }
     const ExportFlavour flavour = exporter.chooseFlavour(SystemInfo().OfficeFlavour, office.available());
-    const ExportOutcome outcome = exporter.write(templatePath, *record, target, flavour, office);
+    // LibreOffice may take seconds: the preview keeps painting meanwhile.
+    const ExportOutcome outcome = exporter.write(templatePath, *record, target, flavour, office, Session().PrintLayout,
+                                                 [this](const std::function<void()> &work) { RunWhilePainting(this, work); });
     if (outcome.status != ExportOutcome::Status::Written) {
         ShowMsg(26, ExportFailureText(outcome, flavour), 26, this);
         close();

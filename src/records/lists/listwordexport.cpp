@@ -9,6 +9,7 @@
 #include "services/session.h"
 #include "services/showmsg.h"
 #include "services/systeminfo.h"
+#include "widgets/backgroundwork.h"
 #include "widgets/desktop.h"
 
 namespace bilu {
@@ -32,7 +33,9 @@ WriteResult writeWordDocument(const ExportJob &job)
     }
     office::LibreOffice office;
     const ExportFlavour flavour = exporter.chooseFlavour(SystemInfo().OfficeFlavour, office.available());
-    const ExportOutcome outcome = exporter.write(templatePath, record, job.path, flavour, office, layout);
+    // LibreOffice may take seconds: the list keeps painting meanwhile.
+    const ExportOutcome outcome = exporter.write(templatePath, record, job.path, flavour, office, layout,
+                                                 [&job](const std::function<void()> &work) { RunWhilePainting(job.list, work); });
     if (outcome.status != ExportOutcome::Status::Written) {
         ShowMsg(26, ExportFailureText(outcome, flavour), 26, job.list);
         return WriteResult::CloseList;

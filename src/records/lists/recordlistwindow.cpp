@@ -12,6 +12,7 @@
 #include "services/messages.h"
 #include "services/session.h"
 #include "services/showmsg.h"
+#include "widgets/backgroundwork.h"
 #include "widgets/desktop.h"
 #include "widgets/filedialogs.h"
 #include "widgets/gridlook.h"
@@ -503,7 +504,7 @@ void RecordListWindow::exportClick(const QString &exportId)
             chosen = &e;
     }
     const RecordWriter writer = RecordWriterFor(exportId);
-    if (!chosen || !writer || m_busy || m_closing)
+    if (!chosen || !writer || m_busy || m_closing || RefuseWhileBackgroundWorkRuns(this))
         return;
     if (list.exportsCheckEditor[m_edition] && editorShowing()) {
         refuse(list.editorOpenText[m_edition]);

@@ -11,15 +11,19 @@
 #include "services/systeminfo.h"
 #include "widgets/desktop.h"
 
+#include "support/held_office.h"
 #include "support/recorded_desktop.h"
 #include "support/scripted_file_dialogs.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace bilu;
@@ -185,6 +189,41 @@ TEST_P(WordExport, FailuresOfBothFlavours)
 
     EXPECT_TRUE(written().isEmpty());
     EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+// While LibreOffice converts, the preview shows its busy note, paints, stays open and
+// refuses another export; the failed conversion writes nothing and closes it.
+TEST_P(WordExport, ThePreviewWaitsForLibreOfficeWithoutFreezing)
+{
+    SystemInfo().OfficeFlavour = QStringLiteral("Word");
+    test::HeldOffice office;
+    auto window = preview();
+    auto *note = window->findChild<QLabel *>(QStringLiteral("statusNote"));
+    bool checked = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!office.running() || checked)
+            return;
+        checked = true;
+        EXPECT_EQ(note->text(), QStringLiteral("正在导出，请稍后..."));
+        window->findChild<QToolButton *>(QStringLiteral("ToolButton11"))->click();   // PDF
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        window->close();
+        EXPECT_TRUE(window->isVisible());
+        office.release();
+    });
+    during.start(20);
+    dialogs.choose(target("导出.doc"));
+    exportWord(*window);
+    during.stop();
+
+    EXPECT_TRUE(checked);
+    ASSERT_EQ(shown().size(), 2) << qPrintable(shown().join(u'\n'));
+    EXPECT_EQ(shown().first(), QStringLiteral("正在导出，请稍后..."));
+    EXPECT_TRUE(shown().last().startsWith(QStringLiteral("连接服务器失败，错误原因："))) << qPrintable(shown().last());
+    EXPECT_EQ(dialogs.requests().size(), 1);
+    EXPECT_TRUE(written().isEmpty()) << qPrintable(written().join(u' '));
+    EXPECT_FALSE(window->isVisible());
 }
 
 // The statement's export keeps the WPS flavour once it took it: with LibreOffice gone

@@ -13,12 +13,15 @@
 #include "services/systeminfo.h"
 
 #include "support/docx_fixture.h"
+#include "support/held_office.h"
 #include "support/recorded_desktop.h"
 #include "support/scripted_file_dialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace bilu;
 using test::ListSession;
@@ -162,6 +165,57 @@ TEST_P(ListWordExport, TheRecordIntoItsTemplateWithTheListsLayout)
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     EXPECT_TRUE(text.contains(QStringLiteral("X某某局|张伟|2|某公司|#THDX_DW|陈字5号|会话标题"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("第二段问：你好？答：好。"))) << qPrintable(text);
+}
+
+// While LibreOffice converts, the list keeps painting under its busy label, refuses a second
+// export and stays open; the failed conversion writes nothing.
+TEST_P(ListWordExport, TheListPaintsWhileLibreOfficeConvertsOneExportAtATime)
+{
+    test::HeldOffice office;
+    RecordListWindow *list = openList();
+    auto *busy = list->findChild<QLabel *>(QStringLiteral("lblts"));
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    list->installEventFilter(&counter);
+
+    int paintsAtStart = -1;
+    bool checked = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!office.running())
+            return;
+        if (paintsAtStart < 0) {
+            EXPECT_TRUE(busy->isVisible());
+            list->button(QStringLiteral("btnWORD"))->click();
+            list->close();
+            paintsAtStart = counter.paints;
+            list->update();
+            return;
+        }
+        EXPECT_GT(counter.paints, paintsAtStart);
+        EXPECT_TRUE(list->isVisible());
+        checked = true;
+        office.release();
+    });
+    during.start(20);
+    exportTo(list, target("导出.doc"));
+    during.stop();
+
+    EXPECT_TRUE(checked);
+    ASSERT_EQ(shown().size(), 2) << qPrintable(shown().join(u'\n'));
+    EXPECT_EQ(shown().first(), QStringLiteral("正在导出，请稍后..."));
+    EXPECT_TRUE(shown().last().startsWith(QStringLiteral("连接服务器失败，错误原因："))) << qPrintable(shown().last());
+    EXPECT_EQ(dialogs.requests().size(), 1);
+    EXPECT_TRUE(written().isEmpty()) << qPrintable(written().join(u' '));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_TRUE(list->closing());
 }
 
 TEST_P(ListWordExport, MissingTemplateFailedFillAndNoOffice)
