@@ -67,12 +67,17 @@ KindDescription makeHearing()
     for (const char *number : {"edtZCR_BH", "edtTZY_BH", "edtSJY_BH"})
         header.fields << officerNumber(QLatin1String(number));
 
+    for (const char *prefix : {"ZCR", "TZY", "SJY"})
+        k.officers << nameOnlyOfficer(QLatin1String(prefix));
+
+    // The network look-up writes the investigator's unit and post as one text.
     const QString investigator = QStringLiteral("人员姓名:");
     FieldGroup investigators{
         QStringLiteral("调查人员"),
-        joinedOfficerRows({{QStringLiteral("DCRY"), investigator, QStringLiteral("btnCXYH"), QStringLiteral("edtDCRY_bh")},
+        joinedOfficerRows(k,
+                          {{QStringLiteral("DCRY"), investigator, QStringLiteral("btnCXYH"), QStringLiteral("edtDCRY_bh")},
                            {QStringLiteral("DCRY1"), investigator, QStringLiteral("btnCXYH1"), QStringLiteral("edtDCRY1_bh")}},
-                          {QStringLiteral("请选择人员。"), QStringLiteral("系统会自动记录历史谈话人信息")})};
+                          {QStringLiteral("请选择人员。"), QStringLiteral("系统会自动记录历史谈话人信息")}, QString())};
 
     // The applicant: a person, or a unit and its legal representative.
     QList<FieldDescription> person =
@@ -145,6 +150,46 @@ KindDescription makeHearing()
     list.importSchema = QStringLiteral("record听证笔录.xsd");
     list.documentExport = &HearingListDocumentExport();
     list.importFixed = QList<std::pair<QString, QString>>{{QStringLiteral("BLLB"), k.kindName}};
+
+    // The applicant person from the person register: the post follows the unit after two
+    // blanks. The applicant unit from the enterprise register, without sex and age.
+    k.registerFills << personFill(QStringLiteral("Button1"),
+                                  {{QStringLiteral("thdx_xm"), {QStringLiteral("edtTZR")}, {}},
+                                   {QStringLiteral("thdx_xb"), {QStringLiteral("cmbTZR_XB")}, {}},
+                                   {QStringLiteral("thdx_nl"), {QStringLiteral("edtTZR_NL")}, {}},
+                                   {QStringLiteral("thdx_dw"), {QStringLiteral("edtTZR_DWZW")}, {}},
+                                   {QStringLiteral("thdx_zw"), {QStringLiteral("edtTZR_DWZW")}, QStringLiteral("  ")}})
+                    << enterpriseFill(QStringLiteral("Button2"),
+                                      {{QStringLiteral("QYMC"), {QStringLiteral("edtTZR1_DW")}, {}},
+                                       {QStringLiteral("QYFR"), {QStringLiteral("edtTZR1")}, {}},
+                                       {QStringLiteral("QYFR_ZW"), {QStringLiteral("edtTZR1_ZW")}, {}}});
+
+    // Questions fill every field of the header and parties; answers only the officers'
+    // unit, the investigators and the record name.
+    PlaceholderSet questions = unitPlaceholders(false);
+    questions << fieldPlaceholders({QStringLiteral("edtAJMC"), QStringLiteral("edtBLMC"), QStringLiteral("edtTHDD"),
+                                    QStringLiteral("edtTZJG"), QStringLiteral("edtZCR"), QStringLiteral("edtTZY"),
+                                    QStringLiteral("edtSJY")});
+    PlaceholderSet answers = unitPlaceholders();
+    answers << fieldPlaceholder(QStringLiteral("edtBLMC"));
+    for (const char *prefix : {"DCRY", "DCRY1"}) {
+        const QString p = QLatin1String(prefix);
+        const PlaceholderSet officer{namePlaceholder(p), fieldPlaceholder(QStringLiteral("edt%1_ZJHM").arg(p)),
+                                     fieldPlaceholder(QStringLiteral("edt%1_DWZW").arg(p))};
+        questions << officer;
+        answers << officer;
+    }
+    // A party's field is "#" and its column, a party's name "#<column>_XM": the agents'
+    // controls are not named after their columns.
+    const QStringList partyNames{QStringLiteral("TZR"), QStringLiteral("TZR1"), QStringLiteral("DLR"), QStringLiteral("DLR1")};
+    for (const FieldGroup *group : {&applicant, &agents}) {
+        for (const FieldDescription &f : group->fields)
+            questions << Placeholder{QLatin1Char('#') + f.column + (partyNames.contains(f.column) ? QStringLiteral("_XM") : QString()),
+                                     PlaceholderValue::field(f.objectName)};
+    }
+    k.templates = kindFileTemplates();
+    k.templates.question = k.templates.wholeQuestion = questions;
+    k.templates.wholeAnswer = answers;
     return k;
 }
 

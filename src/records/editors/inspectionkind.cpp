@@ -80,6 +80,27 @@ KindDescription makeInspection()
     k.person = personRegister();
     k.person.idNumberRequired = true;
     k.remember = officerAndPlaceMemory(QStringLiteral("FB THDD-2020"), QStringLiteral("检查场所"));
+
+    // The inspected unit's ">" brings the unit and its legal representative; another
+    // representative's name ends the binding to the register's person.
+    RegisterFill enterprise = enterpriseFill(
+        QStringLiteral("Button1"), {{QStringLiteral("QYDZ"), {QStringLiteral("edtDWDZ")}, {}},
+                                    {QStringLiteral("QYMC"), {QStringLiteral("edtDWMC"), QStringLiteral("mGZDW")}, {}},
+                                    {QStringLiteral("QYFR"), {QStringLiteral("edtXM")}, {}},
+                                    {QStringLiteral("QYFR_ZW"), {QStringLiteral("mZW")}, {}},
+                                    {QStringLiteral("QYFR_LXDH"), {QStringLiteral("mLXFS")}, {}}});
+    enterprise.releasesPersonOn = QStringLiteral("edtXM");
+    k.registerFills << enterprise;
+
+    // A double-clicked question leaves "#DW" as typed; answers fill the postcode too.
+    PersonTemplateParts templates;
+    templates.recordFields = {QStringLiteral("edtDWMC"), QStringLiteral("edtDWDZ"), QStringLiteral("edtJCWH"),
+                              QStringLiteral("edtBLMC"), QStringLiteral("edtQTCYRY")};
+    templates.pieceYearFormat = QStringLiteral("yyyy年M月d日");
+    templates.employer = QStringLiteral("mGZDW");
+    templates.questionFillsUnit = false;
+    templates.answersFillPostcode = true;
+    k.templates = personTemplates(templates);
     clocklessRecord(k, QStringLiteral("现场检查内容"), 3, InspectionRecording());
 
     ListDescription &list = k.list;

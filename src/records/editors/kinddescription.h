@@ -121,7 +121,10 @@ struct RequiredField
 
 // An officer row of the header: a name with particulars. In the network edition the
 // particulars come from the user table by the hidden user number; in the standalone
-// edition from the history sections of the user's list file, by the exact name.
+// edition from the history sections of the user's list file, by the exact name. A
+// network look-up first empties what it fills apart from the name; a row without
+// particulars (a name only) has its name emptied instead, so that several chosen users,
+// who match no one, leave it empty.
 struct OfficerDescription
 {
     struct Detail
@@ -129,10 +132,38 @@ struct OfficerDescription
         QString objectName;
         QString userColumn;      // yhxx column (network)
         QString historySection;  // section of "sys/zdxx.ini" (standalone)
+        // A second yhxx column joined to the first after `joiner` (unit and post in one
+        // field); empty: the first alone.
+        QString joinedUserColumn;
+        QString joiner;
     };
     QString nameObjectName;
     QString numberObjectName;    // hidden user number (network); empty: none
     QList<Detail> details;
+};
+
+// A ">" that fills controls from a register row: the picker it opens (the network
+// screen's name; the standalone edition's adds "_bd") and the result it hands back, the
+// register's table and key, and each column's controls. A column is written only when
+// it is not null, trimmed; a list selects the entry with that text and stays as it is
+// without one; a column with a joiner is appended to its control's text after it.
+struct RegisterFill
+{
+    struct Column
+    {
+        QString registerColumn;
+        QStringList objectNames;
+        QString joiner;
+    };
+    QString button;
+    QString picker;         // "TfrmQYXZ"
+    QString resultProperty; // "SelectedQYBH"
+    QString table;          // "QYXX"
+    QString key;            // "QYBH"
+    QList<Column> columns;
+    // A fill that puts another text into this control (the person's name) also ends the
+    // person register binding: the ID number is emptied with it. Empty: none.
+    QString releasesPersonOn;
 };
 
 // The person register (RYXX) behind the person block of a kind: the interviewee or party
@@ -144,6 +175,7 @@ struct PersonBlockDescription
         QString registerColumn; // RYXX column
         QString recordColumn;   // the record column whose value it holds
         bool loaded = true;     // a register look-up fills the control
+        bool trimmed = true;    // false: the control takes the text as stored
     };
     QString idObjectName;       // the ID number field: a change looks the person up
     QString birthDateObjectName; // a change writes the age
@@ -249,8 +281,6 @@ public:
     virtual ~KindHooks() = default;
     // After the lists are filled and the new-record or loaded values are in place.
     virtual void editorPrepared(RecordEditorWindow &) const {}
-    // A picker button that the engine does not handle itself was pressed.
-    virtual void pickerPressed(RecordEditorWindow &, const QString & /*button*/) const {}
 };
 
 // The description of one record kind: everything the engine needs to show, load and
@@ -275,6 +305,9 @@ struct KindDescription
     IdNumberCheck idNumberCheck = IdNumberCheck::None;
     QString sexObjectName;
     QList<OfficerDescription> officers;
+    // The ">" buttons that fill controls from the person and enterprise registers, beside
+    // the person block's own ">" (its register columns in `person`).
+    QList<RegisterFill> registerFills;
     bool hasPerson = false;
     PersonBlockDescription person;
     QList<RememberRule> remember;

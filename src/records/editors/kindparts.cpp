@@ -155,9 +155,9 @@ OfficerDescription officer(const QString &prefix)
     OfficerDescription o;
     o.nameObjectName = QStringLiteral("edt") + prefix;
     o.numberObjectName = QStringLiteral("edt%1_BH").arg(prefix);
-    o.details = {{QStringLiteral("edt%1_ZJHM").arg(prefix), QStringLiteral("zjhm"), QStringLiteral("执法证号")},
-                 {QStringLiteral("edt%1_DW").arg(prefix), QStringLiteral("bmmc"), QStringLiteral("单位")},
-                 {QStringLiteral("edt%1_ZW").arg(prefix), QStringLiteral("zw"), QStringLiteral("职务")}};
+    o.details = {{QStringLiteral("edt%1_ZJHM").arg(prefix), QStringLiteral("zjhm"), QStringLiteral("执法证号"), {}, {}},
+                 {QStringLiteral("edt%1_DW").arg(prefix), QStringLiteral("bmmc"), QStringLiteral("单位"), {}, {}},
+                 {QStringLiteral("edt%1_ZW").arg(prefix), QStringLiteral("zw"), QStringLiteral("职务"), {}, {}}};
     return o;
 }
 
@@ -240,18 +240,61 @@ void addOfficers(KindDescription &kind, QList<FieldDescription> &fields, const Q
         fields << officerNumber(QStringLiteral("edt%1_BH").arg(prefix));
 }
 
-QList<FieldDescription> joinedOfficerRows(const QList<JoinedOfficerRow> &rows, const PerEdition<QString> &hint)
+QList<FieldDescription> joinedOfficerRows(KindDescription &kind, const QList<JoinedOfficerRow> &rows,
+                                          const PerEdition<QString> &hint, const QString &joiner)
 {
     QList<FieldDescription> fields;
     for (const JoinedOfficerRow &row : rows) {
         const QString &p = row.prefix;
+        const QString certificate = QStringLiteral("edt%1_ZJHM").arg(p), unitAndPost = QStringLiteral("edt%1_DWZW").arg(p);
         fields << officerName(QStringLiteral("edt") + p, row.label, p, row.button, OfficerNames, hint)
-               << edit(QStringLiteral("edt%1_ZJHM").arg(p), QStringLiteral("证件号码:"), p + QStringLiteral("_ZJHM"), 64)
-               << edit(QStringLiteral("edt%1_DWZW").arg(p), QStringLiteral("单位及职务:"), p + QStringLiteral("_DWZW"), 100);
+               << edit(certificate, QStringLiteral("证件号码:"), p + QStringLiteral("_ZJHM"), 64)
+               << edit(unitAndPost, QStringLiteral("单位及职务:"), p + QStringLiteral("_DWZW"), 100);
+        OfficerDescription o;
+        o.nameObjectName = QStringLiteral("edt") + p;
+        o.numberObjectName = row.number;
+        o.details = {{certificate, QStringLiteral("zjhm"), QStringLiteral("执法证号"), {}, {}},
+                     {unitAndPost, QStringLiteral("bmmc"), QStringLiteral("单位及职务"), QStringLiteral("zw"), joiner}};
+        kind.officers << o;
     }
     for (const JoinedOfficerRow &row : rows)
         fields << officerNumber(row.number);
     return fields;
+}
+
+OfficerDescription nameOnlyOfficer(const QString &prefix)
+{
+    OfficerDescription o;
+    o.nameObjectName = QStringLiteral("edt") + prefix;
+    o.numberObjectName = QStringLiteral("edt%1_BH").arg(prefix);
+    return o;
+}
+
+namespace {
+
+RegisterFill registerFill(const QString &button, const char *picker, const char *result, const char *table,
+                          const char *key, const QList<RegisterFill::Column> &columns)
+{
+    RegisterFill fill;
+    fill.button = button;
+    fill.picker = QLatin1String(picker);
+    fill.resultProperty = QLatin1String(result);
+    fill.table = QLatin1String(table);
+    fill.key = QLatin1String(key);
+    fill.columns = columns;
+    return fill;
+}
+
+} // namespace
+
+RegisterFill enterpriseFill(const QString &button, const QList<RegisterFill::Column> &columns)
+{
+    return registerFill(button, "TfrmQYXZ", "SelectedQYBH", "QYXX", "QYBH", columns);
+}
+
+RegisterFill personFill(const QString &button, const QList<RegisterFill::Column> &columns)
+{
+    return registerFill(button, "TfrmRYCXS", "SelectedRYBH", "RYXX", "RYBH", columns);
 }
 
 QList<FieldDescription> personFields(const QStringList &order)
@@ -295,13 +338,17 @@ PersonBlockDescription personRegister()
     for (const char *column : {"RYLX", "thdx_xm", "thdx_cym", "thdx_xb", "thdx_xl", "thdx_csrq", "thdx_nl", "thdx_mz",
                                "thdx_zzmm", "thdx_jg", "thdx_sfzm", "thdx_zw", "thdx_dw", "thdx_jtzz", "thdx_hjdz",
                                "thdx_lxfs"})
-        person.columns << PersonBlockDescription::Column{QLatin1String(column), QLatin1String(column), true};
+    {
+        // The registered address keeps its blanks, as the register holds it.
+        const bool trimmed = qstrcmp(column, "thdx_hjdz") != 0;
+        person.columns << PersonBlockDescription::Column{QLatin1String(column), QLatin1String(column), true, trimmed};
+    }
     // The register's nationality is written but never read back into a record.
-    person.columns << PersonBlockDescription::Column{QStringLiteral("thdx_gj"), QStringLiteral("thdx_gj"), false}
-                   << PersonBlockDescription::Column{QStringLiteral("thdx_HYZK"), QStringLiteral("thdx_hyzk"), true}
-                   << PersonBlockDescription::Column{QStringLiteral("thdx_JKZK"), QStringLiteral("thdx_jkzk"), true}
-                   << PersonBlockDescription::Column{QStringLiteral("thdx_ZJLB"), QStringLiteral("thdx_zjlx"), true}
-                   << PersonBlockDescription::Column{QStringLiteral("thdx_YB"), QStringLiteral("thdx_yb"), true};
+    person.columns << PersonBlockDescription::Column{QStringLiteral("thdx_gj"), QStringLiteral("thdx_gj"), false, true}
+                   << PersonBlockDescription::Column{QStringLiteral("thdx_HYZK"), QStringLiteral("thdx_hyzk"), true, true}
+                   << PersonBlockDescription::Column{QStringLiteral("thdx_JKZK"), QStringLiteral("thdx_jkzk"), true, true}
+                   << PersonBlockDescription::Column{QStringLiteral("thdx_ZJLB"), QStringLiteral("thdx_zjlx"), true, true}
+                   << PersonBlockDescription::Column{QStringLiteral("thdx_YB"), QStringLiteral("thdx_yb"), true, true};
     return person;
 }
 
@@ -362,16 +409,31 @@ QList<RememberRule> officerAndPlaceMemory(const QString &placeDictionary, const 
     return rules;
 }
 
-PlaceholderSet unitPlaceholders()
+PlaceholderSet unitPlaceholders(bool bare)
 {
-    return {{QStringLiteral("#DWQC"), PlaceholderValue::unitName()},
-            {QStringLiteral("#DWJC"), PlaceholderValue::unitShortName()},
-            {QStringLiteral("#DW"), PlaceholderValue::unitName()}};
+    PlaceholderSet set{{QStringLiteral("#DWQC"), PlaceholderValue::unitName()},
+                       {QStringLiteral("#DWJC"), PlaceholderValue::unitShortName()}};
+    if (bare)
+        set << Placeholder{QStringLiteral("#DW"), PlaceholderValue::unitName()};
+    return set;
 }
 
 Placeholder fieldPlaceholder(const QString &objectName)
 {
     return {QLatin1Char('#') + objectName.mid(3), PlaceholderValue::field(objectName)};
+}
+
+PlaceholderSet fieldPlaceholders(const QStringList &objectNames)
+{
+    PlaceholderSet set;
+    for (const QString &name : objectNames)
+        set << fieldPlaceholder(name);
+    return set;
+}
+
+Placeholder namePlaceholder(const QString &prefix)
+{
+    return {QStringLiteral("#%1_XM").arg(prefix), PlaceholderValue::field(QStringLiteral("edt") + prefix)};
 }
 
 namespace {
@@ -394,7 +456,7 @@ PlaceholderSet officerPlaceholders()
     return set;
 }
 
-PlaceholderSet personPlaceholders(const QString &monthFormat, const QString &yearFormat)
+PlaceholderSet personPlaceholders(const QString &monthFormat, const QString &yearFormat, const QString &employer)
 {
     const auto field = [](const char *name, const char *objectName) {
         return Placeholder{QLatin1String(name), PlaceholderValue::field(QLatin1String(objectName))};
@@ -406,32 +468,52 @@ PlaceholderSet personPlaceholders(const QString &monthFormat, const QString &yea
             {QStringLiteral("#CSN"), PlaceholderValue::date(birth, yearFormat)},
             field("#MZ", "cmbMZ"),     field("#XL", "cmbXL"),     field("#NL", "edtNL"),
             field("#JG", "edtJG"),     field("#ZZMM", "cmbZZMM"), field("#SFZH", "edtSFZH"),
-            field("#JTZZ", "mJTZZ"),   field("#LXFS", "mLXFS"),   field("#GZDW", "mDW"),
+            field("#JTZZ", "mJTZZ"),   field("#LXFS", "mLXFS"),   {QStringLiteral("#GZDW"), PlaceholderValue::field(employer)},
             field("#ZW", "mZW"),       field("#GJ", "cmbGJ"),     field("#HJDZ", "mHJDZ"),
             field("#HYZK", "cmbHYZK"), field("#JKZK", "cmbJKZK")};
 }
 
 } // namespace
 
-TemplateRules caseInterviewTemplates(const QStringList &caseFields, const QString &pieceYearFormat)
+TemplateRules personTemplates(const PersonTemplateParts &parts)
 {
-    PlaceholderSet cases;
-    for (const QString &name : caseFields)
-        cases << fieldPlaceholder(name);
+    const PlaceholderSet record = fieldPlaceholders(parts.recordFields);
+    const PlaceholderSet postcode{fieldPlaceholder(QStringLiteral("edtYB"))};
     const PlaceholderSet common = unitPlaceholders() + officerPlaceholders();
 
     TemplateRules rules;
-    rules.wholeAnswer = common + personPlaceholders(QStringLiteral("yyyy.M"), QStringLiteral("yyyy")) + cases;
-    rules.question = rules.wholeAnswer;
-    rules.question << fieldPlaceholder(QStringLiteral("edtYB"));
-    rules.wholeQuestion = rules.question;
-    rules.answerPiece = personPlaceholders(QStringLiteral("yyyy年M月"), pieceYearFormat);
-    rules.answerRest = common + cases;
+    rules.answerRest = common + record;
+    if (parts.answersFillPostcode)
+        rules.answerRest += postcode;
+    rules.wholeAnswer = rules.answerRest + personPlaceholders(QStringLiteral("yyyy.M"), QStringLiteral("yyyy"), parts.employer);
+    rules.wholeQuestion = rules.wholeAnswer;
+    if (!parts.answersFillPostcode)
+        rules.wholeQuestion += postcode;
+    rules.question = rules.wholeQuestion;
+    if (!parts.questionFillsUnit)
+        rules.question.removeIf([](const Placeholder &p) { return p.name == QLatin1String("#DW"); });
+    rules.answerPiece = personPlaceholders(QStringLiteral("yyyy年M月"), parts.pieceYearFormat, parts.employer);
     rules.resume = ResumeFields{QStringLiteral("edtXM"),   QStringLiteral("edtCYM"),  QStringLiteral("cmbXB"),
                                 QStringLiteral("dtCSRQ"),  QStringLiteral("cmbHYZK"), QStringLiteral("cmbJKZK"),
                                 QStringLiteral("cmbMZ"),   QStringLiteral("cmbXL"),   QStringLiteral("edtJG"),
-                                QStringLiteral("cmbZZMM"), QStringLiteral("edtSFZH"), QStringLiteral("mDW"),
+                                QStringLiteral("cmbZZMM"), QStringLiteral("edtSFZH"), parts.employer,
                                 QStringLiteral("mZW"),     QStringLiteral("mJTZZ"),   QStringLiteral("mLXFS")};
+    return rules;
+}
+
+TemplateRules caseInterviewTemplates(const QStringList &caseFields, const QString &pieceYearFormat)
+{
+    PersonTemplateParts parts;
+    parts.recordFields = caseFields;
+    parts.pieceYearFormat = pieceYearFormat;
+    return personTemplates(parts);
+}
+
+TemplateRules kindFileTemplates()
+{
+    TemplateRules rules;
+    rules.defaultTemplate = TemplateRules::Source::KindFile;
+    rules.commonAnswers = ListSource::userLists(QStringLiteral("笔录问题常见回答"));
     return rules;
 }
 

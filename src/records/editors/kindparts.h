@@ -78,7 +78,9 @@ void addOfficers(KindDescription &kind, QList<FieldDescription> &fields, const Q
 
 // Officer rows with one field for unit and post (edt<prefix>, edt<prefix>_ZJHM,
 // edt<prefix>_DWZW): the name (as officerName, from section "人员"), the certificate
-// number and the unit and post, then the hidden user numbers.
+// number and the unit and post, then the hidden user numbers. Adds the officers to the
+// kind: the network look-up writes the unit, `joiner` and the post into the one field,
+// the standalone one the sections "执法证号" and "单位及职务".
 struct JoinedOfficerRow
 {
     QString prefix; // the name's column ("KYR")
@@ -86,7 +88,16 @@ struct JoinedOfficerRow
     QString button;
     QString number; // the hidden user number's name
 };
-QList<FieldDescription> joinedOfficerRows(const QList<JoinedOfficerRow> &rows, const PerEdition<QString> &hint);
+QList<FieldDescription> joinedOfficerRows(KindDescription &kind, const QList<JoinedOfficerRow> &rows,
+                                          const PerEdition<QString> &hint, const QString &joiner);
+// An officer known by name only (edt<prefix>, hidden number edt<prefix>_BH): a network
+// pick writes the user's name; the standalone edition looks nothing up.
+OfficerDescription nameOnlyOfficer(const QString &prefix);
+
+// The ">" beside a field that picks an enterprise (QYXX by QYBH), resp. a person (RYXX
+// by RYBH), and fills the columns' controls.
+RegisterFill enterpriseFill(const QString &button, const QList<RegisterFill::Column> &columns);
+RegisterFill personFill(const QString &button, const QList<RegisterFill::Column> &columns);
 
 // The fields of the interviewed person in the given order, by control name: edtXM (with
 // the person picker), edtCYM, cmbXB, dtCSRQ, edtNL, cmbXL, cmbMZ, cmbZZMM, edtJG, cmbGJ,
@@ -117,18 +128,36 @@ extern const OfficerParticulars JoinedOfficerParticulars;   // 执法证号, 单
 QList<RememberRule> officerMemory(const QStringList &names, const OfficerParticulars &particulars,
                                   RememberRule::When namesWhen);
 
-// The placeholders of the kinds with a case and one interviewed person (inquiry,
-// statement-and-defence): the officers' unit, the place, the officers, the person, the
-// case fields given (by control name "edtXXX", placeholder "#XXX") and the postcode. A
-// question fills them all, an answer all but the postcode; an answer with "，" keeps a
-// piece only for a filled person placeholder, with "#CSNY" as "yyyy年M月" and "#CSN" in
-// pieceYearFormat. The person's sentence answers "#GRJL".
+// The placeholders of the kinds with one person block (inquiry, statement-and-defence,
+// inspection): the officers' unit, the place, the officers (THR, THR1, JLR), the person,
+// the record's own fields (by control name "edtXXX", placeholder "#XXX") and the
+// postcode. An answer with "，" keeps a piece only for a filled person placeholder, with
+// "#CSNY" as "yyyy年M月" and "#CSN" in pieceYearFormat, and skips the person group in
+// the rest. The person's sentence answers "#GRJL".
+struct PersonTemplateParts
+{
+    QStringList recordFields;
+    QString pieceYearFormat;
+    QString employer = QStringLiteral("mDW");  // "#GZDW"
+    bool questionFillsUnit = true;             // a double-clicked question fills "#DW"
+    bool answersFillPostcode = false;          // answers fill "#YB"
+};
+TemplateRules personTemplates(const PersonTemplateParts &parts);
+// The inquiry's and statement's: "#DW" everywhere, "#YB" in questions only.
 TemplateRules caseInterviewTemplates(const QStringList &caseFields, const QString &pieceYearFormat);
 
-// The placeholders of the officers' unit, "#DWQC", "#DWJC" and "#DW".
-PlaceholderSet unitPlaceholders();
-// A placeholder "#" + suffix of the field "edt" + suffix.
+// Where the kinds without a person block take templates in both editions: "<kind
+// name>模板.txt" of the user's template folder and section "笔录问题常见回答" of the user's
+// list file; answers are filled whole.
+TemplateRules kindFileTemplates();
+
+// The placeholders of the officers' unit, "#DWQC", "#DWJC" and (bare) "#DW".
+PlaceholderSet unitPlaceholders(bool bare = true);
+// A placeholder "#" + suffix of the field "edt" + suffix (or "cmb" + suffix).
 Placeholder fieldPlaceholder(const QString &objectName);
+PlaceholderSet fieldPlaceholders(const QStringList &objectNames);
+// "#<prefix>_XM" of the name field edt<prefix>.
+Placeholder namePlaceholder(const QString &prefix);
 
 // The file exports of the record lists: 导出WORD文件 ("doc"), 导出笔录文件 (".BL", 4 s and
 // "导出成功"), and the hidden 导出XML文件 and 导出JSON文件; each with its refusal text and

@@ -197,12 +197,13 @@ void RecordEditorWindow::buildWindow()
     connect(m_form, &RecordForm::birthDateEdited, this, &RecordEditorWindow::birthDateEdited);
     connect(m_form, &RecordForm::officerNameEdited, this, &RecordEditorWindow::lookUpOfficerByName);
     connect(m_form, &RecordForm::officerNumberChanged, this, &RecordEditorWindow::lookUpOfficerByNumber);
-    // An officer's ">" opens the user picker, the ">" beside the person's name the person
-    // picker; other pickers arrive with their screens.
+    // An officer's ">" opens the user picker, a register fill's ">" its picker and the ">"
+    // beside the person's name the person picker.
     const QString personName = personNameObjectName();
-    const QString personPicker = m_edition == EditionKind::Network ? QStringLiteral("TfrmRYCXS") : QStringLiteral("TfrmRYCXS_bd");
+    const QString personPicker = pickerScreen(QStringLiteral("TfrmRYCXS"));
     for (const FieldDescription *f : m_kind.fields()) {
-        auto *button = qobject_cast<QAbstractButton *>(m_form->button(f->button[m_edition]));
+        const QString buttonName = f->button[m_edition];
+        auto *button = qobject_cast<QAbstractButton *>(m_form->button(buttonName));
         if (!button)
             continue;
         const auto officer = std::find_if(m_kind.officers.begin(), m_kind.officers.end(), [f](const OfficerDescription &o) {
@@ -221,6 +222,18 @@ void RecordEditorWindow::buildWindow()
             });
             continue;
         }
+        const auto fill = std::find_if(m_kind.registerFills.begin(), m_kind.registerFills.end(),
+                                       [&](const RegisterFill &r) { return r.button == buttonName; });
+        if (fill != m_kind.registerFills.end()) {
+            const QString picker = pickerScreen(fill->picker);
+            button->setEnabled(IsScreenRegistered(picker));
+            connect(button, &QAbstractButton::clicked, this, [this, picker, fill = &*fill] {
+                const QString key = PickWithScreen(picker, fill->resultProperty.toLatin1().constData());
+                if (!key.isEmpty())
+                    fillFromRegister(*fill, key);
+            });
+            continue;
+        }
         const bool picksPerson = !personName.isEmpty() && f->objectName == personName && IsScreenRegistered(personPicker);
         button->setEnabled(picksPerson);
         if (picksPerson) {
@@ -232,6 +245,11 @@ void RecordEditorWindow::buildWindow()
             });
         }
     }
+}
+
+QString RecordEditorWindow::pickerScreen(const QString &networkScreen) const
+{
+    return m_edition == EditionKind::Network ? networkScreen : networkScreen + QStringLiteral("_bd");
 }
 
 QString RecordEditorWindow::personNameObjectName() const
@@ -568,6 +586,40 @@ void RecordEditorWindow::LoadPersonByNumber(const QString &personNumber)
     loadPerson([&personNumber](const PersonRegister &people) { return people.findByNumber(personNumber); });
 }
 
+void RecordEditorWindow::fillFromRegister(const RegisterFill &fill, const QString &key)
+{
+    const QString shownName = fill.releasesPersonOn.isEmpty() ? QString() : TrimBlanks(m_form->text(fill.releasesPersonOn));
+    try {
+        const auto row = selectRow(Edition(m_edition).connection(),
+                                   QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(fill.table, fill.key), {key});
+        if (!row)
+            return;
+        for (const RegisterFill::Column &c : fill.columns) {
+            const int index = row->indexOf(c.registerColumn);
+            if (index < 0 || row->isNull(index))
+                continue;
+            const QString value = TrimBlanks(row->value(index).toString());
+            for (const QString &name : c.objectNames) {
+                if (!c.joiner.isEmpty())
+                    m_form->setText(name, m_form->text(name) + c.joiner + value);
+                else if (m_form->combo(name))
+                    m_form->selectText(name, value);
+                else
+                    m_form->setText(name, value);
+            }
+        }
+    } catch (const Error &e) {
+        ShowMsg(26, e.message());
+    }
+    // Another person now stands in the block: the earlier one's register row must not be
+    // rewritten under the new name.
+    if (!fill.releasesPersonOn.isEmpty() && TrimBlanks(m_form->text(fill.releasesPersonOn)) != shownName) {
+        shared().PersonRYBH.clear();
+        if (m_kind.hasPerson)
+            m_form->setText(m_kind.person.idObjectName, QString());
+    }
+}
+
 void RecordEditorWindow::loadPerson(const std::function<std::optional<QSqlRecord>(const PersonRegister &)> &find)
 {
     shared().PersonRYBH.clear();
@@ -797,19 +849,29 @@ void RecordEditorWindow::lookUpOfficerByNumber(const QString &numberObjectName)
     const QString number = m_form->text(numberObjectName).trimmed();
     if (number.isEmpty())
         return;
+    if (officer->details.isEmpty())
+        m_form->setText(officer->nameObjectName, QString());
     for (const OfficerDescription::Detail &d : officer->details)
         m_form->setText(d.objectName, QString());
     try {
         QStringList columns{QStringLiteral("yhmc")};
-        for (const OfficerDescription::Detail &d : officer->details)
+        for (const OfficerDescription::Detail &d : officer->details) {
             columns << d.userColumn;
+            if (!d.joinedUserColumn.isEmpty())
+                columns << d.joinedUserColumn;
+        }
+        columns.removeDuplicates();
         const auto row = selectRow(Edition(m_edition).connection(),
                                    QStringLiteral("SELECT %1 FROM YHXX WHERE yhbh = ?").arg(columns.join(u',')), {number});
         if (!row)
             return;
         m_form->setText(officer->nameObjectName, fieldText(*row, QStringLiteral("yhmc")).trimmed());
-        for (const OfficerDescription::Detail &d : officer->details)
-            m_form->setText(d.objectName, fieldText(*row, d.userColumn).trimmed());
+        for (const OfficerDescription::Detail &d : officer->details) {
+            QString value = fieldText(*row, d.userColumn).trimmed();
+            if (!d.joinedUserColumn.isEmpty())
+                value += d.joiner + fieldText(*row, d.joinedUserColumn).trimmed();
+            m_form->setText(d.objectName, value);
+        }
     } catch (const Error &e) {
         ShowMsg(26, e.message());
     }

@@ -78,6 +78,8 @@ public:
     // The person register row of an ID number or person number into the person fields.
     void LoadPersonByIdNumber(const QString &idNumber);
     void LoadPersonByNumber(const QString &personNumber);
+    // The register row of a key (a picker's choice) into a register fill's controls.
+    void fillFromRegister(const RegisterFill &fill, const QString &key);
 
     // Handlers of the switches, panels and keys.
     void FontNameChange();
@@ -112,6 +114,8 @@ private:
     void fillLists();
     void LoadRecord();
     void loadPerson(const std::function<std::optional<QSqlRecord>(const PersonRegister &)> &find);
+    // A picker's screen name in this editor's edition.
+    QString pickerScreen(const QString &networkScreen) const;
     void startNewRecord();
     void storeDisplaySetting(const QString &key, const QString &value);
     void displaySwitch(QCheckBox *box, QString UserParams::*setting, const QString &key, bool creation);

@@ -401,8 +401,12 @@ void RecordForm::loadPerson(const QSqlRecord &row)
         if (!c.loaded || index < 0 || row.isNull(index))
             continue;
         const FieldDescription *f = m_kind.fieldForColumn(c.recordColumn);
-        if (f && f->present[m_edition])
+        if (!f || !f->present[m_edition])
+            continue;
+        if (c.trimmed)
             setValue(*f, row.value(index));
+        else
+            setText(f->objectName, row.value(index).toString());
     }
 }
 

@@ -49,10 +49,12 @@ KindDescription makeSurvey()
     FieldDescription remarks = edit(QStringLiteral("mQT"), QStringLiteral("其他说明:"), QStringLiteral("QT"), 0);
     remarks.control = FieldDescription::Control::Memo;
 
+    // The network look-up writes the officer's unit and post apart by a blank.
     const PerEdition<QString> officerHint{QStringLiteral("请选择人员。"), QStringLiteral("系统会自动记录历史谈话人信息")};
     const auto officer = [&](const char *prefix, const QString &label, const char *button) {
         const QString p = QLatin1String(prefix);
-        return joinedOfficerRows({{p, label, QLatin1String(button), QStringLiteral("edt%1_BH").arg(p)}}, officerHint);
+        return joinedOfficerRows(k, {{p, label, QLatin1String(button), QStringLiteral("edt%1_BH").arg(p)}}, officerHint,
+                                 QStringLiteral(" "));
     };
 
     FieldGroup header{QStringLiteral("-----------------------------笔录基本信息---------------------"),
@@ -113,6 +115,20 @@ KindDescription makeSurvey()
                                       "BYQR BYQR_DWZW QT THNR");
     list.importSchema = QStringLiteral("record勘验笔录.xsd");
     list.documentExport = &SurveyListDocumentExport();
+
+    // Questions fill the officers, parties, place and record name; answers also "#DW".
+    PlaceholderSet named{fieldPlaceholder(QStringLiteral("edtTHDD")), fieldPlaceholder(QStringLiteral("edtBLMC"))};
+    for (const char *prefix : {"KYR", "KYR1", "JLR", "DSR", "DSR1", "BYQR"}) {
+        const QString p = QLatin1String(prefix);
+        named << namePlaceholder(p) << fieldPlaceholder(QStringLiteral("edt%1_DWZW").arg(p));
+        if (p.startsWith(QLatin1String("DSR")))
+            named << fieldPlaceholder(QStringLiteral("edt%1_LXFS").arg(p));
+        else if (p != QLatin1String("BYQR"))
+            named << fieldPlaceholder(QStringLiteral("edt%1_ZJHM").arg(p));
+    }
+    k.templates = kindFileTemplates();
+    k.templates.question = k.templates.wholeQuestion = unitPlaceholders(false) + named;
+    k.templates.wholeAnswer = unitPlaceholders() + named;
     return k;
 }
 

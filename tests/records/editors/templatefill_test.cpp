@@ -1,6 +1,5 @@
-// The placeholder and suggestion engine over the examples of the inquiry and the
-// statement-and-defence kinds, each with its own outputs, and over a kind made of data
-// alone.
+// The placeholder and suggestion engine over the examples of every record kind, each
+// with its own outputs, and over a kind made of data alone.
 #include "records/editors/templatefill.h"
 
 #include <QHash>
@@ -203,4 +202,103 @@ TEST(TemplateFill, AKindOfItsOwn)
     EXPECT_EQ(filler.suggestion(QStringLiteral("答：#DSR_XM到场，#DSR，#TZR_XM")), QStringLiteral("到场，第三人，#TZR_XM"));
     EXPECT_EQ(filler.suggestion(QStringLiteral("答：#GRJL")), QStringLiteral("#GRJL"));
     EXPECT_EQ(filler.resumeAnswer(), QString());
+}
+
+// The inspection, survey and hearing records, each with its own placeholders on each
+// path: a double-clicked question, the whole template and a suggested answer.
+TEST(TemplateFill, InspectionSurveyAndHearing)
+{
+    enum Path { Question, Whole, Answer };
+    struct PathCase
+    {
+        const KindDescription &(*kind)();
+        Path path;
+        const char *line;
+        QHash<QString, QString> fields;
+        const char *expected;
+    };
+    const auto f = [](std::initializer_list<std::pair<const char *, const char *>> values) {
+        QHash<QString, QString> fields;
+        for (const auto &[name, value] : values)
+            fields.insert(QLatin1String(name), QString::fromUtf8(value));
+        return fields;
+    };
+    const auto inspection = [] () -> const KindDescription & { return InspectionKind(); };
+    const auto survey = [] () -> const KindDescription & { return SurveyKind(); };
+    const auto hearing = [] () -> const KindDescription & { return HearingKind(); };
+    const QHash<QString, QString> unit = f({{"edtDWMC", "甲化工"}, {"edtDWDZ", "某路1号"}});
+    const PathCase cases[] = {
+        // Inspection: a double-clicked question leaves "#DW" as typed; "#DWMC" and "#DWDZ"
+        // are the inspected unit beside it.
+        {inspection, Question, "#DW|#DWQC|#DWJC|#DWMC|#DWDZ", unit, "#DW|XX市应急管理局|XX应急局|甲化工|某路1号"},
+        {inspection, Whole, "#DW|#DWQC|#DWMC|#DWDZ", unit, "XX市应急管理局|XX市应急管理局|甲化工|某路1号"},
+        {inspection, Answer, "答：#DW检查#DWMC", unit, "XX市应急管理局检查甲化工"},
+        {inspection, Question, "#GTHR_XM", f({{"edtTHR", "张三"}, {"edtTHR1", "李四"}}), "张三、李四"},
+        {inspection, Whole, "#GTHR_XM", f({{"edtTHR1", "李四"}}), "李四"},
+        {inspection, Question, "#JCWH#BLMC#QTCYRY#YB", f({{"edtJCWH", "1号"}, {"edtBLMC", "记录"}, {"edtQTCYRY", "王五"}, {"edtYB", "210000"}}),
+         "1号记录王五210000"},
+        {inspection, Answer, "答：#YB", f({{"edtYB", "210000"}}), "210000"},
+        {inspection, Question, "#GZDW|#ZW", f({{"mGZDW", "某厂"}, {"mDW", "别处"}, {"mZW", "厂长"}}), "某厂|厂长"},
+        {inspection, Question, "#CSRQ|#CSNY|#CSN", {}, "1980年5月3日|1980.5|1980"},
+        {inspection, Answer, "答：#CSN出生，#CSNY", {}, "1980年5月3日出生，1980年5月。"},
+        {inspection, Answer, "答：姓名#XM，年龄#NL岁", f({{"edtXM", "张三"}}), "姓名张三。"},
+        {inspection, Answer, "答：我叫#XM", {}, "我叫"},
+        {inspection, Answer, "答：#XM（#CYM）", f({{"edtXM", "张三"}, {"edtCYM", "李四"}}), "张三（李四）"},
+        {inspection, Answer, "答：#XM（#CYM），好", f({{"edtXM", "张三"}, {"edtCYM", "李四"}}), "张三（李四），好。"},
+        {inspection, Answer, "答：我是#DWMC的#ZW，#XM", f({{"edtDWMC", "甲化工"}, {"mZW", "厂长"}}), "我是甲化工的厂长。"},
+        // A value holding a placeholder's name stays as typed.
+        {inspection, Whole, "#DWMC#XM", f({{"edtDWMC", "#XM公司"}, {"edtXM", "张三"}}), "#XM公司张三"},
+        {inspection, Answer, "答:是", {}, "是"},
+        {inspection, Answer, "答：我回答了", {}, "我回答了"},
+        // Survey: "#DW" is filled in answers only; "#DWMC" is no placeholder of its own.
+        {survey, Question, "#DW|#DWQC|#DWMC", {}, "#DW|XX市应急管理局|#DWMC"},
+        {survey, Whole, "#DW|#DWJC", {}, "#DW|XX应急局"},
+        {survey, Answer, "答：#DW|#DWMC|#DWQC", {}, "XX市应急管理局|XX市应急管理局MC|XX市应急管理局"},
+        {survey, Answer, "答：#DSR_XM到场", {}, "到场"},
+        {survey, Answer, "答：#BYQR_XM，#XM，#GRJL", f({{"edtBYQR", "王五"}}), "王五，#XM，#GRJL"},
+        {survey, Question, "#KYR_XM/#KYR_ZJHM/#KYR_DWZW/#KYR1_XM/#JLR_ZJHM/#DSR1_LXFS/#DSR_DWZW/#BYQR_DWZW/#THDD/#BLMC",
+         f({{"edtKYR", "张三"}, {"edtKYR_ZJHM", "Z1"}, {"edtKYR_DWZW", "一科 科员"}, {"edtKYR1", "李四"}, {"edtJLR_ZJHM", "Z3"},
+            {"edtDSR1_LXFS", "139"}, {"edtDSR_DWZW", "甲厂"}, {"edtBYQR_DWZW", "乙厂"}, {"edtTHDD", "仓库"}, {"edtBLMC", "勘验"}}),
+         "张三/Z1/一科 科员/李四/Z3/139/甲厂/乙厂/仓库/勘验"},
+        {survey, Question, "#XM#GTHR_XM#GRJL", f({{"edtXM", "x"}}), "#XM#GTHR_XM#GRJL"},
+        // Hearing: questions fill every header and party field; answers only the unit, the
+        // investigators and the record name.
+        {hearing, Question, "#AJMC/#BLMC/#TZJG/#ZCR/#TZY/#SJY/#DSR/#QTRY",
+         f({{"edtAJMC", "甲案"}, {"edtBLMC", "听证"}, {"edtTZJG", "应急局"}, {"edtZCR", "赵"}, {"edtTZY", "钱"}, {"edtSJY", "孙"},
+            {"edtDSR", "第三人"}, {"edtQTRY", "其他"}}),
+         "甲案/听证/应急局/赵/钱/孙/第三人/其他"},
+        {hearing, Whole, "#TZR_XM/#TZR_XB/#TZR_NL/#TZR_DWZW/#TZR1_DW/#TZR1_XM/#TZR1_ZW/#TZR1_XB/#TZR1_NL",
+         f({{"edtTZR", "张三"}, {"cmbTZR_XB", "男"}, {"edtTZR_NL", "40"}, {"edtTZR_DWZW", "甲厂  经理"}, {"edtTZR1_DW", "乙厂"},
+            {"edtTZR1", "李四"}, {"edtTZR1_ZW", "厂长"}, {"cmbTZR1_XB", "女"}, {"edtTZR1_NL", "50"}}),
+         "张三/男/40/甲厂  经理/乙厂/李四/厂长/女/50"},
+        {hearing, Question, "#DLR_XM/#DLR_XB/#DLR_NL/#DLR_DWZW/#DLR1_XM/#DLR1_XB/#DLR1_NL/#DLR1_DWZW",
+         f({{"edtDLR", "甲"}, {"cmbDLR_XB", "男"}, {"EDTDLR_NL", "30"}, {"edtDLR_DWZW", "律所"}, {"EDTDLR1", "乙"},
+            {"CMBDLR1_XB", "女"}, {"edtDLR1_NL", "31"}, {"EDTDLR1_DWZW", "事务所"}}),
+         "甲/男/30/律所/乙/女/31/事务所"},
+        {hearing, Question, "#DCRY_XM/#DCRY_ZJHM/#DCRY_DWZW/#DCRY1_XM/#DW/#DWMC",
+         f({{"edtDCRY", "张三"}, {"edtDCRY_ZJHM", "Z1"}, {"edtDCRY_DWZW", "一科科员"}, {"edtDCRY1", "李四"}}),
+         "张三/Z1/一科科员/李四/#DW/#DWMC"},
+        {hearing, Answer, "答：#DCRY_XM，#TZR_XM", f({{"edtDCRY", "张三"}, {"edtTZR", "王五"}}), "张三，#TZR_XM"},
+        {hearing, Answer, "答：#DW#DWMC#DCRY1_DWZW#DCRY_ZJHM#BLMC#AJMC", f({{"edtDCRY1_DWZW", "二科"}, {"edtBLMC", "听证"}}),
+         "XX市应急管理局XX市应急管理局MC二科听证#AJMC"},
+        {hearing, Answer, "答：，", {}, ""},
+    };
+    for (const PathCase &c : cases) {
+        Fields fields{c.fields};
+        const TemplateFiller filler(c.kind().templates, fields.values());
+        const QString line = QString::fromUtf8(c.line);
+        const QString filled = c.path == Question ? filler.question(line)
+                               : c.path == Whole  ? filler.wholeQuestion(line)
+                                                  : filler.suggestion(line);
+        EXPECT_EQ(filled, QString::fromUtf8(c.expected)) << c.kind().kindName.toStdString() << ": " << c.line;
+    }
+
+    // The inspection's "#GRJL" answers with the representative's sentence, his employer
+    // being the inspected unit's field; the survey and hearing know no such marker.
+    Fields person{f({{"edtXM", "张三"}, {"mGZDW", "甲化工"}})};
+    const TemplateFiller filler(InspectionKind().templates, person.values());
+    EXPECT_TRUE(filler.answersWithResume(QStringLiteral("问：基本情况#GRJL")));
+    EXPECT_EQ(filler.suggestion(QStringLiteral("答：#GRJL")), QStringLiteral("我叫张三，1980年5月3日出生，工作单位甲化工。"));
+    for (const KindDescription *kind : {&SurveyKind(), &HearingKind()})
+        EXPECT_FALSE(TemplateFiller(kind->templates, person.values()).answersWithResume(QStringLiteral("问：#GRJL")));
 }

@@ -34,6 +34,11 @@ class TemplatePanelTest : public ::testing::TestWithParam<KindEdition>
 {
 };
 
+// Every kind with an editor.
+class TemplateSaving : public TemplatePanelTest
+{
+};
+
 const QString Template = QStringLiteral("问：你叫什么名字？\r\n答：我叫#XM。\r\n答：回答完毕\r\n"
                                         "问：你在#DW的询问室吗？\r\n说明：以下为补充\r\n问：是否属实？\r\n");
 
@@ -109,7 +114,7 @@ TEST_P(TemplatePanelTest, DefaultTemplateQuestionsAndTheWholeTemplateAreFilled)
                   .join(QLatin1Char('\n')));
 }
 
-TEST_P(TemplatePanelTest, SavedQuestionsAreFoundAgain)
+TEST_P(TemplateSaving, SavedQuestionsAreFoundAgain)
 {
     const KindEdition &p = GetParam();
     EditorSession session(p.edition);
@@ -135,6 +140,8 @@ TEST_P(TemplatePanelTest, SavedQuestionsAreFoundAgain)
         EXPECT_EQ(found[0].text, QStringLiteral("问：你是谁？\r\n问：在哪里工作？\r\n"));
         EXPECT_TRUE(found[0].isDefault);
         EXPECT_FALSE(found[0].isPublic);
+        // Under the kind's own category, never an empty one.
+        EXPECT_FALSE(found[0].category.isEmpty());
         EXPECT_EQ(found[0].category, ComboCodeAt(w->form()->combo(QStringLiteral("cmbBLLB")),
                                                  w->form()->combo(QStringLiteral("cmbBLLB"))->currentIndex()));
         // Found again through the picker the editor opens.
@@ -158,6 +165,15 @@ TEST_P(TemplatePanelTest, SavedQuestionsAreFoundAgain)
 }
 
 BILU_EDITOR_KINDS(TemplatePanelTest);
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TemplateSaving,
+    ::testing::Values(KindEdition{&InquiryKind, EditionKind::Network}, KindEdition{&InquiryKind, EditionKind::Standalone},
+                      KindEdition{&StatementKind, EditionKind::Network}, KindEdition{&StatementKind, EditionKind::Standalone},
+                      KindEdition{&InspectionKind, EditionKind::Network}, KindEdition{&InspectionKind, EditionKind::Standalone},
+                      KindEdition{&SurveyKind, EditionKind::Network}, KindEdition{&SurveyKind, EditionKind::Standalone},
+                      KindEdition{&HearingKind, EditionKind::Network}, KindEdition{&HearingKind, EditionKind::Standalone}),
+    test::kindEditionName);
 
 // A template file in use (on Linux: one that is read-only) is left alone, without a word:
 // the default template at the editor's start and a file chosen through 选择模版.
