@@ -1,7 +1,6 @@
 #include "recording/camerasource.h"
 
-#include "platform/capture/capturecamera.h"
-#include "platform/capture/capturedevices.h"
+#include "platform/media/media.h"
 #include "services/systeminfo.h"
 
 namespace bilu {
@@ -13,15 +12,12 @@ class GStreamerCameras final : public CameraSource
 public:
     QList<MissingCaptureElement> selfCheck() override
     {
-        if (SystemInfo().CaptureTestSources)
-            EnableCaptureTestSources();
-        return CaptureSelfCheck();
+        return Capture().selfCheck(SystemInfo().CaptureTestSources);
     }
 
     Cameras makeCameras() override
     {
-        const CaptureDeviceList devices = CaptureDeviceList::probe();
-        return {std::make_unique<CaptureCamera>(devices), std::make_unique<CaptureCamera>(devices)};
+        return Capture().makeCameras();
     }
 };
 

@@ -7,16 +7,34 @@
 
 using namespace bilu;
 
-TEST(LocalIp, IsANonLoopbackIpv4AddressOfThisMachine)
+namespace {
+
+// Qt Network's view of the same rule: the first IPv4 address of the first running
+// interface that is not a loopback one.
+QString firstRunningIpv4()
+{
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
+        const auto flags = iface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning)
+            || flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
+                return entry.ip().toString();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(LocalIp, IsTheFirstIpv4AddressOfTheFirstRunningInterface)
 {
     const QString ip = GetLocalIP();
-    if (ip.isEmpty()) {
-        for (const QHostAddress &a : QNetworkInterface::allAddresses())
-            EXPECT_TRUE(a.protocol() != QAbstractSocket::IPv4Protocol || a.isLoopback()) << a.toString().toStdString();
-        return;
+    EXPECT_EQ(ip.toStdString(), firstRunningIpv4().toStdString());
+    if (!ip.isEmpty()) {
+        const QHostAddress address(ip);
+        EXPECT_EQ(address.protocol(), QAbstractSocket::IPv4Protocol);
+        EXPECT_FALSE(address.isLoopback());
     }
-    const QHostAddress address(ip);
-    EXPECT_EQ(address.protocol(), QAbstractSocket::IPv4Protocol);
-    EXPECT_FALSE(address.isLoopback());
-    EXPECT_TRUE(QNetworkInterface::allAddresses().contains(address));
 }

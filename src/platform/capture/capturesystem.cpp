@@ -1,8 +1,11 @@
 #include "platform/capture/capturesystem.h"
 
 #include "core/librarytext.h"
+#include "platform/capture/capturecamera.h"
+#include "platform/capture/capturedevices.h"
 #include "platform/capture/capturesystem_p.h"
 #include "platform/capture/icapturecamera.h"
+#include "platform/media/media.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -259,14 +262,6 @@ QList<MissingCaptureElement> CaptureSelfCheck()
     return missing;
 }
 
-QString MissingCaptureElementsText(const QList<MissingCaptureElement> &missing)
-{
-    QStringList parts;
-    for (const auto &m : missing)
-        parts.append(QStringLiteral("%1（Debian软件包 %2）").arg(m.element, m.package));
-    return QStringLiteral("缺少GStreamer组件：") + parts.join(QStringLiteral("、"));
-}
-
 GstElement *MakeCaptureElement(const char *factory, const char *name)
 {
     if (GstElement *element = gst_element_factory_make(factory, name))
@@ -296,6 +291,33 @@ QString TakeGstError(GError *error)
     QString text = QString::fromUtf8(error->message);
     g_error_free(error);
     return text;
+}
+
+namespace {
+
+QList<MissingCaptureElement> selfCheck(bool testSources)
+{
+    if (testSources)
+        EnableCaptureTestSources();
+    return CaptureSelfCheck();
+}
+
+std::pair<std::unique_ptr<ICaptureCamera>, std::unique_ptr<ICaptureCamera>> makeCameras()
+{
+    const CaptureDeviceList devices = CaptureDeviceList::probe();
+    return {std::make_unique<CaptureCamera>(devices), std::make_unique<CaptureCamera>(devices)};
+}
+
+constexpr CaptureMedia kGStreamerCapture{selfCheck, makeCameras};
+
+// Linked into a program, this code serves it rather than the module.
+[[maybe_unused]] const bool g_linked = (LinkCaptureMedia(&kGStreamerCapture), true);
+
+} // namespace
+
+const CaptureMedia &GStreamerCapture()
+{
+    return kGStreamerCapture;
 }
 
 } // namespace bilu

@@ -2,6 +2,7 @@
 
 #include "core/librarytext.h"
 #include "platform/speech/espeakvoice.h"
+#include "platform/media/media.h"
 
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
@@ -320,28 +321,25 @@ bool SpeechPlayer::finish(int timeoutMs)
     return ended;
 }
 
-// ----- The voice in use ------------------------------------------------------------------
+// ----- The player behind CreateSpeechService ---------------------------------------------
 
 namespace {
 
-std::function<std::unique_ptr<SpeechService>()> &factory()
+std::unique_ptr<SpeechService> makePlayer()
 {
-    static std::function<std::unique_ptr<SpeechService>()> f;
-    return f;
-}
-
-} // namespace
-
-std::unique_ptr<SpeechService> CreateSpeechService()
-{
-    if (factory())
-        return factory()();
     return std::make_unique<SpeechPlayer>();
 }
 
-void SetSpeechServiceFactory(std::function<std::unique_ptr<SpeechService>()> f)
+constexpr SpeechMedia kGStreamerSpeech{makePlayer};
+
+// Linked into a program, this code serves it rather than the module.
+[[maybe_unused]] const bool g_linked = (LinkSpeechMedia(&kGStreamerSpeech), true);
+
+} // namespace
+
+const SpeechMedia &GStreamerSpeech()
 {
-    factory() = std::move(f);
+    return kGStreamerSpeech;
 }
 
 } // namespace bilu

@@ -43,6 +43,7 @@ public:
 };
 
 // A new voice: the installed factory's, else the espeak-ng player on the sound device.
+// Throws SpeechError when the player cannot be loaded.
 std::unique_ptr<SpeechService> CreateSpeechService();
 
 // Installs a factory of voices (tests record what is spoken); an empty one restores the
