@@ -150,7 +150,9 @@ void RecordEditorWindow::buildWindow()
     infoLayout->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(m_infoPanel);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A form whose suffixed rows are wider than the panel (the inspection's times) scrolls
+    // sideways rather than hiding its ">" buttons under the panel's edge.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_form = new RecordForm(m_kind, m_edition, scroll);
     scroll->setWidget(m_form);
     infoLayout->addWidget(scroll);
