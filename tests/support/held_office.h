@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace bilu::test {
 
@@ -41,5 +44,14 @@ private:
     QTemporaryDir m_dir;
     QString m_before;
 };
+
+// What an officer was told after trying a second export while a held conversion ran: the
+// refusal, then the held export's failure (message 26).
+inline void ExpectRefusalThenFailure(const QStringList &shown)
+{
+    ASSERT_EQ(shown.size(), 2) << qPrintable(shown.join(u'\n'));
+    EXPECT_EQ(shown.first(), QStringLiteral("正在导出，请稍后..."));
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("连接服务器失败，错误原因："))) << qPrintable(shown.last());
+}
 
 } // namespace bilu::test

@@ -218,9 +218,7 @@ TEST_P(WordExport, ThePreviewWaitsForLibreOfficeWithoutFreezing)
     during.stop();
 
     EXPECT_TRUE(checked);
-    ASSERT_EQ(shown().size(), 2) << qPrintable(shown().join(u'\n'));
-    EXPECT_EQ(shown().first(), QStringLiteral("正在导出，请稍后..."));
-    EXPECT_TRUE(shown().last().startsWith(QStringLiteral("连接服务器失败，错误原因："))) << qPrintable(shown().last());
+    test::ExpectRefusalThenFailure(shown());
     EXPECT_EQ(dialogs.requests().size(), 1);
     EXPECT_TRUE(written().isEmpty()) << qPrintable(written().join(u' '));
     EXPECT_FALSE(window->isVisible());
