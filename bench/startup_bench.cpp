@@ -59,11 +59,13 @@ public:
 int runChild(int argc, char **argv)
 {
     bilu::TraceStart("main");
+    bilu::StartupPreparation preparation;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("笔录"));
+    preparation.continueWithApplication();
     bilu::TraceStart("application");
     ProbeWindows windows;
-    return bilu::RunProgram(app, windows);
+    return bilu::RunProgram(app, windows, &preparation);
 }
 
 struct Start

@@ -13,8 +13,10 @@ int main(int argc, char **argv)
     if (const std::optional<int> code = bilu::RunEditionCommand(arguments))
         return *code;
 
+    bilu::StartupPreparation preparation;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("笔录"));
+    preparation.continueWithApplication();
     bilu::ProgramWindows windows;
-    return bilu::RunProgram(app, windows);
+    return bilu::RunProgram(app, windows, &preparation);
 }

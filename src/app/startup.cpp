@@ -7,16 +7,52 @@
 #include "services/session.h"
 #include "services/showmsg.h"
 #include "services/systeminfo.h"
+#include "shell/loginwindow.h"
 #include "widgets/dialogpresenter.h"
 #include "widgets/qttranslations.h"
+#include "widgets/skinwindow.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QWidget>
+
+#include <optional>
+
+#include <fontconfig/fontconfig.h>
 
 namespace bilu {
 
-int RunProgram(QApplication &app, StartupWindows &windows)
+StartupPreparation::StartupPreparation() : m_fonts([] { FcInit(); })
 {
+}
+
+StartupPreparation::~StartupPreparation()
+{
+    waitForFonts();
+}
+
+void StartupPreparation::continueWithApplication()
+{
+    if (m_continued)
+        return;
+    m_continued = true;
+    LoginWindow::Prepare();
+}
+
+void StartupPreparation::waitForFonts()
+{
+    if (m_fonts.joinable())
+        m_fonts.join();
+}
+
+int RunProgram(QApplication &app, StartupWindows &windows, StartupPreparation *preparation)
+{
+    std::optional<StartupPreparation> own;
+    if (!preparation)
+        preparation = &own.emplace();
+    preparation->continueWithApplication();
+    // A picture no window took is waited for while the application still exists.
+    const auto dropPictures = qScopeGuard(DropPreparedSkinPictures);
     UsePrivateFileModes();
     InstallDialogPresenter();
     InstallQtTranslations();
@@ -33,6 +69,8 @@ int RunProgram(QApplication &app, StartupWindows &windows)
 
     dm_share = new Tdm_share(&app);
     TraceStart("data module");
+    preparation->waitForFonts();
+    TraceStart("fontconfig ready");
 
     if (!windows.runLogin())
         return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 class QApplication;
 class QWidget;
 
@@ -18,10 +20,32 @@ public:
     virtual QWidget *createMainWindow(bool network) = 0;
 };
 
+// Start-up work run beside Qt's own start, on threads of its own: fontconfig reads its
+// configuration and font cache (the login's first text would wait for that), and, once
+// the application object exists, the login window's picture is decoded. Made before the
+// QApplication; RunProgram waits for fontconfig before the login window is built.
+class StartupPreparation
+{
+public:
+    StartupPreparation();
+    ~StartupPreparation();
+    StartupPreparation(const StartupPreparation &) = delete;
+    StartupPreparation &operator=(const StartupPreparation &) = delete;
+
+    // Starts what needs the application object; later calls do nothing.
+    void continueWithApplication();
+    void waitForFonts();
+
+private:
+    std::jthread m_fonts;
+    bool m_continued = false;
+};
+
 // The program's main block, once the application object exists: reads the program INI
 // file into SystemInfo, sets up the data root when it is new, creates the shared data
 // module, runs the login and then the main window of the edition (the network one
 // exactly when LoginType is "1") until it closes. Returns the process exit code.
-int RunProgram(QApplication &app, StartupWindows &windows);
+// Without a preparation begun before the application, it makes its own.
+int RunProgram(QApplication &app, StartupWindows &windows, StartupPreparation *preparation = nullptr);
 
 } // namespace bilu

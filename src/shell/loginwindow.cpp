@@ -19,6 +19,8 @@ namespace {
 // The screens the two labels open.
 const QString UpdateScreen = QStringLiteral("TfrmXTGX");
 const QString ConnectionScreen = QStringLiteral("TfrmSJLJSZ");
+const QString SkinPicture = QStringLiteral("BkImage191_jpg");
+const QString SkinType = QStringLiteral("Skin");
 
 QFont uiFont(int pixelSize, bool bold = false)
 {
@@ -47,7 +49,7 @@ LoginWindow::LoginWindow(QWidget *parent) : TSkinForm(parent)
     setObjectName(QStringLiteral("frmXTDL"));
     setWindowTitle(QStringLiteral("用户登录"));
     setFixedSize(649, 381);
-    LoadSkinImage(QStringLiteral("BkImage191_jpg"), QStringLiteral("Skin"), 255, 250, 0, 0);
+    LoadSkinImage(SkinPicture, SkinType, 255, 250, 0, 0);
     ShowCaptionIcon(false);
     AddSystemButtons(false, false, true);
 
@@ -130,6 +132,11 @@ LoginWindow::LoginWindow(QWidget *parent) : TSkinForm(parent)
         edtPass->setFocus();
 
     connect(btnLogin, &QPushButton::clicked, this, &LoginWindow::btnLoginClick);
+}
+
+void LoginWindow::Prepare()
+{
+    PrepareSkinPicture(SkinPicture, SkinType);
 }
 
 void LoginWindow::btnLoginClick()

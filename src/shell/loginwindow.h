@@ -21,6 +21,9 @@ class LoginWindow : public TSkinForm
 public:
     explicit LoginWindow(QWidget *parent = nullptr);
 
+    // Starts decoding the window's picture ahead of it (PrepareSkinPicture).
+    static void Prepare();
+
     // Runs one login attempt as the login button does.
     void btnLoginClick();
     LoginResult lastResult() const { return m_lastResult; }

@@ -1,9 +1,12 @@
 #include "widgets/skinwindow.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -11,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <future>
 
 namespace bilu {
 namespace {
@@ -119,21 +123,77 @@ SkinWindow::SkinWindow(Style style, QWidget *parent) : QDialog(parent), m_style(
     setContentsMargins(1, captionBand(style), 1, 1);
 }
 
-void SkinWindow::LoadSkinImage(const QString &name, const QString &type, int sliceX, int sliceY,
-                               int sliceWidth, int sliceHeight)
+namespace {
+
+QMutex g_preparedMutex;
+// Pictures being decoded ahead of their window, by resource path.
+QHash<QString, std::shared_future<QImage>> g_prepared;
+
+QString picturePath(const QString &name, const QString &type)
+{
+    return QStringLiteral(":/%1/%2").arg(type, name);
+}
+
+QImage decodePicture(const QString &path)
 {
     // The skin pictures are PNG files. Naming the format spares Qt from loading every image
     // plugin to ask which one reads the file (the names carry no suffix), which would cost
     // the login window a good part of its start.
-    const QString path = QStringLiteral(":/%1/%2").arg(type, name);
     QImage picture(path, "PNG");
     if (picture.isNull())
         picture = QImage(path);
-    setSkinPicture(picture, QRect(sliceX, sliceY, sliceWidth, sliceHeight));
+    // The frame is premultiplied: a picture in that form is copied, not converted, on
+    // every draw.
+    if (picture.format() == QImage::Format_ARGB32)
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return picture;
+}
+
+} // namespace
+
+void PrepareSkinPicture(const QString &name, const QString &type)
+{
+    const QString path = picturePath(name, type);
+    QMutexLocker lock(&g_preparedMutex);
+    if (!g_prepared.contains(path))
+        g_prepared.insert(path, std::async(std::launch::async, decodePicture, path).share());
+}
+
+void DropPreparedSkinPictures()
+{
+    QHash<QString, std::shared_future<QImage>> prepared;
+    {
+        QMutexLocker lock(&g_preparedMutex);
+        prepared.swap(g_prepared);
+    }
+    for (const std::shared_future<QImage> &picture : std::as_const(prepared))
+        picture.wait();
+}
+
+void SkinWindow::LoadSkinImage(const QString &name, const QString &type, int sliceX, int sliceY,
+                               int sliceWidth, int sliceHeight)
+{
+    const QString path = picturePath(name, type);
+    const QRect slice(sliceX, sliceY, sliceWidth, sliceHeight);
+    std::shared_future<QImage> prepared;
+    {
+        QMutexLocker lock(&g_preparedMutex);
+        prepared = g_prepared.take(path);
+    }
+    if (!prepared.valid()) {
+        setSkinPicture(decodePicture(path), slice);
+        return;
+    }
+    // Taken when the frame is first composed, so that the window is built meanwhile.
+    m_picture = QImage();
+    m_pendingPicture = prepared;
+    m_slice = slice;
+    RefreshFrame();
 }
 
 void SkinWindow::setSkinPicture(const QImage &picture, const QRect &slice)
 {
+    m_pendingPicture = {};
     m_picture = picture;
     m_slice = slice;
     RefreshFrame();
@@ -209,6 +269,10 @@ void SkinWindow::rebuildImages()
     if (w <= 0 || h <= 0)
         return;
     m_framedMaximized = isMaximized();
+    if (m_pendingPicture.valid()) {
+        m_picture = m_pendingPicture.get();
+        m_pendingPicture = {};
+    }
     m_frame = backgroundImage(w, h);
     // The background alone is made again when a button is first redrawn over it.
     m_background = QImage();

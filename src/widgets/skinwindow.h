@@ -6,6 +6,8 @@
 #include <QList>
 #include <QRect>
 
+#include <future>
+
 namespace bilu {
 
 // One caption button of a skinned window.
@@ -106,6 +108,7 @@ private:
 
     const Style m_style;
     QImage m_picture;
+    std::shared_future<QImage> m_pendingPicture; // being decoded (PrepareSkinPicture)
     QRect m_slice;
     bool m_showIcon = true;
     QList<TSkinControl> m_buttons;
@@ -139,5 +142,12 @@ class TSkinForm : public SkinWindow
 public:
     explicit TSkinForm(QWidget *parent = nullptr) : SkinWindow(Style::Main, parent) {}
 };
+
+// Starts decoding the skin picture ":/<type>/<name>" on a thread of its own, ahead of the
+// window that shows it: the next LoadSkinImage of it takes the picture, and the window's
+// first paint waits for it if need be. Needs the application object.
+void PrepareSkinPicture(const QString &name, const QString &type);
+// Waits for the pictures no window has taken and forgets them.
+void DropPreparedSkinPictures();
 
 } // namespace bilu

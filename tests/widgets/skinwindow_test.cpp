@@ -128,6 +128,37 @@ TEST(SkinWindow, LoadSkinImageReadsTheCompiledInPictures)
     EXPECT_EQ(w->grab().toImage().pixelColor(300, 200), Fill);
 }
 
+// A picture decoded ahead of its window (as the login's is at start-up) draws the same frame
+// as one read by the window itself, whether the window is shown before or after the
+// decoding ends; one that no window takes is dropped.
+TEST(SkinWindow, PreparedPictureDrawsTheSameFrame)
+{
+    const QString name = QStringLiteral("BkImage191_jpg");
+    const QString type = QStringLiteral("Skin");
+    auto direct = window(SkinWindow::Style::Main, QSize(649, 381));
+    direct->LoadSkinImage(name, type, 255, 250, 0, 0);
+    const QImage expected = direct->frameImage();
+
+    for (const bool waitFirst : {false, true}) {
+        PrepareSkinPicture(name, type);
+        if (waitFirst)
+            QTest::qWait(50);
+        auto prepared = window(SkinWindow::Style::Main, QSize(649, 381));
+        prepared->LoadSkinImage(name, type, 255, 250, 0, 0);
+        EXPECT_EQ(prepared->frameImage(), expected) << (waitFirst ? "decoded before" : "while decoding");
+        // Taken: the next window reads the picture itself.
+        auto next = window(SkinWindow::Style::Main, QSize(649, 381));
+        next->LoadSkinImage(name, type, 255, 250, 0, 0);
+        EXPECT_EQ(next->frameImage(), expected);
+    }
+
+    PrepareSkinPicture(name, type);
+    DropPreparedSkinPictures();
+    auto after = window(SkinWindow::Style::Main, QSize(649, 381));
+    after->LoadSkinImage(name, type, 255, 250, 0, 0);
+    EXPECT_EQ(after->frameImage(), expected);
+}
+
 TEST(SkinWindow, RoundedShapeUnlessMaximized)
 {
     auto w = window(SkinWindow::Style::Compact, QSize(300, 200));
