@@ -107,8 +107,7 @@ void RegisterProgramScreens()
     RegisterScreenTwins(QStringLiteral("TfrmCQMB_GL"), [](const Edition &edition) { return new SubmissionTemplateMaintenance(edition); });
 
     // System tools: the login window's labels, the icon buttons and the system menus.
-    RegisterScreen(QStringLiteral("TfrmSJLJSZ"), [] { return new ConnectionSettingsForm; });
-    RegisterScreen(QStringLiteral("TfrmXTGX"), [] { return new UpdateCheckForm; });
+    RegisterLoginScreens();
     RegisterScreen(QStringLiteral("TfrmXTSD"), [] { return new SystemLockForm; });
     RegisterScreenTwins(QStringLiteral("TfrmMMXG"), [](const Edition &edition) { return new PasswordChangeForm(edition); });
     RegisterScreenTwins(QStringLiteral("TfrmSJBF"), [](const Edition &edition) { return new BackupWindow(edition); });
@@ -135,6 +134,12 @@ void RegisterProgramScreens()
         return new DocumentList(DocumentDirection::Outgoing, edition);
     });
     RegisterScreenTwins(QStringLiteral("TfrmDAJY_CX"), [](const Edition &edition) { return new LendingList(edition); });
+}
+
+void RegisterLoginScreens()
+{
+    RegisterScreen(QStringLiteral("TfrmSJLJSZ"), [] { return new ConnectionSettingsForm; });
+    RegisterScreen(QStringLiteral("TfrmXTGX"), [] { return new UpdateCheckForm; });
 }
 
 } // namespace bilu

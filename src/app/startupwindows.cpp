@@ -10,8 +10,8 @@ namespace bilu {
 
 ProgramWindows::ProgramWindows()
 {
-    RegisterProgramScreens();
-    TraceStart("screens registered");
+    RegisterLoginScreens();
+    TraceStart("login screens registered");
 }
 
 QDialog *ProgramWindows::createLoginWindow()
@@ -31,6 +31,7 @@ bool ProgramWindows::runLogin()
 
 QWidget *ProgramWindows::createMainWindow(bool network)
 {
+    RegisterProgramScreens();
     auto *main = new MainWindow(network ? EditionKind::Network : EditionKind::Standalone);
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();

@@ -7,7 +7,8 @@ class QDialog;
 namespace bilu {
 
 // The program's own login window (LoginWindow) and main windows (MainWindow of either
-// edition). Making it registers the program's screens.
+// edition). Making it registers the screens the login window opens; the main window's
+// making registers the rest.
 class ProgramWindows : public StartupWindows
 {
 public:
