@@ -1,10 +1,8 @@
 #include "tools/updatecheck.h"
 
 #include "core/inifile.h"
+#include "platform/network/network.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -53,23 +51,14 @@ bool IsNewerVersion(const QString &available, const QString &current)
                                      QVersionNumber::fromString(current).normalized()) > 0;
 }
 
-UpdateCheck::UpdateCheck(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
+UpdateCheck::UpdateCheck(QObject *parent) : QObject(parent) {}
 
-UpdateCheck::~UpdateCheck()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
-}
+// Destroying a fetch under way drops it.
+UpdateCheck::~UpdateCheck() = default;
 
 void UpdateCheck::start(const QString &infoFileAddress)
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
+    m_fetch.reset();
     m_address = infoFileAddress;
     const QUrl url(infoFileAddress, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
@@ -78,37 +67,33 @@ void UpdateCheck::start(const QString &infoFileAddress)
         QTimer::singleShot(0, this, [this] { fail(QStringLiteral("更新地址无效")); });
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(TimeoutMs);
-    m_reply = m_network->get(request);
-    m_tooLarge = false;
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > MaxInfoBytes && m_reply) {
-            m_tooLarge = true;
-            m_reply->abort();
-        }
-    });
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateCheck::onFinished);
+    const NetworkFunctions *network = nullptr;
+    try {
+        network = &Network();
+    } catch (const NetworkError &e) {
+        QTimer::singleShot(0, this, [this, message = e.message()] { fail(message); });
+        return;
+    }
+    m_fetch = network->fetch(url, TimeoutMs, MaxInfoBytes, [this](const FetchResult &result) { onFetched(result); });
 }
 
-void UpdateCheck::onFinished()
+void UpdateCheck::onFetched(const FetchResult &result)
 {
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
+    m_fetch.reset();
+    switch (result.status) {
+    case FetchResult::Status::TimedOut:
+        fail(QStringLiteral("读取更新信息文件超时"));
         return;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError && !m_tooLarge) {
-        fail(reply->error() == QNetworkReply::OperationCanceledError ? QStringLiteral("读取更新信息文件超时")
-                                                                      : reply->errorString());
-        return;
-    }
-    const QByteArray data = reply->read(MaxInfoBytes + 1);
-    if (m_tooLarge || data.size() > MaxInfoBytes) {
+    case FetchResult::Status::TooLarge:
         fail(QStringLiteral("更新信息文件过大"));
         return;
+    case FetchResult::Status::Failed:
+        fail(result.error);
+        return;
+    case FetchResult::Status::Done:
+        break;
     }
-    const std::optional<UpdateInfo> info = ParseUpdateInfo(data);
+    const std::optional<UpdateInfo> info = ParseUpdateInfo(result.data);
     if (!info) {
         fail(QStringLiteral("更新信息文件 %1 中没有有效的版本号").arg(m_address));
         return;

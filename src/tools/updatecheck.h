@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-
-
 namespace bilu {
+
+struct FetchResult;
+class UrlFetch;
 
 // The version number this program compares with the update information file.
 QString ProgramVersionNumber();
@@ -37,7 +36,8 @@ std::optional<UpdateInfo> ParseUpdateInfo(const QByteArray &data);
 bool IsNewerVersion(const QString &available, const QString &current);
 
 // One check: fetches the information file (http, https or file addresses) and tells
-// whether it names a newer version. Nothing else is downloaded, and nothing is run.
+// whether it names a newer version. Nothing else is downloaded, and nothing is run. The
+// fetch goes through the network module, opened on the first check.
 class UpdateCheck : public QObject
 {
     Q_OBJECT
@@ -53,20 +53,18 @@ public:
     // Starts a check of the information file at that address (a check under way is
     // dropped); finished() follows, also for an address that cannot be fetched.
     void start(const QString &infoFileAddress);
-    bool isRunning() const { return m_reply != nullptr; }
+    bool isRunning() const { return m_fetch != nullptr; }
 
 signals:
     // error: why the file could not be fetched or read (Failed only).
     void finished(bilu::UpdateCheck::Outcome outcome, const bilu::UpdateInfo &info, const QString &error);
 
 private:
-    void onFinished();
+    void onFetched(const FetchResult &result);
     void fail(const QString &error);
 
-    QNetworkAccessManager *m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<UrlFetch> m_fetch;
     QString m_address;
-    bool m_tooLarge = false;
 };
 
 } // namespace bilu
