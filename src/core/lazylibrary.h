@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/librarytext.h"
+
 #include <QString>
 
 namespace bilu {
@@ -33,6 +35,46 @@ private:
 
     const char *m_soname;
     void *m_handle = nullptr;
+    QString m_error;
+};
+
+// A table of a library's functions (a struct of pointers), bound by `bind` when the object
+// is made; keep it in a function's static so that happens once, on first use, and safely
+// across threads:
+//
+//   const Foo &foo()
+//   {
+//       static const LazyApi<Foo> api("libfoo.so.1", [](LazyLibrary &lib, Foo &f) {
+//           return lib.bind(f.frob, "foo_frob") && lib.bind(f.free, "foo_free");
+//       });
+//       return api.get([] { return Error(QStringLiteral("…")); });
+//   }
+template <class Api>
+class LazyApi
+{
+public:
+    template <class Bind>
+    LazyApi(const char *soname, Bind bind)
+    {
+        LazyLibrary lib(soname);
+        m_usable = lib.open() && bind(lib, m_api);
+        if (!m_usable)
+            m_error = lib.error().isEmpty() ? QStringLiteral("%1 cannot be used").arg(QString::fromLatin1(soname)) : lib.error();
+    }
+
+    // The table; when the library or one of its functions is missing, raises the error
+    // that `unavailable` makes (saying in Chinese what cannot be done), the reason logged.
+    template <class Unavailable>
+    const Api &get(Unavailable unavailable) const
+    {
+        if (!m_usable)
+            throw WithLibraryText(unavailable(), m_error);
+        return m_api;
+    }
+
+private:
+    Api m_api{};
+    bool m_usable = false;
     QString m_error;
 };
 

@@ -3,7 +3,6 @@
 #include "core/lazylibrary.h"
 #include "core/librarytext.h"
 
-#include <QDebug>
 #include <QtEndian>
 
 #include <gsf/gsf-infile-msole.h>
@@ -63,10 +62,8 @@ struct Gsf
 // The library, initialised once; raises OfficeError when it cannot be loaded.
 const Gsf &gsf()
 {
-    static const std::optional<Gsf> api = []() -> std::optional<Gsf> {
-        Gsf g;
-        LazyLibrary lib("libgsf-1.so.114");
-        if (!lib.open() || !lib.bind(g.init, "gsf_init") || !lib.bind(g.object_unref, "g_object_unref")
+    static const LazyApi<Gsf> api("libgsf-1.so.114", [](LazyLibrary &lib, Gsf &g) {
+        if (!lib.bind(g.init, "gsf_init") || !lib.bind(g.object_unref, "g_object_unref")
             || !lib.bind(g.error_free, "g_error_free") || !lib.bind(g.outfile_new_child, "gsf_outfile_new_child")
             || !lib.bind(g.output_write, "gsf_output_write") || !lib.bind(g.output_close, "gsf_output_close")
             || !lib.bind(g.output_size, "gsf_output_size") || !lib.bind(g.output_memory_new, "gsf_output_memory_new")
@@ -75,16 +72,12 @@ const Gsf &gsf()
             || !lib.bind(g.outfile_msole_set_class_id, "gsf_outfile_msole_set_class_id")
             || !lib.bind(g.infile_child_by_name, "gsf_infile_child_by_name") || !lib.bind(g.input_size, "gsf_input_size")
             || !lib.bind(g.input_read, "gsf_input_read") || !lib.bind(g.input_memory_new, "gsf_input_memory_new")
-            || !lib.bind(g.infile_msole_new, "gsf_infile_msole_new")) {
-            qWarning().noquote() << lib.error();
-            return std::nullopt;
-        }
+            || !lib.bind(g.infile_msole_new, "gsf_infile_msole_new"))
+            return false;
         g.init();
-        return g;
-    }();
-    if (!api)
-        throw OfficeError(QStringLiteral("无法处理文书：文书组件libgsf无法加载"));
-    return *api;
+        return true;
+    });
+    return api.get([] { return OfficeError(QStringLiteral("无法处理文书：文书组件libgsf无法加载")); });
 }
 
 struct Unref

@@ -27,25 +27,21 @@ struct Espeak
     decltype(&espeak_ng_GetSampleRate) GetSampleRate = nullptr;
     decltype(&espeak_ng_SetParameter) SetParameter = nullptr;
     decltype(&espeak_ng_Synthesize) Synthesize = nullptr;
-    QString error; // why the library cannot be used; empty when it can
 };
 
+// Raises SpeechError when the library cannot be loaded.
 const Espeak &espeak()
 {
-    static const Espeak api = [] {
-        Espeak e;
-        LazyLibrary lib("libespeak-ng.so.1");
-        if (!lib.open() || !lib.bind(e.InitializePath, "espeak_ng_InitializePath")
-            || !lib.bind(e.Initialize, "espeak_ng_Initialize") || !lib.bind(e.ClearErrorContext, "espeak_ng_ClearErrorContext")
-            || !lib.bind(e.InitializeOutput, "espeak_ng_InitializeOutput")
-            || !lib.bind(e.GetStatusCodeMessage, "espeak_ng_GetStatusCodeMessage")
-            || !lib.bind(e.SetSynthCallback, "espeak_SetSynthCallback")
-            || !lib.bind(e.SetVoiceByName, "espeak_ng_SetVoiceByName") || !lib.bind(e.GetSampleRate, "espeak_ng_GetSampleRate")
-            || !lib.bind(e.SetParameter, "espeak_ng_SetParameter") || !lib.bind(e.Synthesize, "espeak_ng_Synthesize"))
-            e.error = lib.error();
-        return e;
-    }();
-    return api;
+    static const LazyApi<Espeak> api("libespeak-ng.so.1", [](LazyLibrary &lib, Espeak &e) {
+        return lib.bind(e.InitializePath, "espeak_ng_InitializePath") && lib.bind(e.Initialize, "espeak_ng_Initialize")
+               && lib.bind(e.ClearErrorContext, "espeak_ng_ClearErrorContext")
+               && lib.bind(e.InitializeOutput, "espeak_ng_InitializeOutput")
+               && lib.bind(e.GetStatusCodeMessage, "espeak_ng_GetStatusCodeMessage")
+               && lib.bind(e.SetSynthCallback, "espeak_SetSynthCallback")
+               && lib.bind(e.SetVoiceByName, "espeak_ng_SetVoiceByName") && lib.bind(e.GetSampleRate, "espeak_ng_GetSampleRate")
+               && lib.bind(e.SetParameter, "espeak_ng_SetParameter") && lib.bind(e.Synthesize, "espeak_ng_Synthesize");
+    });
+    return api.get([] { return SpeechError(QStringLiteral("语音引擎无法启动：语音组件libespeak-ng无法加载")); });
 }
 
 std::mutex g_engine;
@@ -72,8 +68,6 @@ void loadLocked()
     if (g_loaded)
         return;
     const Espeak &e = espeak();
-    if (!e.error.isEmpty())
-        throw SpeechError(QStringLiteral("语音引擎无法启动：%1").arg(e.error));
     e.InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = e.Initialize(&context);
