@@ -49,7 +49,7 @@ void rewriteLegacyPassword(const Edition &edition, const QSqlRecord &account, co
     try {
         execSql(edition.connection(), QStringLiteral("UPDATE YHXX SET YHMM = ? WHERE YHBH = ? AND YHMM = ?"),
                 {HashPassword(password), fieldText(account, QStringLiteral("YHBH")), fieldText(account, QStringLiteral("YHMM"))});
-    } catch (const DbError &e) {
+    } catch (const Error &e) {
         qWarning().noquote() << "stored password not rewritten:" << e.message();
     }
 }
@@ -144,7 +144,13 @@ LoginResult LoginUser(const Edition &edition, const QString &typedUserNo, const 
         ShowNotice(QStringLiteral("编号为") + typedUserNo + QStringLiteral("的用户不存在！"), MsgIcon::Stop);
         return LoginResult::UnknownUser;
     }
-    const PasswordCheck check = VerifyPassword(password, fieldText(*account, QStringLiteral("YHMM")));
+    PasswordCheck check;
+    try {
+        check = VerifyPassword(password, fieldText(*account, QStringLiteral("YHMM")));
+    } catch (const Error &e) { // the hash cannot be checked without libcrypto
+        ShowMsg(26, e.message());
+        return LoginResult::Failed;
+    }
     if (check == PasswordCheck::Wrong) {
         ShowNotice(QStringLiteral("密码不正确！"), MsgIcon::Stop);
         return LoginResult::WrongPassword;

@@ -38,9 +38,14 @@ UnlockResult CheckUnlockPassword(const Edition &edition, const QString &typed)
     const std::optional<QString> stored = storedPassword(edition);
     if (!stored)
         return UnlockResult::Failed;
-    if (VerifyPassword(password, *stored) == PasswordCheck::Wrong) {
-        ShowNotice(QStringLiteral("密码不正确"), MsgIcon::Stop);
-        return UnlockResult::Wrong;
+    try {
+        if (VerifyPassword(password, *stored) == PasswordCheck::Wrong) {
+            ShowNotice(QStringLiteral("密码不正确"), MsgIcon::Stop);
+            return UnlockResult::Wrong;
+        }
+    } catch (const Error &e) { // the hash cannot be checked without libcrypto
+        ShowMsg(26, e.message());
+        return UnlockResult::Failed;
     }
     return UnlockResult::Unlocked;
 }
@@ -58,9 +63,14 @@ PasswordChange ChangeOwnPassword(const Edition &edition, const QString &oldPassw
     const std::optional<QString> stored = storedPassword(edition);
     if (!stored)
         return PasswordChange::ReadFailed;
-    if (VerifyPassword(oldText, *stored) == PasswordCheck::Wrong) {
-        ShowNotice(QStringLiteral("旧密码不正确!"), MsgIcon::Stop);
-        return PasswordChange::WrongOld;
+    try {
+        if (VerifyPassword(oldText, *stored) == PasswordCheck::Wrong) {
+            ShowNotice(QStringLiteral("旧密码不正确!"), MsgIcon::Stop);
+            return PasswordChange::WrongOld;
+        }
+    } catch (const Error &e) { // the hash cannot be checked without libcrypto
+        ShowMsg(26, e.message());
+        return PasswordChange::ReadFailed;
     }
     if (newText.isEmpty()) {
         ShowMsg(1, QStringLiteral("新密码"));
@@ -83,7 +93,7 @@ PasswordChange ChangeOwnPassword(const Edition &edition, const QString &oldPassw
         if (rows != 1)
             throw DbError(QStringLiteral("no account row was changed"));
         tx.commit();
-    } catch (const DbError &e) {
+    } catch (const Error &e) { // the database's, or no libcrypto for the new hash
         qWarning().noquote() << "password change failed:" << e.message();
         ShowMsg(24, QStringLiteral("密码修改失败!"));
         return PasswordChange::WriteFailed;
