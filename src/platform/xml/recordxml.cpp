@@ -52,34 +52,25 @@ struct Libxml
 // The library, opened once; raises XmlError when it cannot be loaded.
 const Libxml &libxml()
 {
-    static QString failure;
-    static const std::optional<Libxml> api = []() -> std::optional<Libxml> {
-        Libxml x;
-        LazyLibrary lib("libxml2.so.2");
-        if (!lib.open() || !lib.bind(x.freeDoc, "xmlFreeDoc") || !lib.bind(x.free, "xmlFree")
-            || !lib.bind(x.getLastError, "xmlGetLastError") || !lib.bind(x.resetLastError, "xmlResetLastError")
-            || !lib.bind(x.readMemory, "xmlReadMemory") || !lib.bind(x.docGetRootElement, "xmlDocGetRootElement")
-            || !lib.bind(x.nodeGetContent, "xmlNodeGetContent") || !lib.bind(x.newDoc, "xmlNewDoc")
-            || !lib.bind(x.newDocNode, "xmlNewDocNode") || !lib.bind(x.docSetRootElement, "xmlDocSetRootElement")
-            || !lib.bind(x.validateName, "xmlValidateName") || !lib.bind(x.addChild, "xmlAddChild")
-            || !lib.bind(x.nodeAddContentLen, "xmlNodeAddContentLen")
-            || !lib.bind(x.docDumpMemoryEnc, "xmlDocDumpMemoryEnc")
-            || !lib.bind(x.schemaNewDocParserCtxt, "xmlSchemaNewDocParserCtxt")
-            || !lib.bind(x.schemaFreeParserCtxt, "xmlSchemaFreeParserCtxt")
-            || !lib.bind(x.schemaSetParserStructuredErrors, "xmlSchemaSetParserStructuredErrors")
-            || !lib.bind(x.schemaParse, "xmlSchemaParse") || !lib.bind(x.schemaFree, "xmlSchemaFree")
-            || !lib.bind(x.schemaNewValidCtxt, "xmlSchemaNewValidCtxt")
-            || !lib.bind(x.schemaFreeValidCtxt, "xmlSchemaFreeValidCtxt")
-            || !lib.bind(x.schemaSetValidStructuredErrors, "xmlSchemaSetValidStructuredErrors")
-            || !lib.bind(x.schemaValidateDoc, "xmlSchemaValidateDoc")) {
-            failure = lib.error();
-            return std::nullopt;
-        }
-        return x;
-    }();
-    if (!api)
-        throw WithLibraryText(XmlError(QStringLiteral("无法处理XML文件：XML组件libxml2无法加载")), failure);
-    return *api;
+    static const LazyApi<Libxml> api("libxml2.so.2", [](LazyLibrary &lib, Libxml &x) {
+        return lib.bind(x.freeDoc, "xmlFreeDoc") && lib.bind(x.free, "xmlFree")
+               && lib.bind(x.getLastError, "xmlGetLastError") && lib.bind(x.resetLastError, "xmlResetLastError")
+               && lib.bind(x.readMemory, "xmlReadMemory") && lib.bind(x.docGetRootElement, "xmlDocGetRootElement")
+               && lib.bind(x.nodeGetContent, "xmlNodeGetContent") && lib.bind(x.newDoc, "xmlNewDoc")
+               && lib.bind(x.newDocNode, "xmlNewDocNode") && lib.bind(x.docSetRootElement, "xmlDocSetRootElement")
+               && lib.bind(x.validateName, "xmlValidateName") && lib.bind(x.addChild, "xmlAddChild")
+               && lib.bind(x.nodeAddContentLen, "xmlNodeAddContentLen")
+               && lib.bind(x.docDumpMemoryEnc, "xmlDocDumpMemoryEnc")
+               && lib.bind(x.schemaNewDocParserCtxt, "xmlSchemaNewDocParserCtxt")
+               && lib.bind(x.schemaFreeParserCtxt, "xmlSchemaFreeParserCtxt")
+               && lib.bind(x.schemaSetParserStructuredErrors, "xmlSchemaSetParserStructuredErrors")
+               && lib.bind(x.schemaParse, "xmlSchemaParse") && lib.bind(x.schemaFree, "xmlSchemaFree")
+               && lib.bind(x.schemaNewValidCtxt, "xmlSchemaNewValidCtxt")
+               && lib.bind(x.schemaFreeValidCtxt, "xmlSchemaFreeValidCtxt")
+               && lib.bind(x.schemaSetValidStructuredErrors, "xmlSchemaSetValidStructuredErrors")
+               && lib.bind(x.schemaValidateDoc, "xmlSchemaValidateDoc");
+    });
+    return api.get([] { return XmlError(QStringLiteral("无法处理XML文件：XML组件libxml2无法加载")); });
 }
 
 struct DocFree
