@@ -16,19 +16,46 @@
 #include <QScopeGuard>
 #include <QWidget>
 
+#include <cstdlib>
 #include <optional>
+
+#include <malloc.h>
 
 #include <fontconfig/fontconfig.h>
 
 namespace bilu {
 
-StartupPreparation::StartupPreparation() : m_fonts([] { FcInit(); })
+namespace {
+
+// Memory the login window's first drawing takes (its pictures, the tables FreeType builds
+// for a font) is touched on a thread beside Qt's start: on a virtual machine the first
+// touch of a page costs tens of microseconds, which the window would otherwise pay on the
+// GUI thread. Large blocks stay in malloc's heap (as glibc's own threshold would have them
+// after the first large free) so that the window is given these pages.
+constexpr size_t WarmHeapBytes = size_t(4) << 20;
+
+void touchPages(char *memory, size_t size)
 {
+    volatile char *page = memory;
+    for (size_t i = 0; i < size; i += 4096)
+        page[i] = 0;
+}
+
+} // namespace
+
+StartupPreparation::StartupPreparation()
+{
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    m_fonts = std::jthread([] { FcInit(); });
+    m_heap = static_cast<char *>(std::malloc(WarmHeapBytes));
+    if (m_heap)
+        m_warmHeap = std::jthread(touchPages, m_heap, WarmHeapBytes);
 }
 
 StartupPreparation::~StartupPreparation()
 {
-    waitForFonts();
+    finish();
 }
 
 void StartupPreparation::continueWithApplication()
@@ -39,10 +66,14 @@ void StartupPreparation::continueWithApplication()
     LoginWindow::Prepare();
 }
 
-void StartupPreparation::waitForFonts()
+void StartupPreparation::finish()
 {
-    if (m_fonts.joinable())
-        m_fonts.join();
+    for (std::jthread *thread : {&m_fonts, &m_warmHeap}) {
+        if (thread->joinable())
+            thread->join();
+    }
+    std::free(m_heap);
+    m_heap = nullptr;
 }
 
 int RunProgram(QApplication &app, StartupWindows &windows, StartupPreparation *preparation)
@@ -69,8 +100,8 @@ int RunProgram(QApplication &app, StartupWindows &windows, StartupPreparation *p
 
     dm_share = new Tdm_share(&app);
     TraceStart("data module");
-    preparation->waitForFonts();
-    TraceStart("fontconfig ready");
+    preparation->finish();
+    TraceStart("preparation finished");
 
     if (!windows.runLogin())
         return 0;

@@ -21,9 +21,10 @@ public:
 };
 
 // Start-up work run beside Qt's own start, on threads of its own: fontconfig reads its
-// configuration and font cache (the login's first text would wait for that), and, once
-// the application object exists, the login window's picture is decoded. Made before the
-// QApplication; RunProgram waits for fontconfig before the login window is built.
+// configuration and font cache (the login's first text would wait for that), the memory
+// the login window first draws into is made resident, and, once the application object
+// exists, the login window's picture is decoded. Made before the QApplication; RunProgram
+// finishes it before the login window is built.
 class StartupPreparation
 {
 public:
@@ -34,10 +35,13 @@ public:
 
     // Starts what needs the application object; later calls do nothing.
     void continueWithApplication();
-    void waitForFonts();
+    // Waits for fontconfig and hands the resident memory to malloc.
+    void finish();
 
 private:
     std::jthread m_fonts;
+    std::jthread m_warmHeap;
+    char *m_heap = nullptr;
     bool m_continued = false;
 };
 

@@ -25,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -229,6 +230,27 @@ TEST(Startup, OnlyLoginTypeOneOpensTheNetworkMainWindow)
         EXPECT_EQ(run(windows), 0);
         EXPECT_EQ(windows.mainWindowNetwork, c.network);
     }
+}
+
+// main begins the start-up preparation before the application object exists and hands it
+// to the program; a picture it decoded for a login window the run never made is let go,
+// and a later login window draws its own.
+TEST(Startup, APreparationBegunBeforeTheApplicationServesTheRun)
+{
+    test::CleanState state;
+    StartupPreparation preparation;
+    preparation.continueWithApplication();
+    preparation.continueWithApplication();
+    ScriptedWindows windows;
+    windows.loginSucceeds = true;
+    windows.loginTypeAfterLogin = QStringLiteral("0");
+    EXPECT_EQ(RunProgram(*qobject_cast<QApplication *>(QCoreApplication::instance()), windows, &preparation), 0);
+    EXPECT_EQ(windows.mainWindowNetwork, false);
+    preparation.finish();
+
+    LoginWindow login;
+    const QImage picture(QStringLiteral(":/Skin/BkImage191_jpg"));
+    EXPECT_EQ(login.frameImage().pixelColor(300, 200), picture.pixelColor(picture.width() - login.width() + 300, 200));
 }
 
 TEST(Startup, LaterStartsKeepTheDataAndNeverRemakeTheDatabase)
