@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -22,10 +23,23 @@ const QString ConnectionScreen = QStringLiteral("TfrmSJLJSZ");
 const QString SkinPicture = QStringLiteral("BkImage191_jpg");
 const QString SkinType = QStringLiteral("Skin");
 
+// 宋体 where it is installed, else a Song face Linux has. A family that is not installed is
+// left out: Qt would first look for the fallbacks of it, a sort of every font there is.
+const QStringList &uiFamilies()
+{
+    static const QStringList families = [] {
+        QStringList found{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")};
+        if (QFontDatabase::hasFamily(QStringLiteral("宋体")))
+            found.prepend(QStringLiteral("宋体"));
+        return found;
+    }();
+    return families;
+}
+
 QFont uiFont(int pixelSize, bool bold = false)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies(uiFamilies());
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
