@@ -32,7 +32,7 @@ namespace {
 // touch of a page costs tens of microseconds, which the window would otherwise pay on the
 // GUI thread. Large blocks stay in malloc's heap (as glibc's own threshold would have them
 // after the first large free) so that the window is given these pages.
-constexpr size_t WarmHeapBytes = size_t(4) << 20;
+constexpr size_t WarmHeapBytes = size_t(3) << 20;
 
 void touchPages(char *memory, size_t size)
 {
