@@ -9,6 +9,7 @@
 #include "core/stringcipher.h"
 #include "services/localip.h"
 #include "services/messages.h"
+#include "services/passwordcheck.h"
 #include "services/session.h"
 #include "services/showmsg.h"
 #include "services/systeminfo.h"
@@ -144,14 +145,10 @@ LoginResult LoginUser(const Edition &edition, const QString &typedUserNo, const 
         ShowNotice(QStringLiteral("编号为") + typedUserNo + QStringLiteral("的用户不存在！"), MsgIcon::Stop);
         return LoginResult::UnknownUser;
     }
-    PasswordCheck check;
-    try {
-        check = VerifyPassword(password, fieldText(*account, QStringLiteral("YHMM")));
-    } catch (const Error &e) { // the hash cannot be checked without libcrypto
-        ShowMsg(26, e.message());
+    const std::optional<PasswordCheck> check = CheckTypedPassword(password, fieldText(*account, QStringLiteral("YHMM")));
+    if (!check)
         return LoginResult::Failed;
-    }
-    if (check == PasswordCheck::Wrong) {
+    if (*check == PasswordCheck::Wrong) {
         ShowNotice(QStringLiteral("密码不正确！"), MsgIcon::Stop);
         return LoginResult::WrongPassword;
     }
@@ -160,7 +157,7 @@ LoginResult LoginUser(const Edition &edition, const QString &typedUserNo, const 
         ShowNotice(QStringLiteral("用户编号“%1”不能用作文件夹名称，无法登录，请与系统管理员联系。").arg(accountNo), MsgIcon::Stop);
         return LoginResult::UnusableUserNo;
     }
-    if (check == PasswordCheck::RightLegacy)
+    if (*check == PasswordCheck::RightLegacy)
         rewriteLegacyPassword(edition, *account, password);
 
     try {

@@ -4,6 +4,7 @@
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "services/messages.h"
+#include "services/passwordcheck.h"
 #include "services/session.h"
 #include "services/showmsg.h"
 
@@ -38,14 +39,12 @@ UnlockResult CheckUnlockPassword(const Edition &edition, const QString &typed)
     const std::optional<QString> stored = storedPassword(edition);
     if (!stored)
         return UnlockResult::Failed;
-    try {
-        if (VerifyPassword(password, *stored) == PasswordCheck::Wrong) {
-            ShowNotice(QStringLiteral("密码不正确"), MsgIcon::Stop);
-            return UnlockResult::Wrong;
-        }
-    } catch (const Error &e) { // the hash cannot be checked without libcrypto
-        ShowMsg(26, e.message());
+    const std::optional<PasswordCheck> check = CheckTypedPassword(password, *stored);
+    if (!check)
         return UnlockResult::Failed;
+    if (*check == PasswordCheck::Wrong) {
+        ShowNotice(QStringLiteral("密码不正确"), MsgIcon::Stop);
+        return UnlockResult::Wrong;
     }
     return UnlockResult::Unlocked;
 }
@@ -63,14 +62,12 @@ PasswordChange ChangeOwnPassword(const Edition &edition, const QString &oldPassw
     const std::optional<QString> stored = storedPassword(edition);
     if (!stored)
         return PasswordChange::ReadFailed;
-    try {
-        if (VerifyPassword(oldText, *stored) == PasswordCheck::Wrong) {
-            ShowNotice(QStringLiteral("旧密码不正确!"), MsgIcon::Stop);
-            return PasswordChange::WrongOld;
-        }
-    } catch (const Error &e) { // the hash cannot be checked without libcrypto
-        ShowMsg(26, e.message());
+    const std::optional<PasswordCheck> check = CheckTypedPassword(oldText, *stored);
+    if (!check)
         return PasswordChange::ReadFailed;
+    if (*check == PasswordCheck::Wrong) {
+        ShowNotice(QStringLiteral("旧密码不正确!"), MsgIcon::Stop);
+        return PasswordChange::WrongOld;
     }
     if (newText.isEmpty()) {
         ShowMsg(1, QStringLiteral("新密码"));
