@@ -12,6 +12,7 @@
 #include <QPainterPathStroker>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <future>
@@ -110,6 +111,31 @@ QColor transparent(QColor colour)
 {
     colour.setAlpha(0);
     return colour;
+}
+
+// The two border lines, drawn in bands of rows. Qt hands a blend of more than about 96
+// spans to its thread pool, so one stroke down a window's side would start threads on
+// the first drawing; a band clips the stroke to fewer rows, and the pixels stay those of
+// the whole stroke.
+void drawBorder(QPainter &painter, int w, int h, bool maximized)
+{
+    constexpr int BandRows = 32;
+    const QRect outer(0, 0, w - 1, h - 1);
+    const QRect inner(1, 1, w - 3, h - 3);
+    painter.setPen(QPen(BorderColour, 1));
+    painter.setBrush(Qt::NoBrush);
+    for (int top = 0; top < h; top += BandRows) {
+        painter.save();
+        painter.setClipRect(0, top, w, std::min(BandRows, h - top));
+        if (maximized) {
+            painter.drawRect(outer);
+            painter.drawRect(inner);
+        } else {
+            painter.drawRoundedRect(outer, 3, 3);
+            painter.drawRoundedRect(inner, 3, 3);
+        }
+        painter.restore();
+    }
 }
 
 } // namespace
@@ -312,17 +338,7 @@ void SkinWindow::drawBackground(QPainter &painter, int w, int h) const
         }
     }
 
-    painter.setPen(QPen(BorderColour, 1));
-    painter.setBrush(Qt::NoBrush);
-    const QRect outer(0, 0, w - 1, h - 1);
-    const QRect inner(1, 1, w - 3, h - 3);
-    if (m_framedMaximized) {
-        painter.drawRect(outer);
-        painter.drawRect(inner);
-    } else {
-        painter.drawRoundedRect(outer, 3, 3);
-        painter.drawRoundedRect(inner, 3, 3);
-    }
+    drawBorder(painter, w, h, m_framedMaximized);
 
     const QIcon icon = captionIcon();
     const bool hasIcon = !icon.isNull();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -157,6 +158,29 @@ TEST(SkinWindow, PreparedPictureDrawsTheSameFrame)
     auto after = window(SkinWindow::Style::Main, QSize(649, 381));
     after->LoadSkinImage(name, type, 255, 250, 0, 0);
     EXPECT_EQ(after->frameImage(), expected);
+}
+
+// The border is drawn in bands of rows (so that Qt does not start threads for it); the
+// frame below the caption must hold the pixels of the two lines drawn whole.
+TEST(SkinWindow, BorderIsTheSameAsTwoWholeLines)
+{
+    const QColor border(46, 77, 202, 150);
+    // Heights around the band edges.
+    for (const int height : {39, 40, 41, 63, 64, 70, 72, 95, 96, 97, 381}) {
+        auto w = window(SkinWindow::Style::Compact, QSize(120, height));
+        const QImage frame = w->frameImage();
+        QImage expected(frame.size(), frame.format());
+        expected.fill(Fill);
+        {
+            QPainter painter(&expected);
+            painter.setPen(QPen(border, 1));
+            painter.drawRoundedRect(QRect(0, 0, 119, height - 1), 3, 3);
+            painter.drawRoundedRect(QRect(1, 1, 117, height - 3), 3, 3);
+        }
+        const int below = 24; // under the caption text and buttons
+        EXPECT_EQ(frame.copy(0, below, 120, height - below), expected.copy(0, below, 120, height - below))
+            << "height " << height;
+    }
 }
 
 TEST(SkinWindow, RoundedShapeUnlessMaximized)
