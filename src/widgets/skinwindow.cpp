@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -162,14 +163,17 @@ QString picturePath(const QString &name, const QString &type)
 
 QImage decodePicture(const QString &path)
 {
-    // The skin pictures are PNG files. Naming the format spares Qt from loading every image
-    // plugin to ask which one reads the file (the names carry no suffix), which would cost
-    // the login window a good part of its start.
-    QImage picture(path, "PNG");
+    // The skin pictures are PNG files. Naming the format and turning detection off spares
+    // Qt from loading every image plugin to ask whether it reads the file (the names carry
+    // no suffix), which would cost the login window a good part of its start.
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage picture = reader.read();
     if (picture.isNull())
         picture = QImage(path);
     // The frame is premultiplied: a picture in that form is copied, not converted, on
-    // every draw.
+    // every draw. The backgrounds are opaque and stored without alpha, so that they need
+    // no conversion here either.
     if (picture.format() == QImage::Format_ARGB32)
         picture.convertTo(QImage::Format_ARGB32_Premultiplied);
     return picture;

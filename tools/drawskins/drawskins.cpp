@@ -572,8 +572,10 @@ int main(int argc, char **argv)
     root.mkpath(QStringLiteral("skin"));
     root.mkpath(QStringLiteral("toolbar"));
     root.mkpath(QStringLiteral("sys"));
-    bool ok = save(mainSkin(), root.filePath(QStringLiteral("skin/bkimage18.png")))
-        && save(loginSkin(), root.filePath(QStringLiteral("skin/bkimage191.png")))
+    // The two skin pictures are opaque: stored without alpha they decode faster and are
+    // drawn without conversion.
+    bool ok = save(mainSkin().convertToFormat(QImage::Format_RGB32), root.filePath(QStringLiteral("skin/bkimage18.png")))
+        && save(loginSkin().convertToFormat(QImage::Format_RGB32), root.filePath(QStringLiteral("skin/bkimage191.png")))
         && save(programIcon(), root.filePath(QStringLiteral("skin/bilu.png")))
         && save(passwordIcon(), root.filePath(QStringLiteral("skin/mmxg.png")))
         && save(lockIcon(), root.filePath(QStringLiteral("skin/xtsd.png")))
