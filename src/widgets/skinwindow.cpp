@@ -294,27 +294,45 @@ void SkinWindow::ensureImages()
 
 void SkinWindow::rebuildImages()
 {
+    if (!prepareFrame())
+        return;
+    m_frame = backgroundImage(width(), height());
+    // The background alone is made again when a button is first redrawn over it.
+    m_background = QImage();
+    QPainter painter(&m_frame);
+    drawButtons(painter);
+}
+
+// Takes the picture and places the buttons for the window's size and state, and shapes
+// the window; false when it has no size yet.
+bool SkinWindow::prepareFrame()
+{
     const int w = width();
     const int h = height();
     if (w <= 0 || h <= 0)
-        return;
+        return false;
     m_framedMaximized = isMaximized();
     if (m_pendingPicture.valid()) {
         m_picture = m_pendingPicture.get();
         m_pendingPicture = {};
     }
-    m_frame = backgroundImage(w, h);
-    // The background alone is made again when a button is first redrawn over it.
-    m_background = QImage();
     layoutButtons(w);
-    {
-        QPainter painter(&m_frame);
-        for (const TSkinControl &button : std::as_const(m_buttons))
-            drawButton(painter, button);
-    }
     const QRegion region = m_framedMaximized ? QRegion(0, 0, w, h) : roundedRegion(w, h);
     if (mask() != region)
         setMask(region);
+    return true;
+}
+
+void SkinWindow::drawFrame(QPainter &painter) const
+{
+    drawBackground(painter, width(), height());
+    drawButtons(painter);
+}
+
+void SkinWindow::drawButtons(QPainter &painter) const
+{
+    for (const TSkinControl &button : std::as_const(m_buttons))
+        drawButton(painter, button);
 }
 
 QImage SkinWindow::backgroundImage(int w, int h) const
@@ -528,8 +546,17 @@ void SkinWindow::changeEvent(QEvent *event)
 
 void SkinWindow::paintEvent(QPaintEvent *)
 {
-    ensureImages();
     QPainter painter(this);
+    // Composing the frame image first would give the window's first appearance a
+    // megabyte of fresh memory to fill and then copy; the same pixels are drawn directly.
+    if (!m_painted && m_frame.isNull()) {
+        m_painted = true;
+        if (prepareFrame())
+            drawFrame(painter);
+        return;
+    }
+    m_painted = true;
+    ensureImages();
     painter.drawImage(QPoint(0, 0), m_frame);
 }
 

@@ -95,6 +95,9 @@ private:
     void dropImages();
     void ensureImages();
     void rebuildImages();
+    bool prepareFrame();
+    void drawFrame(QPainter &painter) const;
+    void drawButtons(QPainter &painter) const;
     QImage backgroundImage(int width, int height) const;
     void drawBackground(QPainter &painter, int width, int height) const;
     void layoutButtons(int width);
@@ -118,10 +121,12 @@ private:
 
     // The background (fill, picture, border, caption) and the frame (background plus
     // buttons), composed once per size; hovering repaints single buttons from them. The
-    // background is kept only once a button has been redrawn.
+    // background is kept only once a button has been redrawn. The window's first paint
+    // draws the frame straight into the window and leaves the image to the next one.
     QImage m_background;
     QImage m_frame;
     bool m_framedMaximized = false;
+    bool m_painted = false;
 
     bool m_dragging = false;
     QPoint m_dragOffset;

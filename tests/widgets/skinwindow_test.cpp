@@ -411,6 +411,22 @@ TEST(SkinWindow, ScreenshotShowsTheFrame)
 
 } // namespace
 
+// The first paint draws the frame straight into the window; later paints copy the frame
+// image. Both must show the same pixels.
+TEST(SkinWindow, FirstPaintShowsWhatTheFrameImageHolds)
+{
+    // Made ready before it is first painted, as the login window is.
+    auto w = std::make_unique<TSkinForm>();
+    w->resize(649, 381);
+    w->setWindowTitle(QStringLiteral("用户登录"));
+    w->LoadSkinImage(QStringLiteral("BkImage191_jpg"), QStringLiteral("Skin"), 255, 250, 0, 0);
+    w->AddSystemButtons(true, false, true);
+    const QImage first = w->grab().toImage();
+    const QImage later = w->grab().toImage();
+    EXPECT_EQ(first, later);
+    EXPECT_EQ(first.convertToFormat(QImage::Format_ARGB32_Premultiplied), w->frameImage());
+}
+
 TEST(SkinWindow, EscAndEnterHaveNoDialogMeaning)
 {
     // The frame runs modally as a QDialog, but Esc closes nothing and Enter presses no
