@@ -34,11 +34,17 @@ namespace {
 // after the first large free) so that the window is given these pages.
 constexpr size_t WarmHeapBytes = size_t(3) << 20;
 
-void touchPages(char *memory, size_t size)
+// Stops when asked: pages the window needs and this thread has not reached yet cost the
+// GUI thread the same whether it waits for them here or touches them itself.
+void touchPages(std::stop_token stop, char *memory, size_t size)
 {
+    constexpr size_t Page = 4096;
     volatile char *page = memory;
-    for (size_t i = 0; i < size; i += 4096)
+    for (size_t i = 0; i < size; i += Page) {
+        if (i % (64 * Page) == 0 && stop.stop_requested())
+            return;
         page[i] = 0;
+    }
 }
 
 } // namespace
@@ -68,6 +74,7 @@ void StartupPreparation::continueWithApplication()
 
 void StartupPreparation::finish()
 {
+    m_warmHeap.request_stop();
     for (std::jthread *thread : {&m_fonts, &m_warmHeap}) {
         if (thread->joinable())
             thread->join();

@@ -35,7 +35,8 @@ public:
 
     // Starts what needs the application object; later calls do nothing.
     void continueWithApplication();
-    // Waits for fontconfig and hands the resident memory to malloc.
+    // Waits for fontconfig, stops the touching of memory where it has got to, and hands
+    // the memory to malloc.
     void finish();
 
 private:
