@@ -54,23 +54,43 @@ bool IsNewDataRoot()
     return !QFileInfo::exists(ProgramFolder() + QStringLiteral("data"));
 }
 
-bool PrepareDataRoot(QString *error)
+namespace {
+
+// Closes what others could read of the root, with one line on stderr when anything was open.
+void makeRootPrivate(const QString &root)
 {
-    const QString root = ProgramFolder();
-    // The root holds records, ID numbers and statements: no other account may read it.
-    // A root made by an earlier version, or by hand, is closed once, and said so.
-    QDir().mkpath(root);
     if (const int opened = MakeTreePrivate(root); opened > 0)
         qWarning().noquote() << QStringLiteral("bilu: %1 files and folders of %2 that other accounts could read are now private")
                                     .arg(opened)
                                     .arg(root);
-    if (IsNewDataRoot())
-        return setUpNewRoot(root, error);
+}
+
+void tidyExistingRoot(const QString &root)
+{
+    makeRootPrivate(root);
     // Files added to "sys" and export templates added by a newer version; a failure here
     // only leaves them missing.
     InstallShippedFolder(QStringLiteral("sys"), root + QStringLiteral("sys"), false);
     InstallShippedFolder(QStringLiteral("local/导出模板"), root + QStringLiteral("local/导出模板"), false);
     InstallShippedFolder(QStringLiteral("导出模板"), root + QStringLiteral("导出模板"), false);
+}
+
+} // namespace
+
+bool PrepareDataRoot(QString *error, std::shared_future<void> *tidying)
+{
+    const QString root = ProgramFolder();
+    // The root holds records, ID numbers and statements: no other account may read it.
+    // A root made by an earlier version, or by hand, is closed once, and said so.
+    QDir().mkpath(root);
+    if (IsNewDataRoot()) {
+        makeRootPrivate(root);
+        return setUpNewRoot(root, error);
+    }
+    if (tidying)
+        *tidying = std::async(std::launch::async, tidyExistingRoot, root).share();
+    else
+        tidyExistingRoot(root);
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <future>
+
 namespace bilu {
 
 // True when the data root has never been set up (it has no folder "data").
@@ -15,6 +17,9 @@ bool IsNewDataRoot();
 // never made at any other time. First the root and everything in it that the running
 // user owns are made private (folders 0700, files 0600), with one line on stderr when
 // anything had been open to others. Returns false with the reason in error.
-bool PrepareDataRoot(QString *error);
+// With `tidying`, an existing root's tidying (making it private, adding the shipped files
+// it lacks) runs on a thread of its own and `tidying` ends with it: the walk grows with
+// the data root, and the login window need not wait for it.
+bool PrepareDataRoot(QString *error, std::shared_future<void> *tidying = nullptr);
 
 } // namespace bilu

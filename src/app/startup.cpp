@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -99,10 +100,19 @@ int RunProgram(QApplication &app, StartupWindows &windows, StartupPreparation *p
     TraceStart("settings read");
 
     QString error;
-    if (!PrepareDataRoot(&error)) {
+    std::shared_future<void> tidying;
+    if (!PrepareDataRoot(&error, &tidying)) {
         ShowMsg(26, error);
         return 1;
     }
+    const auto tidied = [tidying] {
+        if (tidying.valid())
+            tidying.wait();
+    };
+    // The tidying ends before the program goes, and before the officer can act in the
+    // login window: this runs in its first turn of events, ahead of any input.
+    const auto endTidying = qScopeGuard(tidied);
+    QTimer::singleShot(0, &app, tidied);
     TraceStart("data root checked");
 
     dm_share = new Tdm_share(&app);
@@ -112,6 +122,7 @@ int RunProgram(QApplication &app, StartupWindows &windows, StartupPreparation *p
 
     if (!windows.runLogin())
         return 0;
+    tidied();
     QWidget *main = windows.createMainWindow(Session().LoginType == QLatin1String("1"));
     if (!main)
         return 0;
