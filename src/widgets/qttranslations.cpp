@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 
@@ -15,9 +14,9 @@ QTranslator *InstallQtTranslations()
     if (installed)
         return installed;
     auto *translator = new QTranslator(QCoreApplication::instance());
-    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
-    if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // Named in full: asked by locale, Qt tries a dozen names (zh-Hans-CN, zh_Hans, ...)
+    // before the file Qt ships, each a look-up on disk at every start.
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return nullptr;
     }
