@@ -21,6 +21,7 @@
 #include <optional>
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <fontconfig/fontconfig.h>
 
@@ -32,8 +33,20 @@ namespace {
 // for a font) is touched on a thread beside Qt's start: on a virtual machine the first
 // touch of a page costs tens of microseconds, which the window would otherwise pay on the
 // GUI thread. Large blocks stay in malloc's heap (as glibc's own threshold would have them
-// after the first large free) so that the window is given these pages.
-constexpr size_t WarmHeapBytes = size_t(3) << 20;
+// after the first large free) so that the window is given these pages. The whole 2 MiB
+// stretches of the block are asked for as huge pages: one first touch makes each resident
+// instead of 512, and the thread then disturbs Qt's start far less.
+constexpr size_t WarmHeapBytes = size_t(6) << 20;
+constexpr uintptr_t HugePage = uintptr_t(2) << 20;
+
+void askForHugePages(char *memory, size_t size)
+{
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(memory) + HugePage - 1) & ~(HugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + size) & ~(HugePage - 1);
+    // Without transparent huge pages the pages are touched one by one, as before.
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 // Stops when asked: pages the window needs and this thread has not reached yet cost the
 // GUI thread the same whether it waits for them here or touches them itself.
@@ -56,8 +69,10 @@ StartupPreparation::StartupPreparation()
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
     m_fonts = std::jthread([] { FcInit(); });
     m_heap = static_cast<char *>(std::malloc(WarmHeapBytes));
-    if (m_heap)
+    if (m_heap) {
+        askForHugePages(m_heap, WarmHeapBytes);
         m_warmHeap = std::jthread(touchPages, m_heap, WarmHeapBytes);
+    }
 }
 
 StartupPreparation::~StartupPreparation()
