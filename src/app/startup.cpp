@@ -67,6 +67,9 @@ StartupPreparation::StartupPreparation()
 {
     mallopt(M_MMAP_THRESHOLD, 16 << 20);
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    // Heaps grow 2 MiB at a time rather than by 128 KiB: every growth is a change of the
+    // memory map, which stalls the other threads of the start for a moment.
+    mallopt(M_TOP_PAD, 2 << 20);
     m_fonts = std::jthread([] { FcInit(); });
     m_heap = static_cast<char *>(std::malloc(WarmHeapBytes));
     if (m_heap) {
