@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <utility>
 
 namespace bilu {
 namespace {
@@ -549,13 +550,12 @@ void SkinWindow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // Composing the frame image first would give the window's first appearance a
     // megabyte of fresh memory to fill and then copy; the same pixels are drawn directly.
-    if (!m_painted && m_frame.isNull()) {
-        m_painted = true;
+    const bool first = !std::exchange(m_painted, true);
+    if (first && m_frame.isNull()) {
         if (prepareFrame())
             drawFrame(painter);
         return;
     }
-    m_painted = true;
     ensureImages();
     painter.drawImage(QPoint(0, 0), m_frame);
 }
