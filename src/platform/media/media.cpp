@@ -1,7 +1,7 @@
 #include "platform/media/media.h"
 
-#include "core/lazylibrary.h"
 #include "core/librarytext.h"
+#include "core/programmodule.h"
 #include "platform/speech/speechservice.h"
 
 namespace bilu {

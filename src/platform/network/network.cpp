@@ -1,7 +1,7 @@
 #include "platform/network/network.h"
 
-#include "core/lazylibrary.h"
 #include "core/librarytext.h"
+#include "core/programmodule.h"
 
 namespace bilu {
 namespace {
