@@ -2,12 +2,13 @@
 
 #include "core/fileerror.h"
 #include "core/gbk.h"
-#include "core/libcrypto.h"
 #include "core/privatefile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QtEndian>
+
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <memory>
@@ -34,20 +35,20 @@ qint64 wholeBlocks(qint64 length)
 class EcbCipher
 {
 public:
-    EcbCipher(const QByteArray &key, bool encipher) : m_crypto(libCrypto()), m_ctx(m_crypto.CIPHER_CTX_new(), Free{m_crypto.CIPHER_CTX_free})
+    EcbCipher(const QByteArray &key, bool encipher) : m_ctx(EVP_CIPHER_CTX_new())
     {
         const EVP_CIPHER *cipher = nullptr;
         switch (key.size()) {
-        case 16: cipher = m_crypto.aes_128_ecb(); break;
-        case 24: cipher = m_crypto.aes_192_ecb(); break;
-        case 32: cipher = m_crypto.aes_256_ecb(); break;
+        case 16: cipher = EVP_aes_128_ecb(); break;
+        case 24: cipher = EVP_aes_192_ecb(); break;
+        case 32: cipher = EVP_aes_256_ecb(); break;
         default: throw EAESError(QStringLiteral("Invalid key size"));
         }
         if (!m_ctx
-            || m_crypto.CipherInit_ex(m_ctx.get(), cipher, nullptr,
-                                      reinterpret_cast<const unsigned char *>(key.constData()), nullptr,
-                                      encipher ? 1 : 0) != 1
-            || m_crypto.CIPHER_CTX_set_padding(m_ctx.get(), 0) != 1)
+            || EVP_CipherInit_ex(m_ctx.get(), cipher, nullptr,
+                                 reinterpret_cast<const unsigned char *>(key.constData()), nullptr,
+                                 encipher ? 1 : 0) != 1
+            || EVP_CIPHER_CTX_set_padding(m_ctx.get(), 0) != 1)
             throw EAESError(QStringLiteral("AES initialisation failed"));
     }
 
@@ -56,17 +57,15 @@ public:
     {
         auto *bytes = reinterpret_cast<unsigned char *>(data);
         int written = 0;
-        if (m_crypto.CipherUpdate(m_ctx.get(), bytes, &written, bytes, int(length)) != 1 || written != length)
+        if (EVP_CipherUpdate(m_ctx.get(), bytes, &written, bytes, int(length)) != 1 || written != length)
             throw EAESError(QStringLiteral("AES operation failed"));
     }
 
 private:
     struct Free
     {
-        decltype(LibCrypto::CIPHER_CTX_free) free;
-        void operator()(EVP_CIPHER_CTX *ctx) const { free(ctx); }
+        void operator()(EVP_CIPHER_CTX *ctx) const { EVP_CIPHER_CTX_free(ctx); }
     };
-    const LibCrypto &m_crypto;
     std::unique_ptr<EVP_CIPHER_CTX, Free> m_ctx;
 };
 

@@ -16,8 +16,6 @@ namespace bilu {
 //
 // Key sizes: 0 = AES-128, 1 = AES-192, 2 = AES-256. The key is the password's GBK bytes
 // in a zero-filled buffer of 16, 24 or 32 bytes, cut at the buffer's end.
-//
-// Anything that runs the cipher raises Error when libcrypto cannot be loaded.
 
 // The cipher's own errors: "Invalid buffer size for decryption" for enciphered data that
 // is not whole blocks, a stored length longer than the data, an unknown key size.

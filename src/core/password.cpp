@@ -1,10 +1,13 @@
 #include "core/password.h"
 
-#include "core/libcrypto.h"
 #include "core/stringcipher.h"
 
 #include <QByteArray>
 #include <QStringList>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
 namespace bilu {
 namespace {
@@ -16,12 +19,11 @@ constexpr int hashBytes = 32;
 
 QByteArray derive(const QString &plain, const QByteArray &salt, int rounds)
 {
-    const LibCrypto &c = libCrypto();
     const QByteArray secret = plain.toUtf8();
     QByteArray out(hashBytes, Qt::Uninitialized);
-    if (c.PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
-                      int(salt.size()), rounds, c.sha256(), hashBytes, reinterpret_cast<unsigned char *>(out.data()))
-        != 1)
+    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
+                          int(salt.size()), rounds, EVP_sha256(), hashBytes,
+                          reinterpret_cast<unsigned char *>(out.data())) != 1)
         return {};
     return out;
 }
@@ -31,7 +33,7 @@ QByteArray derive(const QString &plain, const QByteArray &salt, int rounds)
 QString HashPassword(const QString &plain)
 {
     QByteArray salt(saltBytes, Qt::Uninitialized);
-    if (libCrypto().randBytes(reinterpret_cast<unsigned char *>(salt.data()), saltBytes) != 1)
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), saltBytes) != 1)
         qFatal("no random bytes for a password salt");
     const QByteArray hash = derive(plain, salt, iterations);
     return QStringList{prefix, QString::number(iterations), QString::fromLatin1(salt.toBase64()),
@@ -58,7 +60,7 @@ PasswordCheck VerifyPassword(const QString &plain, const QString &stored)
         const QByteArray actual = derive(plain, salt, rounds);
         if (actual.size() != expected.size() || expected.isEmpty())
             return PasswordCheck::Wrong;
-        return libCrypto().constantTimeCompare(actual.constData(), expected.constData(), size_t(actual.size())) == 0
+        return CRYPTO_memcmp(actual.constData(), expected.constData(), size_t(actual.size())) == 0
                    ? PasswordCheck::Right
                    : PasswordCheck::Wrong;
     }

@@ -5,8 +5,7 @@
 namespace bilu {
 
 // Stored user passwords: "pbkdf2-sha256$<iterations>$<salt>$<hash>" (salt and hash in
-// base64), PBKDF2-HMAC-SHA256 with a random 16-byte salt. Hashing and checking a hash
-// raise Error when libcrypto cannot be loaded.
+// base64), PBKDF2-HMAC-SHA256 with a random 16-byte salt.
 QString HashPassword(const QString &plain);
 
 // True when a stored value is in the hash form above (anything else is a legacy value,

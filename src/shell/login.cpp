@@ -9,7 +9,6 @@
 #include "core/stringcipher.h"
 #include "services/localip.h"
 #include "services/messages.h"
-#include "services/passwordcheck.h"
 #include "services/session.h"
 #include "services/showmsg.h"
 #include "services/systeminfo.h"
@@ -50,7 +49,7 @@ void rewriteLegacyPassword(const Edition &edition, const QSqlRecord &account, co
     try {
         execSql(edition.connection(), QStringLiteral("UPDATE YHXX SET YHMM = ? WHERE YHBH = ? AND YHMM = ?"),
                 {HashPassword(password), fieldText(account, QStringLiteral("YHBH")), fieldText(account, QStringLiteral("YHMM"))});
-    } catch (const Error &e) {
+    } catch (const DbError &e) {
         qWarning().noquote() << "stored password not rewritten:" << e.message();
     }
 }
@@ -145,10 +144,8 @@ LoginResult LoginUser(const Edition &edition, const QString &typedUserNo, const 
         ShowNotice(QStringLiteral("编号为") + typedUserNo + QStringLiteral("的用户不存在！"), MsgIcon::Stop);
         return LoginResult::UnknownUser;
     }
-    const std::optional<PasswordCheck> check = CheckTypedPassword(password, fieldText(*account, QStringLiteral("YHMM")));
-    if (!check)
-        return LoginResult::Failed;
-    if (*check == PasswordCheck::Wrong) {
+    const PasswordCheck check = VerifyPassword(password, fieldText(*account, QStringLiteral("YHMM")));
+    if (check == PasswordCheck::Wrong) {
         ShowNotice(QStringLiteral("密码不正确！"), MsgIcon::Stop);
         return LoginResult::WrongPassword;
     }
@@ -157,7 +154,7 @@ LoginResult LoginUser(const Edition &edition, const QString &typedUserNo, const 
         ShowNotice(QStringLiteral("用户编号“%1”不能用作文件夹名称，无法登录，请与系统管理员联系。").arg(accountNo), MsgIcon::Stop);
         return LoginResult::UnusableUserNo;
     }
-    if (*check == PasswordCheck::RightLegacy)
+    if (check == PasswordCheck::RightLegacy)
         rewriteLegacyPassword(edition, *account, password);
 
     try {

@@ -16,7 +16,7 @@ enum class LoginResult {
     UnknownUser,   // no valid account of that number (network: or without its department)
     WrongPassword,
     UnusableUserNo, // a number that cannot name the user's folder
-    Failed,         // the user table could not be read, the password not checked, or a later step failed
+    Failed,         // the user table could not be read, or a later step failed
 };
 
 // Progress texts of the upload of standalone records ("数据上传中...", "数据上传完毕...").

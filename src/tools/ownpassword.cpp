@@ -4,7 +4,6 @@
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
 #include "services/messages.h"
-#include "services/passwordcheck.h"
 #include "services/session.h"
 #include "services/showmsg.h"
 
@@ -39,10 +38,7 @@ UnlockResult CheckUnlockPassword(const Edition &edition, const QString &typed)
     const std::optional<QString> stored = storedPassword(edition);
     if (!stored)
         return UnlockResult::Failed;
-    const std::optional<PasswordCheck> check = CheckTypedPassword(password, *stored);
-    if (!check)
-        return UnlockResult::Failed;
-    if (*check == PasswordCheck::Wrong) {
+    if (VerifyPassword(password, *stored) == PasswordCheck::Wrong) {
         ShowNotice(QStringLiteral("密码不正确"), MsgIcon::Stop);
         return UnlockResult::Wrong;
     }
@@ -62,10 +58,7 @@ PasswordChange ChangeOwnPassword(const Edition &edition, const QString &oldPassw
     const std::optional<QString> stored = storedPassword(edition);
     if (!stored)
         return PasswordChange::ReadFailed;
-    const std::optional<PasswordCheck> check = CheckTypedPassword(oldText, *stored);
-    if (!check)
-        return PasswordChange::ReadFailed;
-    if (*check == PasswordCheck::Wrong) {
+    if (VerifyPassword(oldText, *stored) == PasswordCheck::Wrong) {
         ShowNotice(QStringLiteral("旧密码不正确!"), MsgIcon::Stop);
         return PasswordChange::WrongOld;
     }
@@ -90,7 +83,7 @@ PasswordChange ChangeOwnPassword(const Edition &edition, const QString &oldPassw
         if (rows != 1)
             throw DbError(QStringLiteral("no account row was changed"));
         tx.commit();
-    } catch (const Error &e) { // the database's, or no libcrypto for the new hash
+    } catch (const DbError &e) {
         qWarning().noquote() << "password change failed:" << e.message();
         ShowMsg(24, QStringLiteral("密码修改失败!"));
         return PasswordChange::WriteFailed;

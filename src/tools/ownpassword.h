@@ -14,7 +14,7 @@ enum class UnlockResult {
     Unlocked,
     Empty,  // message 1 "密码"
     Wrong,  // "密码不正确"
-    Failed, // the stored password could not be read or checked (message 26)
+    Failed, // the stored password could not be read (message 26)
 };
 // The lock screen's check: the password of the session's user, compared exactly.
 UnlockResult CheckUnlockPassword(const Edition &edition, const QString &typed);
@@ -26,7 +26,7 @@ enum class PasswordChange {
     EmptyNew,     // message 1 "新密码"
     EmptyConfirm, // message 1 "确认新密码"
     Mismatch,     // "确认新密码与新密码不一致!"
-    ReadFailed,   // the stored password could not be read or checked (message 26)
+    ReadFailed,   // the stored password could not be read (message 26)
     WriteFailed,  // rolled back, the old password stays; "密码修改失败!"
 };
 // Replaces the session user's password in the edition's database, in one transaction.
