@@ -1,6 +1,5 @@
 #include "platform/office/reportcontainer.h"
 
-#include "core/lazylibrary.h"
 #include "core/librarytext.h"
 
 #include <QtEndian>
@@ -37,47 +36,13 @@ const quint8 Word2007Class[16] = {0x9B, 0x4C, 0x75, 0xF4, 0xF5, 0x64, 0x40, 0x4B
 
 const QByteArray CompoundSignature = QByteArray::fromHex("D0CF11E0A1B11AE1");
 
-// libgsf's functions, from the library opened when a stored report is first wrapped or
-// unwrapped: it loads GIO and more that nothing else needs.
-struct Gsf
+void initGsf()
 {
-    decltype(&gsf_init) init = nullptr;
-    decltype(&g_object_unref) object_unref = nullptr;
-    decltype(&g_error_free) error_free = nullptr;
-    decltype(&gsf_outfile_new_child) outfile_new_child = nullptr;
-    decltype(&gsf_output_write) output_write = nullptr;
-    decltype(&gsf_output_close) output_close = nullptr;
-    decltype(&gsf_output_size) output_size = nullptr;
-    decltype(&gsf_output_memory_new) output_memory_new = nullptr;
-    decltype(&gsf_output_memory_get_bytes) output_memory_get_bytes = nullptr;
-    decltype(&gsf_outfile_msole_new) outfile_msole_new = nullptr;
-    decltype(&gsf_outfile_msole_set_class_id) outfile_msole_set_class_id = nullptr;
-    decltype(&gsf_infile_child_by_name) infile_child_by_name = nullptr;
-    decltype(&gsf_input_size) input_size = nullptr;
-    decltype(&gsf_input_read) input_read = nullptr;
-    decltype(&gsf_input_memory_new) input_memory_new = nullptr;
-    decltype(&gsf_infile_msole_new) infile_msole_new = nullptr;
-};
-
-// The library, initialised once; raises OfficeError when it cannot be loaded.
-const Gsf &gsf()
-{
-    static const LazyApi<Gsf> api("libgsf-1.so.114", [](LazyLibrary &lib, Gsf &g) {
-        if (!lib.bind(g.init, "gsf_init") || !lib.bind(g.object_unref, "g_object_unref")
-            || !lib.bind(g.error_free, "g_error_free") || !lib.bind(g.outfile_new_child, "gsf_outfile_new_child")
-            || !lib.bind(g.output_write, "gsf_output_write") || !lib.bind(g.output_close, "gsf_output_close")
-            || !lib.bind(g.output_size, "gsf_output_size") || !lib.bind(g.output_memory_new, "gsf_output_memory_new")
-            || !lib.bind(g.output_memory_get_bytes, "gsf_output_memory_get_bytes")
-            || !lib.bind(g.outfile_msole_new, "gsf_outfile_msole_new")
-            || !lib.bind(g.outfile_msole_set_class_id, "gsf_outfile_msole_set_class_id")
-            || !lib.bind(g.infile_child_by_name, "gsf_infile_child_by_name") || !lib.bind(g.input_size, "gsf_input_size")
-            || !lib.bind(g.input_read, "gsf_input_read") || !lib.bind(g.input_memory_new, "gsf_input_memory_new")
-            || !lib.bind(g.infile_msole_new, "gsf_infile_msole_new"))
-            return false;
-        g.init();
+    static const bool done = [] {
+        gsf_init();
         return true;
-    });
-    return api.get([] { return OfficeError(QStringLiteral("无法处理文书：文书组件libgsf无法加载")); });
+    }();
+    (void)done;
 }
 
 struct Unref
@@ -85,7 +50,7 @@ struct Unref
     void operator()(gpointer object) const
     {
         if (object)
-            gsf().object_unref(object);
+            g_object_unref(object);
     }
 };
 template <class T>
@@ -128,30 +93,29 @@ QByteArray compObj()
 
 void writeChild(GsfOutfile *outfile, const char *name, const QByteArray &bytes)
 {
-    const Gsf &g = gsf();
-    GsfPtr<GsfOutput> child(g.outfile_new_child(outfile, name, FALSE));
-    if (!child || !g.output_write(child.get(), gsize(bytes.size()), reinterpret_cast<const guint8 *>(bytes.constData()))
-        || !g.output_close(child.get()))
+    GsfPtr<GsfOutput> child(gsf_outfile_new_child(outfile, name, FALSE));
+    if (!child || !gsf_output_write(child.get(), gsize(bytes.size()), reinterpret_cast<const guint8 *>(bytes.constData()))
+        || !gsf_output_close(child.get()))
         throw WithLibraryText(OfficeError(QStringLiteral("无法保存文书")), QStringLiteral("cannot write the stream %1").arg(QString::fromLatin1(name)));
 }
 
 // A compound file with the .docx in its "Package" stream.
 QByteArray packageCompoundFile(const QByteArray &docx)
 {
-    const Gsf &g = gsf();
-    GsfPtr<GsfOutput> sink(g.output_memory_new());
+    initGsf();
+    GsfPtr<GsfOutput> sink(gsf_output_memory_new());
     {
-        GsfPtr<GsfOutfile> ole(g.outfile_msole_new(sink.get()));
+        GsfPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
         if (!ole)
             throw OfficeError(QStringLiteral("无法保存文书"));
-        g.outfile_msole_set_class_id(reinterpret_cast<GsfOutfileMSOle *>(ole.get()), Word2007Class);
+        gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.get()), Word2007Class);
         writeChild(ole.get(), "\001CompObj", compObj());
         writeChild(ole.get(), "Package", docx);
-        if (!g.output_close(reinterpret_cast<GsfOutput *>(ole.get())))
+        if (!gsf_output_close(GSF_OUTPUT(ole.get())))
             throw OfficeError(QStringLiteral("无法保存文书"));
     }
-    const gsf_off_t size = g.output_size(sink.get());
-    const guint8 *bytes = g.output_memory_get_bytes(reinterpret_cast<GsfOutputMemory *>(sink.get()));
+    const gsf_off_t size = gsf_output_size(sink.get());
+    const guint8 *bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
     return QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(size));
 }
 
@@ -176,16 +140,15 @@ QByteArray withRootClass(QByteArray doc)
 
 std::optional<QByteArray> readStream(GsfInfile *ole, const char *name, qint64 limit)
 {
-    const Gsf &g = gsf();
-    GsfPtr<GsfInput> child(g.infile_child_by_name(ole, name));
+    GsfPtr<GsfInput> child(gsf_infile_child_by_name(ole, name));
     if (!child)
         return std::nullopt;
-    const gsf_off_t size = g.input_size(child.get());
+    const gsf_off_t size = gsf_input_size(child.get());
     if (size < 0 || size > limit || size > MaxStreamBytes)
         throw WithLibraryText(OfficeError(QStringLiteral("存储的文书已损坏，无法读取")),
                               QStringLiteral("stream %1 has %2 bytes").arg(QString::fromLatin1(name)).arg(qint64(size)));
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    if (size > 0 && !g.input_read(child.get(), gsize(size), reinterpret_cast<guint8 *>(bytes.data())))
+    if (size > 0 && !gsf_input_read(child.get(), gsize(size), reinterpret_cast<guint8 *>(bytes.data())))
         throw WithLibraryText(OfficeError(QStringLiteral("存储的文书已损坏，无法读取")),
                               QStringLiteral("stream %1 cannot be read").arg(QString::fromLatin1(name)));
     return bytes;
@@ -244,20 +207,20 @@ EmbeddedDocument UnwrapDocument(const QByteArray &stored)
     if (rootHasSiblings(compound))
         throw WithLibraryText(OfficeError(QStringLiteral("存储的文书已损坏，无法读取")), QStringLiteral("the root entry has siblings"));
 
-    const Gsf &g = gsf();
-    GsfPtr<GsfInput> input(g.input_memory_new(reinterpret_cast<const guint8 *>(compound.constData()),
+    initGsf();
+    GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8 *>(compound.constData()),
                                                 gsf_off_t(compound.size()), FALSE));
     GError *error = nullptr;
-    GsfPtr<GsfInfile> ole(g.infile_msole_new(input.get(), &error));
+    GsfPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
     if (!ole) {
         const QString why = error ? QString::fromUtf8(error->message) : QString();
         if (error)
-            g.error_free(error);
+            g_error_free(error);
         throw WithLibraryText(OfficeError(QStringLiteral("存储的文书已损坏，无法读取")), why);
     }
     if (std::optional<QByteArray> package = readStream(ole.get(), "Package", compound.size()))
         return {DocumentFormat::Docx, *package};
-    if (GsfPtr<GsfInput>(g.infile_child_by_name(ole.get(), "WordDocument")))
+    if (GsfPtr<GsfInput>(gsf_infile_child_by_name(ole.get(), "WordDocument")))
         return {DocumentFormat::Doc, compound};
     throw OfficeError(QStringLiteral("不支持的文档格式：存储的文档既不是 Word 文档（.doc）也不是 .docx 文档"));
 }
