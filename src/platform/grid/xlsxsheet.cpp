@@ -2,7 +2,6 @@
 
 #include "core/error.h"
 #include "core/gbk.h"
-#include "core/lazylibrary.h"
 #include "core/librarytext.h"
 
 #include <QDate>
@@ -21,36 +20,6 @@
 
 namespace bilu {
 namespace {
-
-// libxlsxwriter's functions, from the library opened when a sheet is first written: it
-// loads libcrypto and zip libraries that the start does not need.
-struct Xlsx
-{
-    decltype(&workbook_new) newWorkbook = nullptr;
-    decltype(&workbook_close) closeWorkbook = nullptr;
-    decltype(&workbook_add_worksheet) addWorksheet = nullptr;
-    decltype(&workbook_add_format) addFormat = nullptr;
-    decltype(&format_set_bold) setBold = nullptr;
-    decltype(&worksheet_write_string) writeString = nullptr;
-    decltype(&worksheet_write_number) writeNumber = nullptr;
-    decltype(&worksheet_set_column) setColumn = nullptr;
-    decltype(&lxw_strerror) strerror = nullptr;
-};
-
-// Raises Error when the library cannot be loaded.
-const Xlsx &libXlsx()
-{
-    static const LazyApi<Xlsx> api("libxlsxwriter.so.4", [](LazyLibrary &lib, Xlsx &x) {
-        return lib.bind(x.newWorkbook, "workbook_new") && lib.bind(x.closeWorkbook, "workbook_close")
-               && lib.bind(x.addWorksheet, "workbook_add_worksheet")
-               && lib.bind(x.addFormat, "workbook_add_format")
-               && lib.bind(x.setBold, "format_set_bold")
-               && lib.bind(x.writeString, "worksheet_write_string")
-               && lib.bind(x.writeNumber, "worksheet_write_number")
-               && lib.bind(x.setColumn, "worksheet_set_column") && lib.bind(x.strerror, "lxw_strerror");
-    });
-    return api.get([] { return Error(QStringLiteral("无法导出Excel文件：表格组件libxlsxwriter无法加载")); });
-}
 
 // Excel keeps 15 significant digits; longer integers (document numbers) stay text.
 constexpr double LargestExactNumber = 999999999999999.0;
@@ -91,39 +60,37 @@ QString asText(const QVariant &value)
 class Workbook
 {
 public:
-    Workbook(const Xlsx &x, const QString &path) : m_x(x), m_book(x.newWorkbook(QFile::encodeName(path).constData())) {}
+    explicit Workbook(const QString &path) : m_book(workbook_new(QFile::encodeName(path).constData())) {}
     ~Workbook()
     {
         if (m_book)
-            m_x.closeWorkbook(m_book); // only after a failure: closing writes the file
+            workbook_close(m_book); // only after a failure: closing writes the file
     }
     lxw_workbook *get() const { return m_book; }
     lxw_error close()
     {
         lxw_workbook *book = m_book;
         m_book = nullptr;
-        return m_x.closeWorkbook(book);
+        return workbook_close(book);
     }
 
 private:
-    const Xlsx &m_x;
     lxw_workbook *m_book;
 };
 
 // Writes the sheet into the workbook at `path`; messages name the file the officer chose.
 void writeTo(const QString &path, const QString &shown, const XlsxSheet &sheet)
 {
-    const Xlsx &x = libXlsx();
-    const auto check = [&x, &shown](lxw_error error) {
+    const auto check = [&shown](lxw_error error) {
         if (error != LXW_NO_ERROR)
-            throw WithLibraryText(Error(QStringLiteral("无法写入文件 %1").arg(shown)), QString::fromUtf8(x.strerror(error)));
+            throw WithLibraryText(Error(QStringLiteral("无法写入文件 %1").arg(shown)), QString::fromUtf8(lxw_strerror(error)));
     };
-    Workbook book(x, path);
+    Workbook book(path);
     if (!book.get())
         throw Error(QStringLiteral("无法创建文件 %1").arg(shown));
-    lxw_worksheet *worksheet = x.addWorksheet(book.get(), nullptr);
-    lxw_format *bold = x.addFormat(book.get());
-    x.setBold(bold);
+    lxw_worksheet *worksheet = workbook_add_worksheet(book.get(), nullptr);
+    lxw_format *bold = workbook_add_format(book.get());
+    format_set_bold(bold);
 
     // Column widths from the longest text, in Excel's units of one narrow character.
     QList<int> widths(sheet.titles.size(), 8);
@@ -134,7 +101,7 @@ void writeTo(const QString &path, const QString &shown, const XlsxSheet &sheet)
 
     for (int column = 0; column < sheet.titles.size(); ++column) {
         const QByteArray title = sheet.titles[column].toUtf8();
-        check(x.writeString(worksheet, 0, lxw_col_t(column), title.constData(), bold));
+        check(worksheet_write_string(worksheet, 0, lxw_col_t(column), title.constData(), bold));
         measure(column, sheet.titles[column]);
     }
     for (int row = 0; row < sheet.rows.size(); ++row) {
@@ -146,19 +113,19 @@ void writeTo(const QString &path, const QString &shown, const XlsxSheet &sheet)
             const auto excelRow = lxw_row_t(row + 1);
             const auto excelColumn = lxw_col_t(column);
             if (const auto number = asNumber(value)) {
-                check(x.writeNumber(worksheet, excelRow, excelColumn, *number, nullptr));
+                check(worksheet_write_number(worksheet, excelRow, excelColumn, *number, nullptr));
                 measure(column, value.toString());
                 continue;
             }
             const QString text = asText(value);
             if (text.isEmpty())
                 continue;
-            check(x.writeString(worksheet, excelRow, excelColumn, text.toUtf8().constData(), nullptr));
+            check(worksheet_write_string(worksheet, excelRow, excelColumn, text.toUtf8().constData(), nullptr));
             measure(column, text);
         }
     }
     for (int column = 0; column < widths.size(); ++column)
-        x.setColumn(worksheet, lxw_col_t(column), lxw_col_t(column), widths[column], nullptr);
+        worksheet_set_column(worksheet, lxw_col_t(column), lxw_col_t(column), widths[column], nullptr);
     check(book.close());
 }
 
@@ -166,7 +133,6 @@ void writeTo(const QString &path, const QString &shown, const XlsxSheet &sheet)
 
 void WriteXlsxSheet(const QString &path, const XlsxSheet &sheet)
 {
-    libXlsx(); // nothing is written without the library
     const QFileInfo target(path);
     QString temporaryPath;
     {
