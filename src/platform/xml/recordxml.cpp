@@ -1,7 +1,6 @@
 #include "platform/xml/recordxml.h"
 
 #include "core/gbk.h"
-#include "core/lazylibrary.h"
 #include "core/librarytext.h"
 
 #include <QRegularExpression>
@@ -18,64 +17,9 @@
 namespace bilu {
 namespace {
 
-// libxml2's functions, from the library opened when a record document is first written or
-// read: the program starts without it.
-struct Libxml
-{
-    decltype(&xmlFreeDoc) freeDoc = nullptr;
-    // A variable holding the deallocator (a macro over a function in some builds): bound
-    // as data and read at each call.
-    xmlFreeFunc *free = nullptr;
-    decltype(&xmlGetLastError) getLastError = nullptr;
-    decltype(&xmlResetLastError) resetLastError = nullptr;
-    decltype(&xmlReadMemory) readMemory = nullptr;
-    decltype(&xmlDocGetRootElement) docGetRootElement = nullptr;
-    decltype(&xmlNodeGetContent) nodeGetContent = nullptr;
-    decltype(&xmlNewDoc) newDoc = nullptr;
-    decltype(&xmlNewDocNode) newDocNode = nullptr;
-    decltype(&xmlDocSetRootElement) docSetRootElement = nullptr;
-    decltype(&xmlValidateName) validateName = nullptr;
-    decltype(&xmlAddChild) addChild = nullptr;
-    decltype(&xmlNodeAddContentLen) nodeAddContentLen = nullptr;
-    decltype(&xmlDocDumpMemoryEnc) docDumpMemoryEnc = nullptr;
-    decltype(&xmlSchemaNewDocParserCtxt) schemaNewDocParserCtxt = nullptr;
-    decltype(&xmlSchemaFreeParserCtxt) schemaFreeParserCtxt = nullptr;
-    decltype(&xmlSchemaSetParserStructuredErrors) schemaSetParserStructuredErrors = nullptr;
-    decltype(&xmlSchemaParse) schemaParse = nullptr;
-    decltype(&xmlSchemaFree) schemaFree = nullptr;
-    decltype(&xmlSchemaNewValidCtxt) schemaNewValidCtxt = nullptr;
-    decltype(&xmlSchemaFreeValidCtxt) schemaFreeValidCtxt = nullptr;
-    decltype(&xmlSchemaSetValidStructuredErrors) schemaSetValidStructuredErrors = nullptr;
-    decltype(&xmlSchemaValidateDoc) schemaValidateDoc = nullptr;
-};
-
-// The library, opened once; raises XmlError when it cannot be loaded.
-const Libxml &libxml()
-{
-    static const LazyApi<Libxml> api("libxml2.so.2", [](LazyLibrary &lib, Libxml &x) {
-        return lib.bind(x.freeDoc, "xmlFreeDoc") && lib.bind(x.free, "xmlFree")
-               && lib.bind(x.getLastError, "xmlGetLastError") && lib.bind(x.resetLastError, "xmlResetLastError")
-               && lib.bind(x.readMemory, "xmlReadMemory") && lib.bind(x.docGetRootElement, "xmlDocGetRootElement")
-               && lib.bind(x.nodeGetContent, "xmlNodeGetContent") && lib.bind(x.newDoc, "xmlNewDoc")
-               && lib.bind(x.newDocNode, "xmlNewDocNode") && lib.bind(x.docSetRootElement, "xmlDocSetRootElement")
-               && lib.bind(x.validateName, "xmlValidateName") && lib.bind(x.addChild, "xmlAddChild")
-               && lib.bind(x.nodeAddContentLen, "xmlNodeAddContentLen")
-               && lib.bind(x.docDumpMemoryEnc, "xmlDocDumpMemoryEnc")
-               && lib.bind(x.schemaNewDocParserCtxt, "xmlSchemaNewDocParserCtxt")
-               && lib.bind(x.schemaFreeParserCtxt, "xmlSchemaFreeParserCtxt")
-               && lib.bind(x.schemaSetParserStructuredErrors, "xmlSchemaSetParserStructuredErrors")
-               && lib.bind(x.schemaParse, "xmlSchemaParse") && lib.bind(x.schemaFree, "xmlSchemaFree")
-               && lib.bind(x.schemaNewValidCtxt, "xmlSchemaNewValidCtxt")
-               && lib.bind(x.schemaFreeValidCtxt, "xmlSchemaFreeValidCtxt")
-               && lib.bind(x.schemaSetValidStructuredErrors, "xmlSchemaSetValidStructuredErrors")
-               && lib.bind(x.schemaValidateDoc, "xmlSchemaValidateDoc");
-    });
-    return api.get([] { return XmlError(QStringLiteral("无法处理XML文件：XML组件libxml2无法加载")); });
-}
-
 struct DocFree
 {
-    void operator()(xmlDoc *doc) const { libxml().freeDoc(doc); }
+    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
 };
 using Doc = std::unique_ptr<xmlDoc, DocFree>;
 
@@ -92,7 +36,7 @@ QString text(const xmlChar *utf8)
 // What libxml2 said last, for the log.
 QString lastErrorText()
 {
-    const xmlError *error = libxml().getLastError();
+    const xmlError *error = xmlGetLastError();
     return error && error->message ? QString::fromUtf8(error->message).trimmed() : QString();
 }
 
@@ -167,14 +111,13 @@ std::optional<QByteArray> decodedAsUtf8(const QByteArray &bytes, QString &name, 
 // overrides the declaration's.
 Doc parseAs(const QByteArray &bytes, const char *encoding)
 {
-    const Libxml &x = libxml();
-    x.resetLastError();
+    xmlResetLastError();
     // No XML_PARSE_NOENT and no XML_PARSE_DTDLOAD: entities stay unexpanded, nothing is
     // loaded from elsewhere.
-    Doc doc(x.readMemory(bytes.constData(), int(bytes.size()), nullptr, encoding,
+    Doc doc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, encoding,
                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC));
     if (!doc) {
-        const xmlError *error = x.getLastError();
+        const xmlError *error = xmlGetLastError();
         const QString message = error && error->line > 0
                                     ? QStringLiteral("文件不是有效的XML文档，第%1行有误").arg(error->line)
                                     : QStringLiteral("文件不是有效的XML文档");
@@ -200,22 +143,21 @@ Doc parseUntrusted(const QByteArray &bytes)
     Doc doc = parseAs(*utf8, "UTF-8");
     if (doc->intSubset || doc->extSubset)
         throw XmlRefused(QStringLiteral("文件含有文档类型声明（DOCTYPE），不能读取"));
-    if (!libxml().docGetRootElement(doc.get()))
+    if (!xmlDocGetRootElement(doc.get()))
         throw XmlRefused(QStringLiteral("文件不是有效的XML文档，其中没有任何元素"));
     return doc;
 }
 
 XmlElements elementsOf(const xmlDoc *doc)
 {
-    const Libxml &x = libxml();
     XmlElements out;
-    const xmlNode *root = x.docGetRootElement(const_cast<xmlDoc *>(doc));
+    const xmlNode *root = xmlDocGetRootElement(const_cast<xmlDoc *>(doc));
     for (const xmlNode *child = root->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
-        xmlChar *content = x.nodeGetContent(child);
+        xmlChar *content = xmlNodeGetContent(child);
         out.append({text(child->name), content ? text(content) : QString()});
-        (*x.free)(content);
+        xmlFree(content);
     }
     return out;
 }
@@ -244,34 +186,33 @@ bool xmlCanCarry(const QString &value)
 
 QByteArray RecordXmlBytes(const XmlElements &elements)
 {
-    const Libxml &x = libxml();
-    x.resetLastError();
-    Doc doc(x.newDoc(BAD_CAST "1.0"));
+    xmlResetLastError();
+    Doc doc(xmlNewDoc(BAD_CAST "1.0"));
     if (!doc)
         throw WithLibraryText(XmlError(QStringLiteral("无法生成XML文档")), lastErrorText());
-    xmlNode *record = x.newDocNode(doc.get(), nullptr, BAD_CAST "Record", nullptr);
-    x.docSetRootElement(doc.get(), record);
+    xmlNode *record = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "Record", nullptr);
+    xmlDocSetRootElement(doc.get(), record);
     for (const auto &[name, value] : elements) {
         const QByteArray tag = name.toUtf8();
-        if (x.validateName(xml(tag), 0) != 0)
+        if (xmlValidateName(xml(tag), 0) != 0)
             throw XmlError(QStringLiteral("“%1”不能作为XML元素的名称").arg(name));
-        xmlNode *child = x.newDocNode(doc.get(), nullptr, xml(tag), nullptr);
-        x.addChild(record, child);
+        xmlNode *child = xmlNewDocNode(doc.get(), nullptr, xml(tag), nullptr);
+        xmlAddChild(record, child);
         if (!xmlCanCarry(value))
             throw XmlError(QStringLiteral("%1含有XML文件不能保存的控制字符").arg(name));
         if (!value.isEmpty()) {
             // Added as text: markup characters are escaped when the document is written.
             const QByteArray utf8 = value.toUtf8();
-            x.nodeAddContentLen(child, xml(utf8), int(utf8.size()));
+            xmlNodeAddContentLen(child, xml(utf8), int(utf8.size()));
         }
     }
     xmlChar *memory = nullptr;
     int size = 0;
-    x.docDumpMemoryEnc(doc.get(), &memory, &size, "GB2312");
+    xmlDocDumpMemoryEnc(doc.get(), &memory, &size, "GB2312");
     if (!memory)
         throw WithLibraryText(XmlError(QStringLiteral("无法生成XML文档")), lastErrorText());
     QByteArray bytes(reinterpret_cast<const char *>(memory), size);
-    (*x.free)(memory);
+    xmlFree(memory);
     return bytes;
 }
 
@@ -284,35 +225,34 @@ XmlElements ReadRecordXml(const QByteArray &bytes)
 XmlElements ReadCheckedRecordXml(const QByteArray &bytes, const QByteArray &schema)
 {
     const Doc doc = parseUntrusted(bytes);
-    const Libxml &x = libxml();
 
     // The schema is the program's own file; it is read without error output, like the
     // document.
-    Doc schemaDoc(x.readMemory(schema.constData(), int(schema.size()), nullptr, nullptr,
+    Doc schemaDoc(xmlReadMemory(schema.constData(), int(schema.size()), nullptr, nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     const QString unusableSchema = QStringLiteral("导入格式说明文件（XML架构）已损坏，无法检查文件");
     if (!schemaDoc)
         throw WithLibraryText(XmlError(unusableSchema), lastErrorText());
     FirstError problem;
     std::unique_ptr<xmlSchemaParserCtxt, void (*)(xmlSchemaParserCtxtPtr)> parser(
-        x.schemaNewDocParserCtxt(schemaDoc.get()), x.schemaFreeParserCtxt);
+        xmlSchemaNewDocParserCtxt(schemaDoc.get()), xmlSchemaFreeParserCtxt);
     if (!parser)
         throw XmlError(unusableSchema);
-    x.schemaSetParserStructuredErrors(parser.get(), keepFirstError, &problem);
-    std::unique_ptr<xmlSchema, void (*)(xmlSchemaPtr)> parsed(x.schemaParse(parser.get()), x.schemaFree);
+    xmlSchemaSetParserStructuredErrors(parser.get(), keepFirstError, &problem);
+    std::unique_ptr<xmlSchema, void (*)(xmlSchemaPtr)> parsed(xmlSchemaParse(parser.get()), xmlSchemaFree);
     if (!parsed)
         throw WithLibraryText(XmlError(unusableSchema), problem.text);
 
-    std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> validator(x.schemaNewValidCtxt(parsed.get()),
-                                                                                   x.schemaFreeValidCtxt);
+    std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> validator(xmlSchemaNewValidCtxt(parsed.get()),
+                                                                                   xmlSchemaFreeValidCtxt);
     if (!validator)
         throw XmlError(unusableSchema);
     FirstError reason;
-    x.schemaSetValidStructuredErrors(validator.get(), keepFirstError, &reason);
-    const int result = x.schemaValidateDoc(validator.get(), doc.get());
+    xmlSchemaSetValidStructuredErrors(validator.get(), keepFirstError, &reason);
+    const int result = xmlSchemaValidateDoc(validator.get(), doc.get());
     if (result > 0) {
         // The record element itself stands for the document's layout, any other for its value.
-        const xmlNode *root = x.docGetRootElement(doc.get());
+        const xmlNode *root = xmlDocGetRootElement(doc.get());
         const bool field = !reason.element.isEmpty() && reason.element != text(root->name);
         const QString message = field ? QStringLiteral("文件中“%1”的内容不符合要求，不能导入").arg(reason.element)
                                       : QStringLiteral("文件的内容不符合导入格式，不能导入");
