@@ -26,8 +26,7 @@ TEST(StartLibraries, FeatureLibrariesAreNotLoadedAtStart)
 {
     const QString loaded = loadedAtStart();
     ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
-    for (const char *feature : {"libQt6Network", "libgssapi_krb5", "libespeak-ng", "libgstreamer", "libsqlite3",
-                                "bilu-media", "bilu-network"})
+    for (const char *feature : {"libQt6Network", "libgssapi_krb5", "libespeak-ng", "libgstreamer", "bilu-media", "bilu-network"})
         EXPECT_FALSE(loaded.contains(QLatin1String(feature))) << feature << " is loaded at start";
 }
 

@@ -1,8 +1,5 @@
 #include "platform/db/sqlitebackup.h"
 
-#include "core/error.h"
-#include "core/lazylibrary.h"
-
 #include <QFile>
 
 #include <sqlite3.h>
@@ -17,81 +14,53 @@ namespace {
 
 constexpr int BusyTimeoutMs = 5000;
 
-// SQLite's backup functions, from libsqlite3 opened when a backup first needs it: the
-// program's start does not load the library (Qt's SQLite driver brings its own use of it).
-struct Sqlite
-{
-    decltype(&sqlite3_open_v2) open_v2 = nullptr;
-    decltype(&sqlite3_close_v2) close_v2 = nullptr;
-    decltype(&sqlite3_errmsg) errmsg = nullptr;
-    decltype(&sqlite3_errstr) errstr = nullptr;
-    decltype(&sqlite3_errcode) errcode = nullptr;
-    decltype(&sqlite3_busy_timeout) busy_timeout = nullptr;
-    decltype(&sqlite3_backup_init) backup_init = nullptr;
-    decltype(&sqlite3_backup_step) backup_step = nullptr;
-    decltype(&sqlite3_backup_finish) backup_finish = nullptr;
-};
-
-const Sqlite &sqlite()
-{
-    static const LazyApi<Sqlite> api("libsqlite3.so.0", [](LazyLibrary &lib, Sqlite &s) {
-        return lib.bind(s.open_v2, "sqlite3_open_v2") && lib.bind(s.close_v2, "sqlite3_close_v2")
-               && lib.bind(s.errmsg, "sqlite3_errmsg") && lib.bind(s.errstr, "sqlite3_errstr")
-               && lib.bind(s.errcode, "sqlite3_errcode") && lib.bind(s.busy_timeout, "sqlite3_busy_timeout")
-               && lib.bind(s.backup_init, "sqlite3_backup_init") && lib.bind(s.backup_step, "sqlite3_backup_step")
-               && lib.bind(s.backup_finish, "sqlite3_backup_finish");
-    });
-    return api.get([] { return Error(QStringLiteral("数据库组件libsqlite3无法加载，无法复制单机版数据库")); });
-}
-
 // Closes the handles whatever happens.
 struct Handles
 {
-    const Sqlite &api;
     sqlite3 *source = nullptr;
     sqlite3 *target = nullptr;
     ~Handles()
     {
-        api.close_v2(source);
-        api.close_v2(target);
+        sqlite3_close_v2(source);
+        sqlite3_close_v2(target);
     }
 };
 
-QString messageOf(const Sqlite &api, sqlite3 *db, int rc)
+QString messageOf(sqlite3 *db, int rc)
 {
-    return QString::fromUtf8(db ? api.errmsg(db) : api.errstr(rc));
+    return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
 
-bool copy(const Sqlite &api, const QByteArray &source, const QByteArray &target, QString *error)
+bool copy(const QByteArray &source, const QByteArray &target, QString *error)
 {
-    Handles h{api};
-    int rc = api.open_v2(source.constData(), &h.source, SQLITE_OPEN_READONLY, nullptr);
+    Handles h;
+    int rc = sqlite3_open_v2(source.constData(), &h.source, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
-        *error = QStringLiteral("%1: %2").arg(QFile::decodeName(source), messageOf(api, h.source, rc));
+        *error = QStringLiteral("%1: %2").arg(QFile::decodeName(source), messageOf(h.source, rc));
         return false;
     }
-    rc = api.open_v2(target.constData(), &h.target, SQLITE_OPEN_READWRITE, nullptr);
+    rc = sqlite3_open_v2(target.constData(), &h.target, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        *error = QStringLiteral("%1: %2").arg(QFile::decodeName(target), messageOf(api, h.target, rc));
+        *error = QStringLiteral("%1: %2").arg(QFile::decodeName(target), messageOf(h.target, rc));
         return false;
     }
-    api.busy_timeout(h.source, BusyTimeoutMs);
-    api.busy_timeout(h.target, BusyTimeoutMs);
-    sqlite3_backup *backup = api.backup_init(h.target, "main", h.source, "main");
+    sqlite3_busy_timeout(h.source, BusyTimeoutMs);
+    sqlite3_busy_timeout(h.target, BusyTimeoutMs);
+    sqlite3_backup *backup = sqlite3_backup_init(h.target, "main", h.source, "main");
     if (!backup) {
-        *error = messageOf(api, h.target, api.errcode(h.target));
+        *error = messageOf(h.target, sqlite3_errcode(h.target));
         return false;
     }
-    rc = api.backup_step(backup, -1);
+    rc = sqlite3_backup_step(backup, -1);
     // Finishing rolls the target back unless every page was copied.
-    api.backup_finish(backup);
+    sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
-        *error = QStringLiteral("%1: %2").arg(QFile::decodeName(source), QString::fromUtf8(api.errstr(rc)));
+        *error = QStringLiteral("%1: %2").arg(QFile::decodeName(source), QString::fromUtf8(sqlite3_errstr(rc)));
         return false;
     }
-    rc = api.errcode(h.target);
+    rc = sqlite3_errcode(h.target);
     if (rc != SQLITE_OK) {
-        *error = messageOf(api, h.target, rc);
+        *error = messageOf(h.target, rc);
         return false;
     }
     return true;
@@ -101,14 +70,6 @@ bool copy(const Sqlite &api, const QByteArray &source, const QByteArray &target,
 
 bool CopySqliteDatabase(const QString &source, const QString &target, QString *error)
 {
-    const Sqlite *api = nullptr;
-    try {
-        api = &sqlite();
-    } catch (const Error &e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
     QString reason;
     const QByteArray to = QFile::encodeName(target);
     bool made = false;
@@ -121,7 +82,7 @@ bool CopySqliteDatabase(const QString &source, const QString &target, QString *e
     } else if (errno != EEXIST) {
         reason = QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno)));
     }
-    const bool ok = reason.isEmpty() && copy(*api, QFile::encodeName(source), to, &reason);
+    const bool ok = reason.isEmpty() && copy(QFile::encodeName(source), to, &reason);
     if (!ok && made)
         ::unlink(to.constData());
     if (!ok && error)
