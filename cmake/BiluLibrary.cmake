@@ -8,15 +8,6 @@ function(bilu_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# The headers of libraries a target opens when first needed (LazyApi): their include
-# folders and compile options, but no link, so the program does not load them at start.
-function(bilu_headers_only target)
-  foreach(_library ${ARGN})
-    target_include_directories(${target} PRIVATE "$<TARGET_PROPERTY:${_library},INTERFACE_INCLUDE_DIRECTORIES>")
-    target_compile_options(${target} PRIVATE "$<TARGET_PROPERTY:${_library},INTERFACE_COMPILE_OPTIONS>")
-  endforeach()
-endfunction()
-
 # One test executable per test folder. Widget tests run offscreen; tests that
 # talk to MariaDB share the server that the ctest fixture "mariadb" starts.
 function(bilu_test name)
