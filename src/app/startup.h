@@ -21,10 +21,9 @@ public:
 };
 
 // Start-up work run beside Qt's own start, on threads of its own: fontconfig reads its
-// configuration and font cache (the login's first text would wait for that), the memory
-// the login window first draws into is made resident, and, once the application object
-// exists, the login window's picture is decoded. Made before the QApplication; RunProgram
-// finishes it before the login window is built.
+// configuration and font cache (the login's first text would wait for that), and, once
+// the application object exists, the login window's picture is decoded. Made before the
+// QApplication; RunProgram finishes it before the login window is built.
 class StartupPreparation
 {
 public:
@@ -35,14 +34,11 @@ public:
 
     // Starts what needs the application object; later calls do nothing.
     void continueWithApplication();
-    // Waits for fontconfig, stops the touching of memory where it has got to, and hands
-    // the memory to malloc.
+    // Waits for fontconfig.
     void finish();
 
 private:
     std::jthread m_fonts;
-    std::jthread m_warmHeap;
-    char *m_heap = nullptr;
     bool m_continued = false;
 };
 
