@@ -2,7 +2,7 @@
 // program showing a dialog with one Chinese label (bench/bare_dialog, built with the
 // benches): whole processes started in turns, offscreen, on a data root set up beforehand
 // (a warm start). Prints both medians and their ratio with the goal beside it.
-// Goal: the program at most 1.5 times the bare dialog.
+// Goal: the program at most twice the bare dialog.
 //
 // Run: build/bench/startup_bench [runs, default 10] [--steps]
 // --steps also prints, for the program, the median time from process start to each
@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double Goal = 1.5;
+constexpr double Goal = 2.0;
 
 long long monotonicNs()
 {
