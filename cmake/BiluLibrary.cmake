@@ -8,6 +8,19 @@ function(bilu_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# A library the program links, found through pkg-config as the imported target
+# PkgConfig::<prefix>. Without it the configure stops, naming it and the Debian package
+# that brings it (scripts/deps installs them all).
+#   bilu_find_pkg(LIBZIP libzip-dev libzip)
+function(bilu_find_pkg prefix debian_package)
+  pkg_check_modules(${prefix} IMPORTED_TARGET ${ARGN})
+  if(NOT ${prefix}_FOUND)
+    list(JOIN ARGN ", " _modules)
+    message(FATAL_ERROR "Bilu links ${_modules}, which pkg-config cannot find: install ${debian_package} "
+                        "(scripts/deps installs every package Bilu builds with)")
+  endif()
+endfunction()
+
 # One test executable per test folder. Widget tests run offscreen; tests that
 # talk to MariaDB share the server that the ctest fixture "mariadb" starts.
 function(bilu_test name)
