@@ -144,29 +144,19 @@ bool ItemBoxTicked(const QString &value)
     return value.startsWith(u'S') || value.startsWith(u'W');
 }
 
-QString SavedItemValue(const QString &value, bool ticked, LayoutScope scope)
+QString SavedItemValue(const QString &value, bool ticked)
 {
-    const bool keepsW = ticked && value.startsWith(u'W');
-    QString flag = QStringLiteral("F");
-    if (keepsW)
-        flag = scope == LayoutScope::Uniform ? QStringLiteral("WS") : QStringLiteral("W");
-    else if (ticked)
-        flag = QStringLiteral("S");
-    const QString align = value.contains(u'C')   ? QStringLiteral("C")
-                          : value.contains(u'R') ? QStringLiteral("R")
-                                                 : QStringLiteral("L");
-    const QString caption = ItemCaption(value, ItemLetters::SettingsForm);
-    const QString width = ItemWidth(value);
-    const bool braced = value.contains(u'[');
-    if (!caption.isEmpty() && braced)
-        return flag + align + caption + u'{' + ItemBracedText(value) + QStringLiteral("}-") + width;
-    if (!caption.isEmpty())
-        return flag + align + caption + u'-' + width;
-    if (braced)
-        return flag + align + u'{' + ItemBracedText(value) + u'}' + ItemSuffix(value, ItemLetters::SettingsForm) + u'-'
-               + width;
-    const QString bare = keepsW ? QStringLiteral("W") : ticked ? QStringLiteral("S") : QStringLiteral("F");
-    return bare + QStringLiteral("C{}-") + width;
+    if (ticked == ItemBoxTicked(value))
+        return value;
+    // Only the show flag changes, so the rest of the item comes back as it was: the flag
+    // the item starts with ("WS", "S", "W" or "F") is replaced, an item without one gets
+    // the new flag in front.
+    qsizetype flag = 0;
+    if (value.startsWith(u"WS"))
+        flag = 2;
+    else if (value.startsWith(u'S') || value.startsWith(u'W') || value.startsWith(u'F'))
+        flag = 1;
+    return (ticked ? QStringLiteral("S") : QStringLiteral("F")) + value.mid(flag);
 }
 
 QList<QPoint> ItemBoxPositions(const QList<int> &widths, int groupWidth)
@@ -207,6 +197,11 @@ QString scopeSuffix(LayoutScope scope, const QString &category)
 }
 
 } // namespace
+
+QString ShownLayoutSuffix(LayoutScope scope, const QString &category)
+{
+    return scope == LayoutScope::PerCategory ? CategorySuffix(QStringLiteral("1"), category) : QString();
+}
 
 QString SettingsItemFile(LayoutScope scope, const QString &category)
 {
@@ -299,12 +294,30 @@ std::optional<SaveRefusal> SavePrintSettings(PrintSettingsValues &values, PrintL
         layoutFile.setValue(k.section, k.key, stored);
     }
 
+    // The items numbered from 0 in the order of the boxes; a file that already holds them
+    // so is left as it is, byte for byte.
+    QStringList items;
+    for (qsizetype i = 0; i < values.items.size(); ++i)
+        items.append(SavedItemValue(values.items[i], i < values.ticks.size() && values.ticks[i]));
     IniFile itemFile(ItemFilePath(suffix));
-    itemFile.removeSection(ItemSection);
-    for (qsizetype i = 0; i < values.items.size(); ++i) {
-        const bool ticked = i < values.ticks.size() && values.ticks[i];
-        itemFile.setValue(ItemSection, QString::number(i), SavedItemValue(values.items[i], ticked, values.scope));
+    QStringList stored;
+    bool numbered = true;
+    for (const auto &[key, value] : itemFile.entries(ItemSection)) {
+        numbered = numbered && key == QString::number(stored.size());
+        stored.append(value);
     }
+    if (!numbered || stored != items) {
+        itemFile.removeSection(ItemSection);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            itemFile.setValue(ItemSection, QString::number(i), items[i]);
+    }
+
+    // A category's first save starts its signature lines as the uniform ones it printed
+    // until now: once its layout file exists, the previews read its own signature file.
+    const QString signatures = SignatureFilePath(suffix);
+    const bool newFamily = perCategory && !QFile::exists(LayoutFilePath(suffix));
+    const QString uniformSignatures = SignatureFilePath(QString());
+    const bool copySignatures = newFamily && !QFile::exists(signatures) && QFile::exists(uniformSignatures);
 
     IniFile unitFile(sysFile(QStringLiteral("dwsz.ini")));
     const QString printYs = perCategory ? QStringLiteral("1") : QStringLiteral("0");
@@ -312,8 +325,11 @@ std::optional<SaveRefusal> SavePrintSettings(PrintSettingsValues &values, PrintL
 
     // The layout and its items first: print_ys chooses the category's files only once
     // they exist.
+    if (copySignatures && !QFile::copy(uniformSignatures, signatures))
+        throw Error(QStringLiteral("无法写入文件“%1”").arg(signatures));
     saveOrRaise(layoutFile);
-    saveOrRaise(itemFile);
+    if (itemFile.isModified() || !itemFile.existed())
+        saveOrRaise(itemFile);
     saveOrRaise(unitFile);
     layout = written;
     params.print_ys = printYs;

@@ -42,7 +42,9 @@ struct SaveRefusal
 // The save. Checks the margins (left, right, top, bottom: empty, zero and text that is
 // no number are refused) and, in the per-category scope, the category; fills empty
 // position values with "0" (in `values`, so the form can show them); then writes the
-// layout file and the item file of the scope, each whole, and print_ys of dwsz.ini.
+// layout file and the item file of the scope, each whole (an item file that already
+// holds the items, numbered from 0, is left untouched), and print_ys of dwsz.ini. A
+// category's first save also copies the uniform signature file for it when it has none.
 // Members without a control (rules, item rows, body lines per page, ...) are written
 // from `layout`; layout and params then hold what was written. A refusal writes nothing
 // and changes neither; a file that cannot be written raises Error.
@@ -66,9 +68,9 @@ QString PageNumberStyleText(const QString &code);   // empty for any other code
 // W and colons), ticked for a value starting with "S" or "W".
 QString ItemBoxCaption(const QString &value);
 bool ItemBoxTicked(const QString &value);
-// The item as a save rewrites it: flag, one alignment letter, then caption, braced text
-// or suffix, "-" and width.
-QString SavedItemValue(const QString &value, bool ticked, LayoutScope scope);
+// The item as a save writes it: unchanged when the box shows what the item says, else
+// with its show flag alone replaced ("S" ticked, "F" not).
+QString SavedItemValue(const QString &value, bool ticked);
 // Where the item boxes go in their group: from (10, 20), each box right after the one
 // before, a new row 25 lower when the next box would pass the group's width.
 QList<QPoint> ItemBoxPositions(const QList<int> &widths, int groupWidth);
@@ -76,6 +78,11 @@ QList<QPoint> ItemBoxPositions(const QList<int> &widths, int groupWidth);
 // The record categories of the user's question-template index (<user folder>/提问模板/
 // zdxx.ini, section 笔录类别), or "谈话笔录", "讯问笔录", "询问笔录" without one.
 QStringList PrintSettingsCategories();
+
+// The layout family the form shows for a scope and category, as a CategorySuffix: the
+// category's own files in the per-category scope when its layout file exists, else the
+// uniform ones (empty), which a save in that scope starts the category's files from.
+QString ShownLayoutSuffix(LayoutScope scope, const QString &category);
 
 // The item and signature files the form's editor buttons open: the category's own in the
 // per-category scope, the uniform ones otherwise. Raises Error for a category that cannot

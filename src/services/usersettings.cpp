@@ -113,20 +113,22 @@ void LoadLocalSettings(const QString &userNo)
     for (const LineKey &k : lineKeys())
         s.PrintLayout.*k.member = unit.value(unitInfo, k.key, QString());
 
-    PrintLayout &p = s.PrintLayout;
-    const QString suffix = CategorySuffix();
+    ApplyDefaults(s.UserParams);
+    ReadLayoutFile(CategorySuffix(), s.PrintLayout);
+    s.EditionLabel = StandaloneEditionLabel();
+}
+
+void ReadLayoutFile(const QString &suffix, PrintLayout &p)
+{
     const IniFile layout(LayoutFilePath(suffix));
     for (const LayoutKey &k : layoutKeys())
         p.*k.member = layout.value(k.section, k.key, QString());
     for (const MarginKey &k : marginKeys())
         p.*k.member = ParseMargin(layout.value(PageSection, k.key, QStringLiteral("0")));
     p.pageheight = QStringLiteral("854");
-
-    ApplyDefaults(s.UserParams);
     ApplyDefaults(p);
     if (p.blmc.isEmpty() && suffix.isEmpty())
         p.blmc = p.lb;
-    s.EditionLabel = StandaloneEditionLabel();
 }
 
 } // namespace bilu

@@ -5,6 +5,8 @@
 
 namespace bilu {
 
+struct PrintLayout;
+
 // Loads the logged-in user's switches, stamps and print layout from the server tables
 // xtyhcs and dysz (the user's rows, else the administrator's), gives empty values their
 // defaults and, for the general layout (an empty category, or print_ys "0"), runs
@@ -19,6 +21,12 @@ bool LoadUserSettings(const QString &category);
 // "local"; empty for an empty user number. Missing files give the defaults; a margin that
 // is not a number takes its default.
 void LoadLocalSettings(const QString &userNo);
+
+// The layout part of that load: the keys of the user's layout file of the family `suffix`
+// (empty: the uniform file) into `layout`, with the defaults; the members that live
+// elsewhere (lb, the line-breaking keys of dwsz.ini) keep their values. An empty title of
+// the uniform file becomes lb.
+void ReadLayoutFile(const QString &suffix, PrintLayout &layout);
 
 // What a synchronisation did.
 struct SyncResult

@@ -42,12 +42,11 @@ void parseItem(const QString &item)
     ItemFlag(item);
     ItemAlignment(item);
     ItemBoxCaption(item);
+    // An unchanged box writes the item back as it was; a changed one is read back changed.
     const bool ticked = ItemBoxTicked(item);
-    for (const LayoutScope scope : {LayoutScope::Uniform, LayoutScope::PerCategory}) {
-        // What a save writes is read back as the same item.
-        const QString saved = SavedItemValue(item, ticked, scope);
-        FUZZ_CHECK(ItemBoxTicked(saved) == ticked, saved);
-    }
+    FUZZ_CHECK(SavedItemValue(item, ticked) == item, item);
+    const QString toggled = SavedItemValue(item, !ticked);
+    FUZZ_CHECK(ItemBoxTicked(toggled) == !ticked, toggled);
 }
 
 } // namespace

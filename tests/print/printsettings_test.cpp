@@ -51,35 +51,36 @@ TEST(PrintSettings, PageWidthFromTheMargins)
         EXPECT_EQ(PageWidthForMargins(r.left, r.right), QLatin1String(r.width)) << r.left << " " << r.right;
 }
 
+// A save changes an item only where its box changed, and then only its show flag, so a
+// form saved unchanged writes every item back as it was.
 TEST(PrintSettings, ItemRewrite)
 {
-    const auto U = LayoutScope::Uniform;
-    const auto P = LayoutScope::PerCategory;
     const struct
     {
         const char16_t *value;
         bool ticked;
-        LayoutScope scope;
         const char16_t *saved;
     } rows[] = {
-        {u"SL时间：{[thsj]}-520", true, U, u"SL时间：{[thsj]}-520"},
-        {u"SL时间：{[thsj]}-520", false, U, u"FL时间：{[thsj]}-520"},
-        // A "W" item keeps its W: "WS" in the uniform layout, "W" in a category's.
-        {u"WSL工作单位：{[gzdw]}-300", true, U, u"WSL工作单位：{[gzdw]}-300"},
-        {u"WSL工作单位：{[gzdw]}-300", true, P, u"WL工作单位：{[gzdw]}-300"},
-        {u"WL工作单位：{[gzdw]}-300", false, P, u"FL工作单位：{[gzdw]}-300"},
-        // "C" anywhere wins over "L" and "R".
-        {u"SCL性别-60", true, U, u"SC性别-60"},
-        {u"SRL{[thsj_kn]}年-60", true, U, u"SR{[thsj_kn]}年-60"},
-        {u"sL地点：{[thdd]}-520", false, U, u"FL地点：{[thdd]}-520"},
-        {u"SL询问地点:-400", true, U, u"SL询问地点:-400"},
-        // Neither caption nor variables.
-        {u"S{}-80", true, U, u"SC{}-80"},
-        {u"W{}-80", true, P, u"WC{}-80"},
-        {u"S{}-80", false, U, u"FC{}-80"},
+        {u"SL时间：{[thsj]}-520", true, u"SL时间：{[thsj]}-520"},
+        {u"SL时间：{[thsj]}-520", false, u"FL时间：{[thsj]}-520"},
+        {u"FL时间：{[thsj]}-520", true, u"SL时间：{[thsj]}-520"},
+        // "W" items keep their flag while ticked, "WS" as well as "W".
+        {u"WSR{[jcwh]}-600", true, u"WSR{[jcwh]}-600"},
+        {u"WL在场人：{[qtcyry]}-470", true, u"WL在场人：{[qtcyry]}-470"},
+        {u"WSL工作单位：{[gzdw]}-300", false, u"FL工作单位：{[gzdw]}-300"},
+        {u"WL工作单位：{[gzdw]}-300", false, u"FL工作单位：{[gzdw]}-300"},
+        // Alignment letters, Latin letters of a caption and empty braces stay.
+        {u"SCL性别-60", true, u"SCL性别-60"},
+        {u"SL电话(Tel)：{[thdx_lxfs]}-200", false, u"FL电话(Tel)：{[thdx_lxfs]}-200"},
+        {u"SL分{}-0", false, u"FL分{}-0"},
+        {u"F{}-80", true, u"S{}-80"},
+        // An item without a flag gets one in front.
+        {u"sL地点：{[thdd]}-520", false, u"sL地点：{[thdd]}-520"},
+        {u"sL地点：{[thdd]}-520", true, u"SsL地点：{[thdd]}-520"},
+        {u"", true, u"S"},
     };
     for (const auto &r : rows)
-        EXPECT_EQ(SavedItemValue(QString::fromUtf16(r.value), r.ticked, r.scope), QString::fromUtf16(r.saved))
+        EXPECT_EQ(SavedItemValue(QString::fromUtf16(r.value), r.ticked), QString::fromUtf16(r.saved))
             << QString::fromUtf16(r.value).toStdString();
 }
 
@@ -147,8 +148,8 @@ TEST(PrintSettings, SaveUniform)
 
     EXPECT_EQ(f.items(QStringLiteral("dysz_gdnr.ini")),
               (QStringList{QStringLiteral("0=SL时间：{[thsj]}-520"), QStringLiteral("1=WSL工作单位：{[gzdw]}-300"),
-                           QStringLiteral("2=FL地点：{[thdd]}-520"), QStringLiteral("3=SC性别-60"),
-                           QStringLiteral("4=SR{[thsj_kn]}年-60"), QStringLiteral("5=FC{}-80")}));
+                           QStringLiteral("2=sL地点：{[thdd]}-520"), QStringLiteral("3=SCL性别-60"),
+                           QStringLiteral("4=SR{[thsj_kn]}年-60"), QStringLiteral("5=F{}-80")}));
     EXPECT_EQ(f.value(QStringLiteral("dwsz.ini"), QStringLiteral("UnitInfo"), QStringLiteral("print_ys")), QStringLiteral("0"));
     EXPECT_EQ(params.print_ys, QStringLiteral("0"));
     EXPECT_DOUBLE_EQ(layout.leftmargin, 2.8);
@@ -222,8 +223,10 @@ TEST(PrintSettings, SavePerCategory)
     EXPECT_EQ(f.value(file, UnitSection, QStringLiteral("dwmc")), QStringLiteral("XX市应急管理局"));
     // Keys a save never writes are not there: the loaders give them their defaults.
     EXPECT_EQ(f.value(file, FooterSection, QStringLiteral("footer_height")), QStringLiteral("<none>"));
-    EXPECT_EQ(f.items(QStringLiteral("dysz_询问笔录_gdnr.ini")).value(1), QStringLiteral("1=WL工作单位：{[gzdw]}-300"));
-    EXPECT_FALSE(QFile::exists(f.sysFile(QStringLiteral("dysz_询问笔录_thnrqm.ini"))));
+    EXPECT_EQ(f.items(QStringLiteral("dysz_询问笔录_gdnr.ini")).value(1), QStringLiteral("1=WSL工作单位：{[gzdw]}-300"));
+    // Its signature lines start as the uniform ones it printed until now.
+    EXPECT_EQ(f.state.root.readBytes(QStringLiteral("local/sys/dysz_询问笔录_thnrqm.ini")),
+              f.state.root.readBytes(QStringLiteral("local/sys/dysz_thnrqm.ini")));
     EXPECT_EQ(f.value(QStringLiteral("dwsz.ini"), QStringLiteral("UnitInfo"), QStringLiteral("print_ys")), QStringLiteral("1"));
 
     // The next preview of the category reads the new files.

@@ -5,6 +5,7 @@
 #include "print/fontsize.h"
 #include "services/messages.h"
 #include "services/printlayoutfiles.h"
+#include "services/usersettings.h"
 #include "widgets/combohelpers.h"
 #include "widgets/controllook.h"
 #include "widgets/desktop.h"
@@ -148,11 +149,28 @@ PrintSettingsForm::PrintSettingsForm(const Edition &edition, QWidget *parent) : 
     buildWindow();
 
     cmbbllb->addItems(PrintSettingsCategories());
-    fillControls(false);
-    m_itemLines = ReadItemLines(CategorySuffix());
+    (Session().UserParams.print_ys == u"1" ? m_perCategory : m_uniform)->setChecked(true);
+    // The category: the list entry of the record being printed, else of the title, else
+    // the title as text.
+    selectEntry(cmbbllb, m_layout.blmc);
+    SelectComboByText(cmbbllb, m_layout.lb);
+    if (cmbbllb->currentText().isEmpty())
+        cmbbllb->setEditText(m_layout.blmc);
+
+    // The layout as the preview left it, from the family its files came from.
+    m_openedLayout = m_layout;
+    m_openedSuffix = CategorySuffix();
+    m_openedItems = ReadItemLines(m_openedSuffix);
+    m_shownSuffix = m_openedSuffix;
+    m_itemLines = m_openedItems;
+    fillControls();
     fillItems(m_itemLines);
     for (const auto &pair : AlignedPairs)
         applyAlignment(QString::fromUtf16(pair.first));
+    // What a save would write to is what the form shows.
+    connect(m_perCategory, &QRadioButton::toggled, this, &PrintSettingsForm::showTargetLayout);
+    connect(cmbbllb, &QComboBox::currentTextChanged, this, &PrintSettingsForm::showTargetLayout);
+    showTargetLayout();
     resize(1246, 667);
 }
 
@@ -450,18 +468,9 @@ void PrintSettingsForm::buildWindow()
     connect(signaturePlace, &QComboBox::activated, this, &PrintSettingsForm::signaturePlaceChanged);
 }
 
-void PrintSettingsForm::fillControls(bool restoring)
+void PrintSettingsForm::fillControls()
 {
     const PrintLayout &l = m_layout;
-    if (!restoring) {
-        (Session().UserParams.print_ys == u"1" ? m_perCategory : m_uniform)->setChecked(true);
-        // The category: the list entry of the record being printed, else of the title,
-        // else the title as text.
-        selectEntry(cmbbllb, l.blmc);
-        SelectComboByText(cmbbllb, l.lb);
-        if (cmbbllb->currentText().isEmpty())
-            cmbbllb->setEditText(l.blmc);
-    }
     for (const MarginKey &k : marginKeys())
         qobject_cast<QLineEdit *>(m_controls.value(k.key))->setText(FormatMargin(l.*k.member));
     for (const LayoutKey &k : layoutKeys()) {
@@ -474,8 +483,27 @@ void PrintSettingsForm::fillControls(bool restoring)
         else if (auto *b = qobject_cast<QCheckBox *>(w))
             b->setChecked(value == u"1");
     }
-    if (restoring)
-        qobject_cast<QLineEdit *>(m_controls.value(QStringLiteral("blmc")))->setText(l.lb);
+}
+
+void PrintSettingsForm::showTargetLayout()
+{
+    const QString suffix = ShownLayoutSuffix(scope(), cmbbllb->currentText());
+    // The same files: what the officer changed stays.
+    if (suffix == m_shownSuffix)
+        return;
+    m_shownSuffix = suffix;
+    if (suffix == m_openedSuffix) {
+        m_layout = m_openedLayout;
+        m_itemLines = m_openedItems;
+    } else {
+        m_layout = m_openedLayout;
+        ReadLayoutFile(suffix, m_layout);
+        m_itemLines = ReadItemLines(suffix);
+    }
+    fillControls();
+    fillItems(m_itemLines);
+    for (const auto &pair : AlignedPairs)
+        applyAlignment(QString::fromUtf16(pair.first));
 }
 
 void PrintSettingsForm::fillItems(const QStringList &items)
@@ -584,7 +612,8 @@ void PrintSettingsForm::Button1Click()
         return;
     }
     m_layout = restored->layout;
-    fillControls(true);
+    fillControls();
+    qobject_cast<QLineEdit *>(m_controls.value(QStringLiteral("blmc")))->setText(m_layout.lb);
     m_itemLines = restored->items;
     fillItems(m_itemLines);
     for (const auto &pair : AlignedPairs)

@@ -47,9 +47,11 @@ private:
     QCheckBox *tick(const QString &key, const QString &caption, const QString &name = QString());
     QWidget *positionRow(QGroupBox *group, const QString &prefix, bool withSpacing);
 
-    // The controls from the layout; a restore leaves the scope, the category and the
-    // font lists alone and shows the category as the title.
-    void fillControls(bool restoring);
+    // The layout's controls (not the scope and the category).
+    void fillControls();
+    // After the scope or the category changed: the layout and items of the files a save
+    // would now write, the category's own when it has them, else the uniform ones.
+    void showTargetLayout();
     void fillItems(const QStringList &items);
     void applyAlignment(const QString &prefix);
     void signaturePlaceChanged();
@@ -60,6 +62,12 @@ private:
     // defaults after a restore.
     PrintLayout m_layout;
     QStringList m_itemLines;
+    // What the form opened with (the preview's layout and the family it was read from),
+    // and the family shown now (a CategorySuffix).
+    PrintLayout m_openedLayout;
+    QStringList m_openedItems;
+    QString m_openedSuffix;
+    QString m_shownSuffix;
     QHash<QString, QWidget *> m_controls;
     QList<QCheckBox *> m_itemBoxes;
 

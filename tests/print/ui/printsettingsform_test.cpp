@@ -245,8 +245,8 @@ TEST_F(PrintSettingsFormTest, SavesWhatWasChangedAndShowsItAgain)
         EXPECT_EQ(value(file, section, QLatin1String(key)), QString::fromUtf16(expected)) << key;
     EXPECT_EQ(f.items(QStringLiteral("dysz_gdnr.ini")),
               (QStringList{QStringLiteral("0=FL时间：{[thsj]}-520"), QStringLiteral("1=WSL工作单位：{[gzdw]}-300"),
-                           QStringLiteral("2=SL地点：{[thdd]}-520"), QStringLiteral("3=SC性别-60"),
-                           QStringLiteral("4=SR{[thsj_kn]}年-60"), QStringLiteral("5=FC{}-80")}));
+                           QStringLiteral("2=SsL地点：{[thdd]}-520"), QStringLiteral("3=SCL性别-60"),
+                           QStringLiteral("4=SR{[thsj_kn]}年-60"), QStringLiteral("5=F{}-80")}));
     EXPECT_EQ(Session().PrintLayout.dwmc, QStringLiteral("XX省应急管理厅 执法总队"));
 
     // The preview reloads, the next form shows the saved layout.
@@ -496,3 +496,4 @@ TEST_F(PrintSettingsFormTest, TheStatementBodyTakesTheLineLengthSavedWithTheForm
         EXPECT_LT(preview.document().model().body.width, width);
     }
 }
+
