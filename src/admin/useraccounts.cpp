@@ -50,11 +50,18 @@ void copyAdministratorRows(const QSqlDatabase &db, const Dialect &dialect, const
                            "ORDER BY id LIMIT 1")
                 .arg(params, dialect.now()),
             {number});
+    // Every layout of the administrator, the first row of each category, so that a user
+    // who keeps one layout per category prints each kind with its own.
     const QString layout = layoutColumns().join(QStringLiteral(", "));
-    execSql(db,
-            QStringLiteral("INSERT INTO dysz (yhbh, %1) SELECT ?, %1 FROM dysz WHERE yhbh = 'admin' ORDER BY id LIMIT 1")
-                .arg(layout),
-            {number});
+    const QString copy = QStringLiteral("INSERT INTO dysz (yhbh, %1) SELECT ?, %1 FROM dysz WHERE id = ?").arg(layout);
+    QStringList categories;
+    for (const QSqlRecord &row : selectRows(db, QStringLiteral("SELECT id, lb FROM dysz WHERE yhbh = 'admin' ORDER BY id"))) {
+        const QString category = fieldText(row, QStringLiteral("lb"));
+        if (categories.contains(category))
+            continue;
+        categories << category;
+        execSql(db, copy, {number, row.value(QStringLiteral("id"))});
+    }
 }
 
 // Rows that belong to an account number besides its YHXX row: a new account must not

@@ -52,7 +52,8 @@ public:
 
     // A new account with the initial password (hashed). In the network edition it also
     // receives copies of the administrator's parameter row (the settings columns) and
-    // first print-layout row (every layout column), in the same transaction.
+    // print layouts (every layout column; the first row of each category), in the same
+    // transaction.
     AccountWrite insert(const UserAccount &account);
     // Changes all but the number and the password of an account.
     AccountWrite update(const UserAccount &account);

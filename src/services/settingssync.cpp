@@ -117,8 +117,10 @@ void copyLayouts(Sync &sync)
         IniFile file(LayoutFilePath(suffix));
         for (const MarginKey &k : marginKeys())
             file.setValue(PageSection, k.key, FormatMargin(layout.*k.member));
+        // A category's own file also takes the row's title: the loaders give an empty title
+        // the record's category only under the uniform layout.
         for (const LayoutKey &k : layoutKeys()) {
-            if (k.writtenBySync)
+            if (k.writtenBySync || (!suffix.isEmpty() && k.key == u"blmc"))
                 file.setValue(k.section, k.key, layout.*k.member);
         }
         saveIni(file);

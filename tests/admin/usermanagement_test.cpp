@@ -360,6 +360,9 @@ TEST_F(NetworkUsers, ANewUserLogsInWithTheAdministratorsSettings)
     world.exec(QStringLiteral("UPDATE xtyhcs SET fontName = '楷体', print_line_zs = '30', SJSC = '1' WHERE yhbh = 'admin'"));
     world.exec(QStringLiteral("UPDATE dysz SET header_font = '黑体', leftmargin = '2.5', footer_ym_gs = '2', "
                               "thnr_linespace = '14', dwmc1_font = '楷体' WHERE yhbh = 'admin'"));
+    // A later row of a category the administrator has already: only the first is copied.
+    world.exec(QStringLiteral("INSERT INTO dysz (yhbh, lb, dwmc) SELECT 'admin', lb, '后来的行' FROM dysz "
+                              "WHERE yhbh = 'admin' AND lb = '现场检查记录'"));
     OpenForm<UserManagementForm> form(world.edition());
     form->TbtnAdd->click();
     form->btnBM->click();
@@ -368,15 +371,19 @@ TEST_F(NetworkUsers, ANewUserLogsInWithTheAdministratorsSettings)
     form->TbtnEdit->click();
     ASSERT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
 
-    // One row of each, equal to the administrator's first but for the owner.
+    // The parameter row, and the first layout row of each of the administrator's
+    // categories (the uniform one first), equal to his but for the owner.
     EXPECT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM xtyhcs WHERE yhbh = '0101'")), 1);
-    ASSERT_EQ(world.count(QStringLiteral("SELECT COUNT(*) FROM dysz WHERE yhbh = '0101'")), 1);
-    const auto admin = selectRow(world.db(), QStringLiteral("SELECT * FROM dysz WHERE yhbh = 'admin' ORDER BY id"));
-    const auto copy = selectRow(world.db(), QStringLiteral("SELECT * FROM dysz WHERE yhbh = '0101'"));
-    ASSERT_TRUE(admin && copy);
-    for (const schema::Column &c : schema::findTable(QStringLiteral("dysz"))->columns) {
-        if (c.name != QLatin1String("id") && c.name != QLatin1String("yhbh") && c.name != QLatin1String("GXSJ")) {
-            EXPECT_EQ(fieldText(*copy, c.name), fieldText(*admin, c.name)) << c.name.toStdString();
+    const auto admin = selectRows(world.db(), QStringLiteral("SELECT * FROM dysz WHERE yhbh = 'admin' AND dwmc <> '后来的行' ORDER BY id"));
+    const auto copies = selectRows(world.db(), QStringLiteral("SELECT * FROM dysz WHERE yhbh = '0101' ORDER BY id"));
+    ASSERT_EQ(copies.size(), admin.size());
+    ASSERT_EQ(copies.size(), 5);
+    EXPECT_EQ(fieldText(copies.first(), QStringLiteral("lb")), QString());
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+        for (const schema::Column &c : schema::findTable(QStringLiteral("dysz"))->columns) {
+            if (c.name != QLatin1String("id") && c.name != QLatin1String("yhbh") && c.name != QLatin1String("GXSJ")) {
+                EXPECT_EQ(fieldText(copies[i], c.name), fieldText(admin[i], c.name)) << c.name.toStdString();
+            }
         }
     }
     // The upload switch is the user's own.
@@ -393,10 +400,15 @@ TEST_F(NetworkUsers, ANewUserLogsInWithTheAdministratorsSettings)
     EXPECT_EQ(s.PrintLayout.header_font, QStringLiteral("黑体"));
     EXPECT_EQ(s.PrintLayout.dwmc1_font, QStringLiteral("楷体"));
     EXPECT_DOUBLE_EQ(s.PrintLayout.leftmargin, 2.5);
-    // The first login copies the settings into the user's own folder.
+    // The first login copies the settings into the user's own folder, one layout per
+    // category as the administrator keeps them.
     EXPECT_EQ(ReadIniString(ProgramFolder() + QStringLiteral("0101/sys/dwsz.ini"), QStringLiteral("docInfo"),
                             QStringLiteral("fontName")),
               QStringLiteral("楷体"));
+    EXPECT_EQ(s.UserParams.print_ys, QStringLiteral("1"));
+    EXPECT_EQ(ReadIniString(ProgramFolder() + QStringLiteral("0101/sys/dysz_现场检查记录_gdnr.ini"),
+                            QStringLiteral("笔录规定内容文字显示设置"), QStringLiteral("0")),
+              QStringLiteral("WSR{[jcwh]}-600"));
 }
 
 TEST_F(NetworkUsers, TheSearchTakesItsTextLiterally)

@@ -139,6 +139,8 @@ TEST(Startup, FirstStartSetsUpTheDataRootAndWaitsAtTheLogin)
     // Shipped files arrive byte for byte (GBK), the lists also as the admin's and the program's list file.
     EXPECT_EQ(ReadIniString(root + QStringLiteral("local/sys/dwsz.ini"), QStringLiteral("UnitInfo"), QStringLiteral("UnitName")),
               QStringLiteral("XX市应急管理局"));
+    EXPECT_EQ(ReadIniString(root + QStringLiteral("local/sys/dwsz.ini"), QStringLiteral("UnitInfo"), QStringLiteral("print_ys")),
+              QStringLiteral("1"));
     EXPECT_EQ(ReadIniString(root + QStringLiteral("local/提问模板/zdxx.ini"), QStringLiteral("笔录类别"), QStringLiteral("01")),
               QStringLiteral("调查询问笔录"));
     for (const char *lists : {"sys/zdxx.ini", "local/sys/zdxx.ini"}) {
@@ -262,7 +264,7 @@ TEST(Startup, LaterStartsKeepTheDataAndNeverRemakeTheDatabase)
     }
     execSql(GetLocalConnection(), QStringLiteral("INSERT INTO YHXX (YHBH, YHMC, SFYX) VALUES ('0101', '李四', 1)"));
     CloseConnections();
-    state.root.writeBytes(QStringLiteral("local/sys/dwsz.ini"), "[UnitInfo]\r\nUnitName=changed\r\n");
+    state.root.writeBytes(QStringLiteral("local/sys/dwsz.ini"), "[UnitInfo]\r\nUnitName=changed\r\nprint_ys=0\r\n");
     QFile::remove(state.root.file(QStringLiteral("sys/zdxx_mr.ini"))); // as if a newer version shipped it
 
     EXPECT_FALSE(IsNewDataRoot());
@@ -270,7 +272,9 @@ TEST(Startup, LaterStartsKeepTheDataAndNeverRemakeTheDatabase)
     run(second);
     EXPECT_EQ(selectValue(GetLocalConnection(), QStringLiteral("SELECT YHMC FROM YHXX WHERE YHBH = '0101'")).toString(),
               QStringLiteral("李四"));
-    EXPECT_EQ(state.root.readBytes(QStringLiteral("local/sys/dwsz.ini")), QByteArray("[UnitInfo]\r\nUnitName=changed\r\n"));
+    // Its own settings stay, the one layout for every category among them.
+    EXPECT_EQ(state.root.readBytes(QStringLiteral("local/sys/dwsz.ini")),
+              QByteArray("[UnitInfo]\r\nUnitName=changed\r\nprint_ys=0\r\n"));
     EXPECT_TRUE(QFileInfo::exists(state.root.file(QStringLiteral("sys/zdxx_mr.ini"))));
 
     // A database file lost later is reported, never silently replaced by an empty one.

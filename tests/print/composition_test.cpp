@@ -361,9 +361,10 @@ TEST(StatementComposition, ShippedCategoryLayout)
     EXPECT_FALSE(dump.contains(QStringLiteral("rule \"cswhl_l0\"")));
     EXPECT_TRUE(dump.contains(QStringLiteral("陈述申辩人（签名）：")));
 
-    // The uniform layout stays the default.
+    // Under the uniform scope the statement prints the uniform layout.
     test::PreviewFixture uniform;
     printStatement(uniform);
+    uniform.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("0"));
     EXPECT_FALSE(composed(uniform, StatementPreviewProfile()).contains(QStringLiteral("陈述申辩人（签名）：")));
 }
 
@@ -388,6 +389,7 @@ TEST(StatementComposition, WItemsArrangedOnTheGrid)
     auto compose = [&](const PreviewProfile &profile, const char16_t *corner) {
         test::PreviewFixture f;
         printStatement(f);
+        f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("0"));   // the uniform files below
         f.setItems(items);
         f.setLayout(FooterSection, QStringLiteral("footer_ym_wz"), QString::fromUtf16(corner));
         const FixedWidthMeasurer measurer;

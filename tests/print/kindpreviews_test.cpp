@@ -230,6 +230,7 @@ TEST(HearingPreview, CategoryWordAndItsTwoRules)
         f.record.texts[QStringLiteral("edtTHDD")] = QStringLiteral("谈话室");
         f.record.bodyLines.prepend(QStringLiteral("问：这次谈话的内容你听清楚了吗？"));
         Session().PrintLayout.lb = category;
+        f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("0"));   // the uniform files below
         f.setItems(items);
         f.setSignatures(signatures);
         f.setLayout(BodySection, QStringLiteral("thnr_qm_wz"), QString::fromUtf16(place));
@@ -271,6 +272,7 @@ TEST(HearingPreview, TheWordMovesARowBreak)
         test::PreviewFixture f;
         f.record = test::KindRecord(QStringLiteral("听证笔录"));
         Session().PrintLayout.lb = category;
+        f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("0"));   // the uniform files below
         f.setItems(items);
         return compose(f, profile);
     };

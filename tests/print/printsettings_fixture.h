@@ -23,7 +23,8 @@ inline const QString FooterSection = QStringLiteral("页脚设置");
 // The administrator's own layout, written as a Windows program writes it (GBK, CRLF),
 // with values a save must keep (keys it never writes, a page height of 900, a page-number
 // style no list entry stands for, a font that is not installed) and an item file whose
-// keys are not numbered from 0. Loaded as a preview loads it before the form opens.
+// keys are not numbered from 0, kept for every category (print_ys "0"). Loaded as a
+// preview loads it before the form opens.
 class SettingsFixture : public PreviewFixture
 {
 public:
@@ -141,6 +142,7 @@ dyqmts=以上笔录我看过，和我说的相符。
 11=SR{[thsj_kn]}年-60
 12=F{}-80
 )"));
+        setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("0"));
         Session().PrintLayout.lb = QStringLiteral("询问笔录");
         LoadLocalSettings(QStringLiteral("admin"));
     }

@@ -51,6 +51,8 @@ TEST(ServerConnection, FirstCallPreparesTheDatabaseAndLaterCallsReuseIt)
     EXPECT_EQ(text(db, QStringLiteral("SELECT SJBMBH FROM BMXX WHERE BMBH = ?"), {dept}), QStringLiteral("000000"));
     EXPECT_EQ(text(db, QStringLiteral("SELECT DWMC FROM BMXX WHERE BMBH = ?"), {dept}), QStringLiteral("XX市应急管理局"));
     EXPECT_EQ(text(db, QStringLiteral("SELECT fontName FROM xtyhcs WHERE yhbh = 'admin'")), QStringLiteral("宋体"));
+    // One layout per category, so that every kind prints with its own.
+    EXPECT_EQ(text(db, QStringLiteral("SELECT print_ys FROM xtyhcs WHERE yhbh = 'admin'")), QStringLiteral("1"));
     EXPECT_FALSE(text(db, QStringLiteral("SELECT zdxx_ver FROM xtyhcs WHERE yhbh = 'admin'")).isEmpty());
     const QSqlRecord layout = *selectRow(db, QStringLiteral("SELECT * FROM dysz WHERE yhbh = 'admin' ORDER BY id"));
     EXPECT_EQ(fieldText(layout, QStringLiteral("lb")), QString());
@@ -101,10 +103,12 @@ TEST(ServerConnection, AnExistingDatabaseIsLeftAlone)
         const QSqlDatabase db = GetServerConnection();
         execSql(db, QStringLiteral("UPDATE YHXX SET YHMC = '张三' WHERE YHBH = 'admin'"));
         execSql(db, QStringLiteral("DELETE FROM zdxx WHERE zdbh = 'FB THDD-2020'"));
+        execSql(db, QStringLiteral("UPDATE xtyhcs SET print_ys = '0' WHERE yhbh = 'admin'"));
     }
     CloseConnections();
     const QSqlDatabase db = GetServerConnection();
     EXPECT_EQ(text(db, QStringLiteral("SELECT YHMC FROM YHXX WHERE YHBH = 'admin'")), QStringLiteral("张三"));
+    EXPECT_EQ(text(db, QStringLiteral("SELECT print_ys FROM xtyhcs WHERE yhbh = 'admin'")), QStringLiteral("0"));
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM YHXX")), 1);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE zdbh = 'FB THDD-2020'")), 0);
 }

@@ -62,7 +62,7 @@ protected:
         exec(QStringLiteral("INSERT INTO dysz (yhbh, lb, dwmc, leftmargin, blmc, gdnr, thnr_qm_nr) "
                             "VALUES ('0101', '', '测试单位', '', '通用标题', ?, ?)"),
              {QStringLiteral("SL时间：{[thsj]}-520\r\nSL地点：{[thdd]}-520"), QStringLiteral("被询问人：\r\n询问人：")});
-        exec(QStringLiteral("INSERT INTO dysz (yhbh, lb, dwmc) VALUES ('0101', '调查询问笔录', '询问单位')"));
+        exec(QStringLiteral("INSERT INTO dysz (yhbh, lb, dwmc, blmc) VALUES ('0101', '调查询问笔录', '询问单位', '询问笔录')"));
         const QString template_ = QStringLiteral("INSERT INTO thmb (LBBH, MBBH, MBMC, MBNR, YHBH, SFYX, SFGK) VALUES ('01', ?, ?, ?, ?, ?, ?)");
         exec(template_, {QStringLiteral("01"), QStringLiteral("本人模板"), QStringLiteral("问：a\r\n答：b"), QStringLiteral("0101"), 1, 0});
         exec(template_, {QStringLiteral("02"), QStringLiteral("公开模板"), QStringLiteral("问：c"), QStringLiteral("0202"), 1, 1});
@@ -125,6 +125,9 @@ TEST_F(SyncTest, AFirstSyncWritesEveryStepIntoAFreshUserFolder)
     EXPECT_FALSE(IniFile(state.root.file(QStringLiteral("0101/sys/dysz.ini"))).value(QStringLiteral("笔录名称设置"), QStringLiteral("blmc")));
     EXPECT_EQ(ini(QStringLiteral("0101/sys/dysz_调查询问笔录.ini"), QStringLiteral("单位名称设置"), QStringLiteral("dwmc")),
               QStringLiteral("询问单位"));
+    // A category's own file carries its title, which no loader would fill in.
+    EXPECT_EQ(ini(QStringLiteral("0101/sys/dysz_调查询问笔录.ini"), QStringLiteral("笔录名称设置"), QStringLiteral("blmc")),
+              QStringLiteral("询问笔录"));
     EXPECT_EQ(IniFile(state.root.file(QStringLiteral("0101/sys/dysz_gdnr.ini"))).keys(QStringLiteral("笔录规定内容文字显示设置")),
               (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
     EXPECT_EQ(ini(QStringLiteral("0101/sys/dysz_thnrqm.ini"), QStringLiteral("谈话内容签名内容设置"), QStringLiteral("1")),

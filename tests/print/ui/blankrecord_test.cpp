@@ -286,7 +286,8 @@ TEST_F(BlankRecordTest, NetworkFormOnTheServer)
     QStringList shown;
     for (const report::DisplayItem &item : preview->document().pages().first().items)
         shown << item.lines;
-    EXPECT_TRUE(shown.contains(QStringLiteral("被询问人："))) << qPrintable(shown.join(u'\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("陈述申辩人："))) << qPrintable(shown.join(u'\n'));
+    EXPECT_FALSE(shown.contains(QStringLiteral("被询问人："))) << qPrintable(shown.join(u'\n'));
     CloseConnections();
 }
 

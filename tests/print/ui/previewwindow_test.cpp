@@ -68,6 +68,13 @@ protected:
             Session().PrintLayout.lb = profile->kindName;
         }
     }
+    // The layout file the kind's preview reads: its own shipped one, the uniform one for the
+    // inquiry.
+    QString layoutInUse() const
+    {
+        const QString suffix = profile == &InquiryPreviewProfile() ? QString() : u'_' + profile->kindName;
+        return f.state.root.file(QStringLiteral("local/sys/dysz") + suffix + QStringLiteral(".ini"));
+    }
 };
 
 // Prints to the printer the test set up, without a dialog.
@@ -359,7 +366,8 @@ TEST_P(PreviewWindowKinds, PrintingGivesThePagesOfThePdfExport)
 
 TEST_P(PreviewWindowKinds, ALayoutValueThatIsNoNumberShowsAMessage)
 {
-    f.setLayout(QStringLiteral("笔录规定内容设置"), QStringLiteral("gdnr_linespace"), QStringLiteral("40px"));
+    ASSERT_TRUE(WriteIniString(layoutInUse(), QStringLiteral("笔录规定内容设置"), QStringLiteral("gdnr_linespace"),
+                               QStringLiteral("40px")));
     const auto window = open();
     EXPECT_TRUE(f.state.messages.lastText().contains(QStringLiteral("gdnr_linespace")));
     EXPECT_EQ(window->preview()->pageCount(), 0);
@@ -371,7 +379,7 @@ TEST_P(PreviewWindowKinds, ALayoutValueThatIsNoNumberShowsAMessage)
 TEST_P(PreviewWindowKinds, APromptThatCannotBeSavedChangesNothing)
 {
     const auto window = open();
-    const QString layout = f.state.root.file(QStringLiteral("local/sys/dysz.ini"));
+    const QString layout = layoutInUse();
     const QString aside = layout + QStringLiteral(".aside");
     const QString sentence = Session().PrintLayout.dyqmts;
     ASSERT_TRUE(QFile::rename(layout, aside));

@@ -497,3 +497,86 @@ TEST_F(PrintSettingsFormTest, TheStatementBodyTakesTheLineLengthSavedWithTheForm
     }
 }
 
+// A new office keeps one layout per category. The form shows the files a save writes for
+// its scope and category (the category's own when it has them, else the uniform ones), so
+// switching the scope and saving never puts one layout's items into another's files, and
+// a layout saved unchanged keeps its item file byte for byte.
+TEST(PrintSettingsFormScopes, TheFormShowsTheFilesASaveWrites)
+{
+    test::PreviewFixture f;
+    const QString inspectionItems = QStringLiteral("local/sys/dysz_现场检查记录_gdnr.ini");
+    const QString uniformItems = QStringLiteral("local/sys/dysz_gdnr.ini");
+    const QByteArray shippedInspection = f.state.root.readBytes(inspectionItems);
+    const QByteArray shippedUniform = f.state.root.readBytes(uniformItems);
+    auto captions = [](const PrintSettingsForm &form) {
+        QStringList texts;
+        for (const QCheckBox *box : form.itemBoxes())
+            texts << box->text();
+        return texts;
+    };
+    auto openFor = [](const QString &category) {
+        Session().PrintLayout.lb = category;
+        LoadLocalSettings(QStringLiteral("admin"));
+        auto form = std::make_unique<PrintSettingsForm>(Edition::standalone());
+        form->show();
+        return form;
+    };
+    const QString inspection = QStringLiteral("现场检查记录");
+
+    {   // The inspection's own layout, saved unchanged.
+        const auto form = openFor(inspection);
+        EXPECT_TRUE(child<QRadioButton>(*form, "RadioGroup1_1")->isChecked());
+        EXPECT_TRUE(captions(*form).contains(QStringLiteral("被检查单位")));
+        EXPECT_EQ(text(*form, "edtfooter_blqmmc"), QStringLiteral("被检查单位负责人签名："));
+        click(*form, "btnSave");
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(f.state.root.readBytes(inspectionItems), shippedInspection);
+    EXPECT_EQ(ReadIniString(f.state.root.file(inspectionItems), QStringLiteral("笔录规定内容文字显示设置"), QStringLiteral("0")),
+              QStringLiteral("WSR{[jcwh]}-600"));
+
+    {   // The uniform scope shows the uniform layout; back again, the inspection's.
+        const auto form = openFor(inspection);
+        click(*form, "RadioGroup1_0");
+        EXPECT_TRUE(captions(*form).contains(QStringLiteral("被询问人")));
+        EXPECT_FALSE(captions(*form).contains(QStringLiteral("被检查单位")));
+        EXPECT_EQ(text(*form, "edtfooter_blqmmc"), QStringLiteral("被询问人签名："));
+        click(*form, "RadioGroup1_1");
+        EXPECT_TRUE(captions(*form).contains(QStringLiteral("被检查单位")));
+        click(*form, "RadioGroup1_0");
+        type(*form, "edtheader", QStringLiteral("续页"));
+        click(*form, "btnSave");
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+    }
+    // Saved into the uniform files alone: the inspection's stay as shipped.
+    EXPECT_EQ(f.state.root.readBytes(inspectionItems), shippedInspection);
+    EXPECT_EQ(f.state.root.readBytes(uniformItems), shippedUniform);
+    EXPECT_EQ(ReadIniString(f.state.root.file(QStringLiteral("local/sys/dysz.ini")), HeaderSection, QStringLiteral("header")),
+              QStringLiteral("续页"));
+    EXPECT_EQ(ReadIniString(f.state.root.file(QStringLiteral("local/sys/dysz_现场检查记录.ini")), HeaderSection, QStringLiteral("header")),
+              QString());
+    const QByteArray uniformLayout = f.state.root.readBytes(QStringLiteral("local/sys/dysz.ini"));
+
+    {   // Under the uniform scope now; the per-category scope shows the category's files,
+        // or the uniform ones for a category without its own.
+        const auto form = openFor(inspection);
+        EXPECT_TRUE(child<QRadioButton>(*form, "RadioGroup1_0")->isChecked());
+        EXPECT_EQ(text(*form, "edtheader"), QStringLiteral("续页"));
+        click(*form, "RadioGroup1_1");
+        EXPECT_TRUE(captions(*form).contains(QStringLiteral("被检查单位")));
+        EXPECT_EQ(text(*form, "edtheader"), QString());
+        QComboBox *category = child<QComboBox>(*form, "cmbbllb");
+        category->setCurrentIndex(category->findText(QStringLiteral("调查询问笔录")));
+        EXPECT_TRUE(captions(*form).contains(QStringLiteral("被询问人")));
+        EXPECT_EQ(text(*form, "edtheader"), QStringLiteral("续页"));
+        category->setCurrentIndex(category->findText(inspection));
+        EXPECT_TRUE(captions(*form).contains(QStringLiteral("被检查单位")));
+        click(*form, "btnSave");
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(f.state.root.readBytes(QStringLiteral("local/sys/dysz.ini")), uniformLayout);
+    EXPECT_EQ(f.state.root.readBytes(uniformItems), shippedUniform);
+    EXPECT_EQ(f.state.root.readBytes(inspectionItems), shippedInspection);
+    EXPECT_EQ(ReadIniString(f.state.root.file(QStringLiteral("local/sys/dwsz.ini")), QStringLiteral("UnitInfo"), QStringLiteral("print_ys")),
+              QStringLiteral("1"));
+}
