@@ -326,6 +326,9 @@ double ReportComposer::composeTitle(Band &title, const QStringList &allItems, Pa
         value.whiteFill = true;
         value.shrinkToFit = !braced.isEmpty();
         value.minPointSize = ValueFloorPoints;
+        // A field is one line: a value typed in several (remarks, an address) stays on it
+        // rather than running over the rows below.
+        value.oneLine = true;
         switch (ItemAlignment(item)) {
         case ItemAlign::Justify: value.hAlign = HAlign::Justify; break;
         case ItemAlign::Left: value.hAlign = HAlign::Left; break;

@@ -150,7 +150,7 @@ inline PrintRecord KindRecord(const QString &kindName)
              {"edtKYR_DWZW", u"执法支队科长"}, {"edtKYR1", u"李丽"}, {"edtKYR1_DWZW", u"执法大队科员"}, {"edtDSR", u"刘建国"},
              {"edtDSR_DWZW", u"南京某化工有限公司法定代表人"}, {"edtDSR1", u"李明"}, {"edtDSR1_DWZW", u"二车间主任"},
              {"edtBYQR", u"孙立"}, {"edtBYQR_DWZW", u"街道办安监站站长"}, {"edtJLR", u"赵敏"}, {"edtJLR_DWZW", u"法规科科员"},
-             {"edtKYR_ZJHM", u"32010001"}, {"edtKYR1_ZJHM", u"32010002"}, {"mQT", u"现场已拍照取证"}});
+             {"edtKYR_ZJHM", u"32010001"}, {"edtKYR1_ZJHM", u"32010002"}, {"mQT", u"现场已拍照取证。\r\n反应釜已贴封条。"}});
     } else {
         set({{"edtBLMC", u"南京某化工有限公司听证笔录"}, {"edtAJMC", u"南京某化工有限公司未执行有限空间作业审批制度案"},
              {"edtTZJG", u"XX市应急管理局"}, {"edtTHDD", u"XX市应急管理局听证室"}, {"edtZCR", u"吴刚"}, {"edtTZY", u"郑芳"},

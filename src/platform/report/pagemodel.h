@@ -42,6 +42,7 @@ struct Memo
     qreal minPointSize = 1;     // never below this
     bool whiteFill = false;
     bool expandVariables = true;
+    bool oneLine = false;       // line breaks of the text, values included, shown as spaces
     qreal gapX = 2;             // inner margins, as the widths the compositions add expect
     qreal gapY = 1;
     qreal lineHeight = 0;       // distance between lines; 0: the font's text height

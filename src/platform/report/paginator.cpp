@@ -1,5 +1,6 @@
 #include "platform/report/paginator.h"
 
+#include <QRegularExpression>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -127,7 +128,11 @@ Paginator::Paginator(const TextMeasurer &measurer, ValueProvider values)
 
 DisplayItem Paginator::layMemo(const Memo &memo, qreal &stackRight, int page, int count) const
 {
-    const QString text = memo.expandVariables ? expandVariables(memo.text, page, count, m_values) : memo.text;
+    QString text = memo.expandVariables ? expandVariables(memo.text, page, count, m_values) : memo.text;
+    if (memo.oneLine) {
+        static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+        text.replace(breaks, QStringLiteral(" "));
+    }
     DisplayItem item;
     item.kind = DisplayItem::Kind::Text;
     item.name = memo.name;

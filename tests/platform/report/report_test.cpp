@@ -202,6 +202,26 @@ TEST(Report, VariablesAreSubstitutedNeverEvaluated)
     EXPECT_EQ(find(pages[2], QStringLiteral("literal"))->lines, QStringList{QStringLiteral("[Page#]/[TotalPages#]")});
 }
 
+// A one-line memo shows the line breaks of its text and values as spaces, on its one line.
+TEST(Report, AOneLineMemoKeepsAValueOfSeveralLinesOnItsLine)
+{
+    const ValueProvider values = [](const QString &) -> std::optional<QString> {
+        return QStringLiteral("现场已拍照。\r\n已贴封条。\n完");
+    };
+    PageModel model;
+    Memo field = memo(QStringLiteral("[qt]"), 0, 0, 100, 22);
+    field.name = QStringLiteral("field");
+    field.autoWidth = true;
+    field.oneLine = true;
+    Memo lines = field;
+    lines.name = QStringLiteral("lines");
+    lines.oneLine = false;
+    model.title.objects = {field, lines};
+    const DisplayPage page = Paginator(measurer, values).paginate(model).first();
+    EXPECT_EQ(find(page, QStringLiteral("field"))->lines, QStringList{QStringLiteral("现场已拍照。 已贴封条。 完")});
+    EXPECT_EQ(find(page, QStringLiteral("lines"))->lines.size(), 3);
+}
+
 TEST(Report, BodyFlowsBetweenTheBandsAtItsPitch)
 {
     PageModel model;
