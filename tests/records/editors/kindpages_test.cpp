@@ -72,20 +72,12 @@ TEST_P(KindPages, ANewOfficerPrintsEachKindWithItsOwnPage)
 {
     const EditionKind edition = GetParam();
     const bool network = edition == EditionKind::Network;
-    test::CleanState state;
-    std::optional<test::TestDatabase> server;
-    QString error;
-    ASSERT_TRUE(PrepareDataRoot(&error)) << error.toStdString();
-    if (network) {
-        server.emplace();
-        test::UseServer(*server);
-    }
-    Session().LoginType = network ? QStringLiteral("1") : QStringLiteral("0");
+    test::EditorSession session(edition);   // the data root and the server as set up, admin logged in
+    const test::CleanState &state = session.state;
     const Edition ed(edition);
-    ASSERT_TRUE(ed.connection().isOpen());
+    QString error;
 
     // The administrator adds the officer; the officer logs in with the initial password.
-    Session().CurrentUserNo = QStringLiteral("admin");
     UserAccount officer;
     officer.number = QStringLiteral("0101");
     officer.name = QStringLiteral("李明");
@@ -104,7 +96,6 @@ TEST_P(KindPages, ANewOfficerPrintsEachKindWithItsOwnPage)
 
     QTemporaryDir dir;
     test::ScriptedFileDialogs dialogs;
-    EditorRegistry::reset();
     for (const KindPage &page : Pages) {
         const KindDescription &kind = page.kind();
         SCOPED_TRACE(kind.kindName.toStdString());
@@ -112,7 +103,7 @@ TEST_P(KindPages, ANewOfficerPrintsEachKindWithItsOwnPage)
         setRecordPreviewOpener([&](const PreviewProfile &, EditionKind, PrintRecordReader record, QWidget *) {
             reader = std::move(record);
         });
-        RecordEditorWindow *w = EditorRegistry::open(kind, edition);
+        RecordEditorWindow *w = session.open(kind);
         for (const auto &[field, text] : page.fields)
             w->form()->setText(QLatin1String(field), QString::fromUtf16(text));
         w->conversation()->setPlainText(QStringLiteral("问：现场有何情况？\n答：二车间3号反应釜已停用。"));
@@ -138,11 +129,8 @@ TEST_P(KindPages, ANewOfficerPrintsEachKindWithItsOwnPage)
             EXPECT_FALSE(exported.contains(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
         }
         preview.close();
-        delete w;
     }
     EXPECT_TRUE(state.messages.shown().isEmpty()) << state.messages.texts().join(u'|').toStdString();
-    EditorRegistry::reset();
-    CloseConnections();
 }
 
 BILU_BOTH_EDITIONS(KindPages);
