@@ -144,9 +144,10 @@ struct OfficerDescription
 
 // A ">" that fills controls from a register row: the picker it opens (the network
 // screen's name; the standalone edition's adds "_bd") and the result it hands back, the
-// register's table and key, and each column's controls. A column is written only when
-// it is not null, trimmed; a list selects the entry with that text and stays as it is
-// without one; a column with a joiner is appended to its control's text after it.
+// register's table and key, and each column's controls. The columns are written as the
+// person block's look-ups write theirs (RecordForm::fillFromRegister): only when not null,
+// trimmed; a list selects the entry with that text and stays as it is without one; a
+// column with a joiner is appended to its control's text after it.
 struct RegisterFill
 {
     struct Column

@@ -597,18 +597,8 @@ void RecordEditorWindow::fillFromRegister(const RegisterFill &fill, const QStrin
         if (!row)
             return;
         for (const RegisterFill::Column &c : fill.columns) {
-            const int index = row->indexOf(c.registerColumn);
-            if (index < 0 || row->isNull(index))
-                continue;
-            const QString value = TrimBlanks(row->value(index).toString());
-            for (const QString &name : c.objectNames) {
-                if (!c.joiner.isEmpty())
-                    m_form->setText(name, m_form->text(name) + c.joiner + value);
-                else if (m_form->combo(name))
-                    m_form->selectText(name, value);
-                else
-                    m_form->setText(name, value);
-            }
+            for (const QString &name : c.objectNames)
+                m_form->fillFromRegister(name, *row, c.registerColumn, true, c.joiner);
         }
     } catch (const Error &e) {
         ShowMsg(26, e.message());

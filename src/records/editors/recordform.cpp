@@ -349,7 +349,7 @@ void RecordForm::setAllMoments(const QDateTime &now)
     }
 }
 
-void RecordForm::setValue(const FieldDescription &field, const QVariant &value)
+void RecordForm::showStored(const FieldDescription &field, const QVariant &value)
 {
     switch (field.control[m_edition]) {
     case Control::Date:
@@ -359,18 +359,20 @@ void RecordForm::setValue(const FieldDescription &field, const QVariant &value)
             setMoment(field.objectName, moment);
         break;
     }
+    case Control::EditableList:
     case Control::FixedList: {
-        // A stored value that is not an entry is shown as one, so that a save keeps it.
         QComboBox *list = combo(field.objectName);
         const QString text = TrimBlanks(value.toString());
         programmatic([&] {
             int index = list->findText(text);
-            if (index < 0 && !text.isEmpty()) {
+            if (index < 0 && !text.isEmpty() && !list->isEditable()) {
                 list->addItem(text);
                 index = list->count() - 1;
             }
-            if (index >= 0)
-                list->setCurrentIndex(index);
+            // No entry chosen shows an empty value, not the entry the list started with.
+            list->setCurrentIndex(index);
+            if (index < 0 && list->isEditable())
+                list->setEditText(text);
         });
         break;
     }
@@ -390,23 +392,37 @@ void RecordForm::loadRow(const QSqlRecord &row, bool editMode)
         const int index = row.indexOf(f->column);
         if (index < 0)
             continue;
-        setValue(*f, row.value(index));
+        showStored(*f, row.value(index));
+    }
+}
+
+void RecordForm::fillFromRegister(const QString &objectName, const QSqlRecord &row, const QString &column, bool trimmed,
+                                  const QString &joiner)
+{
+    const int index = row.indexOf(column);
+    if (index < 0 || row.isNull(index) || !control(objectName))
+        return;
+    const QString stored = row.value(index).toString();
+    const QString value = trimmed ? TrimBlanks(stored) : stored;
+    if (combo(objectName)) {
+        selectText(objectName, value);
+    } else if (datePicker(objectName)) {
+        const QDateTime moment = storedMoment(row.value(index));
+        if (moment.isValid())
+            setMoment(objectName, moment);
+    } else if (!joiner.isEmpty()) {
+        setText(objectName, text(objectName) + joiner + value);
+    } else {
+        setText(objectName, value);
     }
 }
 
 void RecordForm::loadPerson(const QSqlRecord &row)
 {
     for (const PersonBlockDescription::Column &c : m_kind.person.columns) {
-        const int index = row.indexOf(c.registerColumn);
-        if (!c.loaded || index < 0 || row.isNull(index))
-            continue;
         const FieldDescription *f = m_kind.fieldForColumn(c.recordColumn);
-        if (!f || !f->present[m_edition])
-            continue;
-        if (c.trimmed)
-            setValue(*f, row.value(index));
-        else
-            setText(f->objectName, row.value(index).toString());
+        if (c.loaded && f && f->present[m_edition])
+            fillFromRegister(f->objectName, row, c.registerColumn, c.trimmed);
     }
 }
 

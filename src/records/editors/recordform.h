@@ -60,12 +60,22 @@ public:
     void applyNewRecordTexts();
     // The current moment into every date and time field.
     void setAllMoments(const QDateTime &now);
-    // Copies a stored row into the controls. Edit mode also takes the fields that only an
-    // edited record keeps (its times); other modes leave them as they are. A value that
-    // is null or not a date leaves a date field as it is.
+    // Opening a stored record: copies the row into the controls, each showing its value as
+    // stored, an empty one as empty and, in a list, one that is none of its entries too (a
+    // list that takes no typed text gains it as an entry), so that a save keeps it. Edit
+    // mode also takes the fields that only an edited record keeps (its times); other modes
+    // leave them as they are. A value that is null or not a date leaves a date field as it
+    // is.
     void loadRow(const QSqlRecord &row, bool editMode);
-    // Copies the loaded columns of a person register row into the person fields; null
-    // columns leave their fields as they are.
+
+    // A register look-up (the person block's and every ">" fill) writes a column of a
+    // register row into a control. Unlike a stored record, it changes no list: a list
+    // selects its entry showing the value and otherwise stays as it is. A missing or null
+    // column changes nothing; a date field takes the date; another control takes the text,
+    // trimmed unless `trimmed` is false, after its own text and `joiner` when one is given.
+    void fillFromRegister(const QString &objectName, const QSqlRecord &row, const QString &column,
+                          bool trimmed = true, const QString &joiner = QString());
+    // The loaded columns of a person register row into the person fields, as above.
     void loadPerson(const QSqlRecord &row);
 
     // Runs f with the signals to the user's changes held back.
@@ -89,7 +99,7 @@ signals:
 
 private:
     QWidget *makeControl(const FieldDescription &field, QWidget *row);
-    void setValue(const FieldDescription &field, const QVariant &value);
+    void showStored(const FieldDescription &field, const QVariant &value);
 
     const KindDescription &m_kind;
     EditionKind m_edition;

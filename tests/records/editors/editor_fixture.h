@@ -87,6 +87,22 @@ inline std::string kindEditionName(const ::testing::TestParamInfo<KindEdition> &
                           bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Standalone}),        \
         bilu::test::kindEditionName)
 
+// Every record kind's editor, in both editions.
+#define BILU_ALL_EDITOR_KINDS(Suite)                                                                           \
+    INSTANTIATE_TEST_SUITE_P(                                                                                  \
+        AllKinds, Suite,                                                                                       \
+        ::testing::Values(bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Network},              \
+                          bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Standalone},           \
+                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Network},            \
+                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Standalone},         \
+                          bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Network},           \
+                          bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Standalone},        \
+                          bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Network},               \
+                          bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Standalone},            \
+                          bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Network},              \
+                          bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Standalone}),          \
+        bilu::test::kindEditionName)
+
 #define BILU_BOTH_EDITIONS(Suite)                                                                              \
     INSTANTIATE_TEST_SUITE_P(Editions, Suite, ::testing::Values(bilu::EditionKind::Network, bilu::EditionKind::Standalone), \
                              [](const auto &info) { return bilu::test::editionName(info).toStdString(); })
