@@ -13,14 +13,14 @@ bool ListFileKeyAllowed(const QString &key)
 
 bool RememberListValue(ListMemory how, const QString &target, const TypedListValue &value, const QString &keySuffix)
 {
-    if (value.text.isEmpty())
+    if (value.text.isEmpty() || value.isEntry)
         return true;
     switch (how) {
     case ListMemory::DictionaryItem:
-        SaveDictItem(target, value.itemCode, value.text);
+        AddDictItem(target, value.text);
         return true;
     case ListMemory::NewListItem:
-        if (value.isEntry || !ListFileKeyAllowed(value.text))
+        if (!ListFileKeyAllowed(value.text))
             return true;
         return WriteIniString(Edition::standalone().listFile(), target, value.text + keySuffix, value.text);
     }

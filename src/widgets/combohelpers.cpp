@@ -115,7 +115,7 @@ QString ComboCodeAt(const QComboBox *combo, int index)
 
 TypedListValue TypedValueOf(const QComboBox *combo, const QString &text)
 {
-    return {text, ComboCodeAt(combo, combo->findText(text)), !ComboIndexOfText(combo, text).isEmpty()};
+    return {text, !ComboIndexOfText(combo, text).isEmpty()};
 }
 
 } // namespace bilu

@@ -41,8 +41,8 @@ QString ComboIndexOfText(const QComboBox *combo, const QString &text);
 // without a code record.
 QString ComboCodeAt(const QComboBox *combo, int index);
 
-// A trimmed text typed into the list, with the code of the entry showing exactly that
-// text and whether an entry shows it (trimmed texts compared), for RememberListValue.
+// A trimmed text typed into the list and whether an entry shows it (trimmed texts
+// compared), for RememberListValue.
 TypedListValue TypedValueOf(const QComboBox *combo, const QString &text);
 
 } // namespace bilu

@@ -79,15 +79,17 @@ TEST_P(EnterpriseRegisterScreen, AddEditAndDeleteAnEnterpriseAndKeepItsListValue
     EXPECT_EQ(fieldText(*added, QStringLiteral("YHBH")), QStringLiteral("u1"));
 
     if (session.network()) {
-        // Every list's value goes to the user's dictionary items: a chosen item under its
-        // code, a typed text under a new one.
-        EXPECT_EQ(session.value(QStringLiteral("SELECT lbbh FROM zdxx WHERE zdbh = 'FB SSHY-2020' AND yhbh = 'u1'")),
-                  QStringLiteral("01"));
+        // A typed text becomes the user's dictionary item under a new code; a chosen item,
+        // which the list shows already, is not copied to the user (the list would offer it
+        // twice).
         EXPECT_EQ(session.value(QStringLiteral("SELECT lbbh FROM zdxx WHERE zdbh = 'FB JJLX-2020' AND yhbh = 'u1' "
                                                "AND lbmc = ?"),
                                 {QStringLiteral("混合所有制")}),
                   QStringLiteral("8"));
-        EXPECT_EQ(session.count(QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE yhbh = 'u1'")), 5);
+        EXPECT_EQ(session.count(QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE yhbh = 'u1'")), 1);
+        EXPECT_EQ(session.count(QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE zdbh = 'FB SSHY-2020' AND lbmc = ?"),
+                                {QStringLiteral("危险化学品")}),
+                  1);
     } else {
         // Only a text that is not an entry, as the text followed by "01".
         EXPECT_EQ(session.lists().value(u"资金类型", u"混合所有制01"), std::optional<QString>(QStringLiteral("混合所有制")));

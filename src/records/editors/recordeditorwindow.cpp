@@ -807,7 +807,7 @@ void RecordEditorWindow::rememberValues()
                     continue;
                 const QString text = TrimBlanks(m_form->text(name));
                 const QComboBox *list = m_form->combo(name);
-                TypedListValue value = list ? TypedValueOf(list, text) : TypedListValue{text, QString(), false};
+                TypedListValue value = list ? TypedValueOf(list, text) : TypedListValue{text, false};
                 if (rule.when == RememberRule::When::Always)
                     value.isEntry = false;
                 written = RememberListValue(how, rule.target, value, rule.keySuffix) && written;

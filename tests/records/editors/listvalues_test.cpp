@@ -52,6 +52,10 @@ class RegisterFills : public ::testing::TestWithParam<EditionKind>
 {
 };
 
+class RememberedPlaces : public ::testing::TestWithParam<test::KindEdition>
+{
+};
+
 } // namespace
 
 // Reopened with 修改, every list the record loads shows its stored value: an empty one as
@@ -172,3 +176,72 @@ TEST_P(RegisterFills, ValuesThatAreNoEntriesLeaveTheListsAsTheyWere)
 }
 
 BILU_BOTH_EDITIONS(RegisterFills);
+
+// A place chosen from the list (the administrator's) and a typed one saved twice: the next
+// editor lists each once. Only the typed place becomes the officer's own item.
+TEST_P(RememberedPlaces, APlaceTheListShowsIsNotKeptAgain)
+{
+    const test::KindEdition k = GetParam();
+    const KindDescription &kind = k.kind();
+    EditorSession session(k.edition);
+    const QString chosen = QStringLiteral("第九会议室"), typed = QStringLiteral("新现场");
+    const QString dictionary = QStringLiteral("FB THDD-2020");
+    const QString section = kind.field(QStringLiteral("edtTHDD"))->list.standalone.name;
+    const QString listFile = Edition(k.edition).listFile();
+    if (k.network()) {
+        execSql(session.db(), QStringLiteral("INSERT INTO zdxx (zdbh, lbbh, lbmc, yhbh, sfyx) VALUES (?, '90', ?, 'admin', 1)"),
+                {dictionary, chosen});
+        Session().CurrentUserNo = QStringLiteral("0101");
+    } else {
+        ASSERT_TRUE(WriteIniString(listFile, section, chosen + QStringLiteral("01"), chosen));
+    }
+    const auto officersItems = [&](const QString &text) {
+        return selectValue(session.db(), QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE zdbh = ? AND lbmc = ? AND yhbh = '0101'"),
+                           {dictionary, text})
+            .toInt();
+    };
+
+    RecordEditorWindow *w = session.open(kind);
+    fillRequired(w);
+    QComboBox *place = w->form()->combo(QStringLiteral("edtTHDD"));
+    ASSERT_TRUE(place);
+    place->setCurrentIndex(place->findText(chosen));
+    ASSERT_EQ(w->controlText(QStringLiteral("edtTHDD")), chosen);
+    ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+    if (k.network()) {
+        EXPECT_EQ(officersItems(chosen), 0);
+    } else {
+        EXPECT_EQ(IniFile(listFile).keys(section).count(chosen + QStringLiteral("01")), 1);
+    }
+    w->form()->setText(QStringLiteral("edtTHDD"), typed);
+    ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+    ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+    if (k.network()) {
+        EXPECT_EQ(officersItems(typed), 1);
+    }
+    closeEditor(session, w);
+
+    w = session.open(kind);
+    place = w->form()->combo(QStringLiteral("edtTHDD"));
+    EXPECT_EQ(items(place).count(chosen), 1);
+    EXPECT_EQ(items(place).count(typed), 1);
+    // The typed place, now an entry, is not kept again.
+    fillRequired(w);
+    place->setCurrentIndex(place->findText(typed));
+    ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+    closeEditor(session, w);
+    w = session.open(kind);
+    EXPECT_EQ(items(w->form()->combo(QStringLiteral("edtTHDD"))).count(typed), 1);
+    // Nothing but the close questions was said.
+    for (const QString &text : session.state.messages.texts())
+        EXPECT_EQ(text, QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaceKinds, RememberedPlaces,
+                         ::testing::Values(test::KindEdition{&InquiryKind, EditionKind::Network},
+                                           test::KindEdition{&InquiryKind, EditionKind::Standalone},
+                                           test::KindEdition{&InspectionKind, EditionKind::Network},
+                                           test::KindEdition{&InspectionKind, EditionKind::Standalone},
+                                           test::KindEdition{&HearingKind, EditionKind::Network},
+                                           test::KindEdition{&HearingKind, EditionKind::Standalone}),
+                         test::kindEditionName);
