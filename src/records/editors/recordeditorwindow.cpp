@@ -48,6 +48,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimeEdit>
@@ -145,18 +147,21 @@ void RecordEditorWindow::buildWindow()
 
     m_infoPanel = new QWidget(this);
     m_infoPanel->setObjectName(QStringLiteral("Panel4"));
-    m_infoPanel->setFixedWidth(InfoPanelWidth);
     auto *infoLayout = new QVBoxLayout(m_infoPanel);
     infoLayout->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(m_infoPanel);
     scroll->setWidgetResizable(true);
-    // A form whose suffixed rows are wider than the panel (the inspection's times) scrolls
-    // sideways rather than hiding its ">" buttons under the panel's edge.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_form = new RecordForm(m_kind, m_edition, scroll);
     scroll->setWidget(m_form);
     infoLayout->addWidget(scroll);
     outer->addWidget(m_infoPanel);
+    // The panel keeps its designed width unless the rows need more with the desktop's
+    // fonts (the times with their captions): every ">" shows without scrolling sideways,
+    // beside the vertical scroll bar of a form taller than the screen.
+    m_form->ensurePolished();
+    const int rows = m_form->minimumSizeHint().width() + 2 * scroll->frameWidth()
+                     + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll->verticalScrollBar());
+    m_infoPanel->setFixedWidth(std::max(InfoPanelWidth, rows));
 
     m_infoStrip = strip(QStringLiteral("Panel5"), QStringLiteral("<"), m_kind.infoPanelHint, this);
     connect(m_infoStrip, &QPushButton::clicked, this, &RecordEditorWindow::Panel5Click);

@@ -133,6 +133,10 @@ QWidget *RecordForm::makeControl(const FieldDescription &field, QWidget *row)
         auto *list = new QComboBox(row);
         const bool editable = field.control[m_edition] == Control::EditableList;
         list->setEditable(editable);
+        // A list is as wide as its row, whatever its entries: a long entry would widen the
+        // panel beyond its edge (the opened list still shows the whole entry).
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(4);
         if (editable) {
             list->setInsertPolicy(QComboBox::NoInsert);
             SetGbkMaxLength(list, field.maxBytes[m_edition]);
