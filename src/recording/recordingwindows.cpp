@@ -60,8 +60,6 @@ RecordingWindow *ShowRecordingWindow(const RecordingKind &kind, EditionKind edit
     if (!window) {
         watchProgramEnd();
         window = new RecordingWindow(kind, edition, editor);
-        window->show();
-        return window;
     }
     BringWindowForward(window);
     return window;

@@ -10,6 +10,7 @@
 #include "services/showmsg.h"
 #include "widgets/combohelpers.h"
 #include "widgets/gridlook.h"
+#include "widgets/screenregistry.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -69,9 +70,7 @@ TemplateTextViewer *ShowTemplateText(QPointer<TemplateTextViewer> &instance, con
 {
     if (!instance)
         instance = new TemplateTextViewer(objectName, text);
-    instance->show();
-    instance->raise();
-    instance->activateWindow();
+    BringWindowForward(instance);
     return instance;
 }
 

@@ -43,8 +43,10 @@ QWidget *ScreenInstance(QPointer<QWidget> &instance, const QString &name);
 // to the front.
 QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name);
 
-// A window of its own shown again: restored when minimised, shown and brought to the
-// front.
+// How every window the program opens, or refuses to open a second time, is shown: restored
+// when minimised, shown, raised above the other windows and made the active one (a window
+// manager otherwise leaves it behind the window that asked, or gives the focus back to
+// the window under a closed message box).
 void BringWindowForward(QWidget *window);
 
 // Runs a dialog modally and frees it afterwards; returns exec's result. A dialog that frees

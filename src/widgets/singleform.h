@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/screenregistry.h"
+
 #include <QPointer>
 
 #include <utility>
@@ -13,9 +15,7 @@ Form *ShowSingleForm(QPointer<Form> &instance, Args &&...args)
 {
     if (!instance)
         instance = new Form(std::forward<Args>(args)...);
-    instance->show();
-    instance->raise();
-    instance->activateWindow();
+    BringWindowForward(instance);
     return instance;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/gbk.h"
 #include "core/textfile.h"
+#include "widgets/screenregistry.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -32,9 +33,7 @@ QDialog *ShowTextFileWindow(const QString &path, const QString &title, QWidget *
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    BringWindowForward(window);
     return window;
 }
 

@@ -9,6 +9,7 @@
 #include "services/edition.h"
 #include "services/showmsg.h"
 #include "widgets/placement.h"
+#include "widgets/screenregistry.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -166,8 +167,7 @@ SharedContentView *SharedContentView::openShared()
     static QPointer<SharedContentView> instance;
     if (!instance)
         instance = new SharedContentView;
-    instance->show();
-    instance->raise();
+    BringWindowForward(instance);
     return instance;
 }
 

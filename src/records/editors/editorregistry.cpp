@@ -7,6 +7,7 @@
 #include "records/editors/recordeditorwindow.h"
 
 #include "services/edition.h"
+#include "widgets/screenregistry.h"
 
 #include <map>
 
@@ -59,10 +60,7 @@ RecordEditorWindow *EditorRegistry::instance(const KindDescription &kind, Editio
 RecordEditorWindow *EditorRegistry::open(const KindDescription &kind, EditionKind edition)
 {
     EditorShared &values = shared(kind, edition);
-    instance(kind, edition);
-    values.window->show();
-    values.window->raise();
-    values.window->activateWindow();
+    BringWindowForward(instance(kind, edition));
     return values.window;
 }
 
@@ -84,8 +82,7 @@ RecordContentView *EditorRegistry::openViewer(const KindDescription &kind, Editi
     values.SelectedId = id;
     if (!values.viewer)
         values.viewer = new RecordContentView(kind, edition);
-    values.viewer->show();
-    values.viewer->raise();
+    BringWindowForward(values.viewer);
     return values.viewer;
 }
 

@@ -1,6 +1,7 @@
 #include "records/lists/recordlistwindow.h"
 
 #include "records/editors/editorregistry.h"
+#include "records/editors/recordeditorwindow.h"
 #include "records/editors/recordstore.h"
 #include "records/lists/listexports.h"
 #include "records/lists/recordlistquery.h"
@@ -313,14 +314,21 @@ QString RecordListWindow::currentText(const QString &field) const
     return m_rows.text(currentRow(), field);
 }
 
-bool RecordListWindow::editorShowing() const
-{
-    return EditorRegistry::isShowing(m_kind, m_edition);
-}
-
 void RecordListWindow::refuse(const QString &text)
 {
     ShowNotice(text, MsgIcon::Stop, this);
+}
+
+bool RecordListWindow::refusedForOpenEditor(const QString &text)
+{
+    if (!EditorRegistry::isShowing(m_kind, m_edition))
+        return false;
+    refuse(text);
+    // The editor comes forward: a window manager hands the focus to the main window when
+    // the box closes, and the editor would sit behind it as if none had opened.
+    if (QWidget *editor = EditorRegistry::window(m_kind, m_edition))
+        BringWindowForward(editor);
+    return true;
 }
 
 void RecordListWindow::failAndClose(const QString &message)
@@ -387,19 +395,15 @@ void RecordListWindow::btnNewClick()
 {
     // An open editor keeps the record it holds: 新建, 修改 and 再次询问 would otherwise turn
     // its save into an update of another record.
-    if (editorShowing()) {
-        refuse(m_kind.list.editorOpenText[m_edition]);
+    if (refusedForOpenEditor(m_kind.list.editorOpenText[m_edition]))
         return;
-    }
     EditorRegistry::open(m_kind, m_edition, QString(), QStringLiteral("0"));
 }
 
 void RecordListWindow::openEditor(const QString &mode, const QString &noRowText)
 {
-    if (editorShowing()) {
-        refuse(m_kind.list.editorOpenText[m_edition]);
+    if (refusedForOpenEditor(m_kind.list.editorOpenText[m_edition]))
         return;
-    }
     if (!hasRows() || (m_kind.list.clickedRowGuard[m_edition] && shared().SelectedId.isEmpty())) {
         refuse(noRowText);
         return;
@@ -420,10 +424,8 @@ void RecordListWindow::btnZcwhClick()
 void RecordListWindow::btnDeleteClick()
 {
     const ListDescription &list = m_kind.list;
-    if (editorShowing()) {
-        refuse(list.editorOpenText[m_edition]);
+    if (refusedForOpenEditor(list.editorOpenText[m_edition]))
         return;
-    }
     if (!hasRows() || (list.clickedRowGuard[m_edition] && shared().SelectedId.isEmpty())) {
         refuse(list.noRowText[m_edition]);
         return;
@@ -444,10 +446,8 @@ void RecordListWindow::btnDeleteClick()
 void RecordListWindow::FlatButton5Click()
 {
     const ListDescription &list = m_kind.list;
-    if (editorShowing()) {
-        refuse(list.editorOpenRecordingsText[m_edition]);
+    if (refusedForOpenEditor(list.editorOpenRecordingsText[m_edition]))
         return;
-    }
     if (!hasRows()) {
         refuse(list.noRowText[m_edition]);
         return;
@@ -506,10 +506,8 @@ void RecordListWindow::exportClick(const QString &exportId)
     const RecordWriter writer = RecordWriterFor(exportId);
     if (!chosen || !writer || m_busy || m_closing || RefuseWhileBackgroundWorkRuns(this))
         return;
-    if (list.exportsCheckEditor[m_edition] && editorShowing()) {
-        refuse(list.editorOpenText[m_edition]);
+    if (list.exportsCheckEditor[m_edition] && refusedForOpenEditor(list.editorOpenText[m_edition]))
         return;
-    }
     if (!hasRows() || (list.clickedRowGuard[m_edition] && shared().SelectedId.isEmpty())) {
         refuse(chosen->noRowText[m_edition]);
         return;
@@ -575,10 +573,8 @@ void RecordListWindow::btnImpBlClick()
     const RecordImporter importer = RecordImporterFor();
     if (!importer || m_busy || m_closing)
         return;
-    if (m_kind.list.exportsCheckEditor[m_edition] && editorShowing()) {
-        refuse(m_kind.list.editorOpenText[m_edition]);
+    if (m_kind.list.exportsCheckEditor[m_edition] && refusedForOpenEditor(m_kind.list.editorOpenText[m_edition]))
         return;
-    }
     FileDialogRequest request;
     request.caption = QStringLiteral("打开文件");
     request.folder = UserFolderPath(ExportFolder);

@@ -95,7 +95,8 @@ private:
     void buildCommandBar(QWidget *bar);
     QPushButton *addButton(const QString &objectName, const QString &caption);
     void refuse(const QString &text);
-    bool editorShowing() const;
+    // Refuses with `text` while the kind's editor shows, which then comes forward.
+    bool refusedForOpenEditor(const QString &text);
     bool hasRows() const;
     QString currentText(const QString &field) const;
     void openEditor(const QString &mode, const QString &noRowText);

@@ -1,0 +1,102 @@
+// Which window the officer sees under a window manager: a 修改 clicked twice in a record
+// list (a double click) opens the editor and refuses the second opening in a message box;
+// once the box is gone the editor is in front of the main window, the active window.
+#include "records/lists/list_fixture.h"
+
+#include "app/screens.h"
+#include "services/messages.h"
+#include "shell/mainwindow.h"
+
+#include <QMessageBox>
+#include <QTableView>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+using namespace bilu;
+
+namespace {
+
+// A bound reached only on a fault, long enough for a loaded machine.
+constexpr int Wait = 20000;
+
+// The window manager's stacking order of the program's windows, bottom first.
+QList<WId> stacking()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished(5000);
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    QList<WId> windows;
+    for (const QString &id : out.mid(out.indexOf(u'#') + 1).split(u',', Qt::SkipEmptyParts))
+        windows << id.trimmed().toULongLong(nullptr, 16);
+    return windows;
+}
+
+bool above(const QWidget *upper, const QWidget *lower)
+{
+    const QList<WId> order = stacking();
+    const qsizetype u = order.indexOf(upper->winId()), l = order.indexOf(lower->winId());
+    return u >= 0 && l >= 0 && u > l;
+}
+
+class WindowOrder : public ::testing::TestWithParam<EditionKind>
+{
+};
+
+} // namespace
+
+TEST_P(WindowOrder, ARefusedSecondOpeningBringsTheEditorForward)
+{
+    const KindDescription &kind = InspectionKind();
+    test::ListSession s(kind, GetParam());
+    s.add({QStringLiteral("记录01")});
+    RegisterProgramScreens();
+    const bool network = GetParam() == EditionKind::Network;
+    auto main = std::make_unique<MainWindow>(GetParam());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), Wait));
+    main->screenButton(kind.listScreen() + (network ? QString() : QStringLiteral("_bd")))->click();
+    auto *list = main->findChild<RecordListWindow *>();
+    ASSERT_TRUE(list);
+    QTRY_COMPARE_WITH_TIMEOUT(list->rows()->rowCount(), 1, Wait);
+    // The officer clicks the row, then 修改.
+    const QModelIndex row = list->rows()->index(0, 0);
+    list->DBGrid->setCurrentIndex(row);
+    emit list->DBGrid->clicked(row);
+    QAbstractButton *edit = list->button(QStringLiteral("btnEdit"));
+
+    edit->click();
+    const QPointer<RecordEditorWindow> editor = EditorRegistry::window(kind, GetParam());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.data(), Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return above(editor, main.get()); }, Wait));
+
+    // The second click, in the window system's own message box, which the officer closes
+    // with Enter once it is the active window.
+    setMessagePresenter(nullptr);
+    QString shown;
+    QTimer officer;
+    QObject::connect(&officer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown.isEmpty() || !box || QApplication::activeWindow() != box)
+            return;
+        shown = box->text();
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    });
+    officer.start(50);
+    edit->click();
+    officer.stop();
+    setMessagePresenter(&s.state.messages);
+    EXPECT_EQ(shown, QStringLiteral("请先关闭笔录制作窗口！"));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == editor; }, Wait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return above(editor, main.get()); }, Wait));
+    EXPECT_EQ(EditorRegistry::window(kind, GetParam()), editor);
+    delete editor.data();
+    main.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, WindowOrder, ::testing::Values(EditionKind::Network, EditionKind::Standalone),
+                         [](const auto &info) { return test::editionName(info.param).toStdString(); });
