@@ -51,6 +51,23 @@ private:
     QList<const KindDescription *> m_kinds;
 };
 
+// Closes an editor by its frame, answering OK to the close question, and frees it.
+inline void closeEditor(EditorSession &session, RecordEditorWindow *w)
+{
+    session.state.messages.answer(IdOk);
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The texts of a list's entries, in order.
+inline QStringList items(const QComboBox *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts;
+}
+
 // A record kind with an editor, in one edition: what the tests of the engine's shared
 // behaviour run over.
 struct KindEdition
@@ -77,31 +94,29 @@ inline std::string kindEditionName(const ::testing::TestParamInfo<KindEdition> &
 
 } // namespace bilu::test
 
-// Every kind that has an editor, in both editions.
+// The kinds with a case and one interviewed person (inquiry, statement-and-defence) and
+// the kinds made on site (inspection, survey, hearing), each in both editions.
+#define BILU_CASE_KIND_VALUES                                                                                  \
+    bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Network},                                   \
+        bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Standalone},                            \
+        bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Network},                             \
+        bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Standalone}
+#define BILU_SITE_KIND_VALUES                                                                                  \
+    bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Network},                                \
+        bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Standalone},                         \
+        bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Network},                                \
+        bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Standalone},                             \
+        bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Network},                               \
+        bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Standalone}
+
+// The inquiry and statement-and-defence editors, in both editions.
 #define BILU_EDITOR_KINDS(Suite)                                                                               \
-    INSTANTIATE_TEST_SUITE_P(                                                                                  \
-        Kinds, Suite,                                                                                          \
-        ::testing::Values(bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Network},              \
-                          bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Standalone},           \
-                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Network},            \
-                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Standalone}),        \
-        bilu::test::kindEditionName)
+    INSTANTIATE_TEST_SUITE_P(Kinds, Suite, ::testing::Values(BILU_CASE_KIND_VALUES), bilu::test::kindEditionName)
 
 // Every record kind's editor, in both editions.
 #define BILU_ALL_EDITOR_KINDS(Suite)                                                                           \
-    INSTANTIATE_TEST_SUITE_P(                                                                                  \
-        AllKinds, Suite,                                                                                       \
-        ::testing::Values(bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Network},              \
-                          bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Standalone},           \
-                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Network},            \
-                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Standalone},         \
-                          bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Network},           \
-                          bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Standalone},        \
-                          bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Network},               \
-                          bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Standalone},            \
-                          bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Network},              \
-                          bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Standalone}),          \
-        bilu::test::kindEditionName)
+    INSTANTIATE_TEST_SUITE_P(Kinds, Suite, ::testing::Values(BILU_CASE_KIND_VALUES, BILU_SITE_KIND_VALUES),    \
+                             bilu::test::kindEditionName)
 
 #define BILU_BOTH_EDITIONS(Suite)                                                                              \
     INSTANTIATE_TEST_SUITE_P(Editions, Suite, ::testing::Values(bilu::EditionKind::Network, bilu::EditionKind::Standalone), \

@@ -58,13 +58,6 @@ QPushButton *button(RecordEditorWindow *w, const char *name)
     return w->findChild<QPushButton *>(QLatin1String(name));
 }
 
-void closeEditor(EditorSession &session, RecordEditorWindow *w)
-{
-    session.state.messages.answer(IdOk);
-    w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 const QString EncipherPrompt = QStringLiteral("请输入6位(英文+数字)加密密码。");
 const QString DecipherPrompt = QStringLiteral("请输入6位(英文+数字)解密密码。");
 

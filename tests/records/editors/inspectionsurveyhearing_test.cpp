@@ -32,6 +32,7 @@
 
 using namespace bilu;
 using test::EditorSession;
+using test::items;
 
 namespace {
 
@@ -141,21 +142,6 @@ class SharedEngine : public ::testing::TestWithParam<EditionKind>
 std::string caseName(const ::testing::TestParamInfo<Param> &info)
 {
     return std::string(std::get<0>(info.param)->name) + test::editionName(std::get<1>(info.param)).toStdString();
-}
-
-void closeEditor(EditorSession &session, RecordEditorWindow *w)
-{
-    session.state.messages.answer(IdOk);
-    w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QStringList items(const QComboBox *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->itemText(i);
-    return texts;
 }
 
 } // namespace

@@ -46,13 +46,6 @@ protected:
     EditorSession session{GetParam()};
 };
 
-void closeEditor(EditorSession &session, RecordEditorWindow *w)
-{
-    session.state.messages.answer(IdOk);
-    w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 QString idOf(const QSqlDatabase &db, const KindDescription &kind, const QString &number)
 {
     return selectValue(db, QStringLiteral("SELECT id FROM %1 WHERE BLBH = ?").arg(kind.table), {number}).toString();

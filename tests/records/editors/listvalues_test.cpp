@@ -14,6 +14,7 @@
 
 using namespace bilu;
 using test::EditorSession;
+using test::items;
 
 namespace {
 
@@ -22,21 +23,6 @@ void fillRequired(RecordEditorWindow *w)
     for (const RequiredField &required : w->kind().required)
         w->form()->setText(required.objectName, required.word + QStringLiteral("甲"));
     w->conversation()->setPlainText(QStringLiteral("问：有何情况？\n答：正常。"));
-}
-
-void closeEditor(EditorSession &session, RecordEditorWindow *w)
-{
-    session.state.messages.answer(IdOk);
-    w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QStringList items(const QComboBox *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->itemText(i);
-    return texts;
 }
 
 QString column(const QSqlDatabase &db, const KindDescription &kind, const QString &number, const QString &name)

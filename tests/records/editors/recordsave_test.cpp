@@ -51,13 +51,6 @@ QString idOf(const QSqlDatabase &db, const QString &table, const QString &blbh)
     return selectValue(db, QStringLiteral("SELECT id FROM %1 WHERE BLBH = ?").arg(table), {blbh}).toString();
 }
 
-void closeEditor(EditorSession &session, RecordEditorWindow *w)
-{
-    session.state.messages.answer(IdOk);
-    w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // The number of a record of the kind saved for 张三, its editor closed.
 QString savedRecord(EditorSession &session, const KindDescription &kind)
 {

@@ -23,13 +23,6 @@ protected:
     bool network() const { return GetParam() == EditionKind::Network; }
 };
 
-void closeEditor(EditorSession &session, RecordEditorWindow *w)
-{
-    session.state.messages.answer(IdOk);
-    w->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 bool shownIn(RecordEditorWindow *w, const char *name)
 {
     return w->widget(QLatin1String(name))->isVisibleTo(w);

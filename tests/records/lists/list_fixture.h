@@ -151,24 +151,8 @@ inline bool isNetworkInquiry(const KindEdition &k)
 } // namespace bilu::test
 
 // The kinds made on site (inspection, survey, hearing), in both editions.
-#define BILU_SITE_KIND_VALUES                                                                                  \
-    bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Network},                                \
-        bilu::test::KindEdition{&bilu::InspectionKind, bilu::EditionKind::Standalone},                         \
-        bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Network},                                \
-        bilu::test::KindEdition{&bilu::SurveyKind, bilu::EditionKind::Standalone},                             \
-        bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Network},                               \
-        bilu::test::KindEdition{&bilu::HearingKind, bilu::EditionKind::Standalone}
-
 #define BILU_SITE_KINDS(Suite)                                                                                  \
     INSTANTIATE_TEST_SUITE_P(Kinds, Suite, ::testing::Values(BILU_SITE_KIND_VALUES), bilu::test::kindEditionName)
 
 // Every kind that has a record list, in both editions.
-#define BILU_LIST_KINDS(Suite)                                                                                  \
-    INSTANTIATE_TEST_SUITE_P(                                                                                  \
-        Kinds, Suite,                                                                                          \
-        ::testing::Values(bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Network},              \
-                          bilu::test::KindEdition{&bilu::InquiryKind, bilu::EditionKind::Standalone},           \
-                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Network},            \
-                          bilu::test::KindEdition{&bilu::StatementKind, bilu::EditionKind::Standalone},         \
-                          BILU_SITE_KIND_VALUES),                                                              \
-        bilu::test::kindEditionName)
+#define BILU_LIST_KINDS(Suite) BILU_ALL_EDITOR_KINDS(Suite)
