@@ -6,10 +6,12 @@
 #include "app/screens.h"
 #include "services/messages.h"
 #include "shell/mainwindow.h"
+#include "widgets/screenregistry.h"
 
 #include <QMessageBox>
 #include <QTableView>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -52,7 +54,15 @@ TEST_P(WindowOrder, ARefusedSecondOpeningBringsTheEditorForward)
     const KindDescription &kind = InspectionKind();
     test::ListSession s(kind, GetParam());
     s.add({QStringLiteral("记录01")});
+    // The program's screens, for this test alone.
+    const QStringList before = RegisteredScreenNames();
     RegisterProgramScreens();
+    const auto forget = qScopeGuard([&] {
+        for (const QString &name : RegisteredScreenNames()) {
+            if (!before.contains(name))
+                UnregisterScreen(name);
+        }
+    });
     const bool network = GetParam() == EditionKind::Network;
     auto main = std::make_unique<MainWindow>(GetParam());
     main->show();
