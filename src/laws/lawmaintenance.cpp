@@ -13,6 +13,7 @@
 #include "widgets/controllook.h"
 #include "widgets/enterfocus.h"
 #include "widgets/gbklimit.h"
+#include "widgets/plaintextedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,7 +102,7 @@ void LawMaintenanceForm::buildFields()
 
     number = new QLineEdit(editArea);
     name = new QLineEdit(editArea);
-    text = new QPlainTextEdit(editArea);
+    text = new PlainTextEdit(editArea);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (server()) {
         number->setObjectName(QStringLiteral("edtfgBH"));

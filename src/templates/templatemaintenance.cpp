@@ -12,6 +12,7 @@
 #include "widgets/combohelpers.h"
 #include "widgets/controllook.h"
 #include "widgets/enterfocus.h"
+#include "widgets/plaintextedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,7 +94,7 @@ void QuestionTemplateMaintenance::buildServerForm()
     form->addRow(flags);
     auto *frame = new QGroupBox(QStringLiteral("模板内容"), editArea);
     auto *frameLayout = new QVBoxLayout(frame);
-    text = new QPlainTextEdit(frame);
+    text = new PlainTextEdit(frame);
     text->setObjectName(QStringLiteral("mMBNR"));
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     frameLayout->addWidget(text);
@@ -125,7 +126,7 @@ void QuestionTemplateMaintenance::buildFolderForm()
     form->addRow(QStringLiteral("编号："), number);
     form->addRow(QStringLiteral("名称："), name);
     layout->addWidget(new QLabel(QStringLiteral("注：编号格式为数字.请按照编号规则编号。"), editArea));
-    text = new QPlainTextEdit(editArea);
+    text = new PlainTextEdit(editArea);
     text->setObjectName(QStringLiteral("Memo1"));
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(text, 1);

@@ -11,6 +11,7 @@
 #include "widgets/combohelpers.h"
 #include "widgets/controllook.h"
 #include "widgets/gridlook.h"
+#include "widgets/plaintextedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -82,7 +83,7 @@ TemplateShareEditor::TemplateShareEditor(QWidget *parent) : TSkinFormmin(parent)
     edtMBBH->setObjectName(QStringLiteral("edtMBBH"));
     edtMBMC = new QLineEdit(this);
     edtMBMC->setObjectName(QStringLiteral("edtMBMC"));
-    mFXFW = new QPlainTextEdit(this);
+    mFXFW = new PlainTextEdit(this);
     mFXFW->setObjectName(QStringLiteral("mFXFW"));
     mFXFW->setFixedHeight(70);
     form->addRow(QStringLiteral("模板编号："), edtMBBH);

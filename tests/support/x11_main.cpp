@@ -10,23 +10,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-pid_t spawn(const std::vector<std::string> &command, int keepFd = -1)
+pid_t spawn(const std::vector<std::string> &command)
 {
     const pid_t pid = fork();
     if (pid == 0) {
+        // The server and the window manager end with the test, even when it crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         std::vector<char *> args;
         for (const std::string &a : command)
             args.push_back(const_cast<char *>(a.c_str()));
         args.push_back(nullptr);
-        if (keepFd < 0) {
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
-        }
+        // The display pipe stays open; the test's output does not, or a server left behind
+        // would keep whoever reads it waiting.
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
         execvp(args[0], args.data());
         _exit(127);
     }
@@ -47,8 +50,7 @@ std::string startXvfb(pid_t &pid)
     int fds[2];
     if (pipe(fds) != 0)
         return {};
-    pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                fds[1]);
+    pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     close(fds[1]);
     std::string display;
     char c;

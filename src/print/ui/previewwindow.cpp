@@ -11,6 +11,7 @@
 #include "widgets/backgroundwork.h"
 #include "widgets/desktop.h"
 #include "widgets/filedialogs.h"
+#include "widgets/plaintextedit.h"
 #include "widgets/printerchooser.h"
 #include "widgets/screenregistry.h"
 
@@ -255,11 +256,11 @@ void PreviewWindow::buildWindow()
     plQM->setPalette(white);
     auto *panelLayout = new QVBoxLayout(plQM);
     QFont big = report::qtFont({QStringLiteral("宋体"), 36, true});
-    moQM = new QPlainTextEdit(plQM);
+    moQM = new PlainTextEdit(plQM);
     moQM->setObjectName(QStringLiteral("moQM"));
     big.setPixelSize(51);
     moQM->setFont(big);
-    moSJ = new QPlainTextEdit(plQM);
+    moSJ = new PlainTextEdit(plQM);
     moSJ->setObjectName(QStringLiteral("moSJ"));
     big.setPixelSize(45);
     moSJ->setFont(big);

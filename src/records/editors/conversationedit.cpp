@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
@@ -74,7 +73,7 @@ QString NextTurnLabel(QString &lastLinePrefix)
     return QuestionLabel;
 }
 
-ConversationEdit::ConversationEdit(QWidget *parent) : QPlainTextEdit(parent)
+ConversationEdit::ConversationEdit(QWidget *parent) : PlainTextEdit(parent)
 {
     setObjectName(QStringLiteral("SynEditor1"));
     auto *document = new QTextDocument(this);
@@ -283,7 +282,7 @@ void ConversationEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    PlainTextEdit::keyPressEvent(event);
 }
 
 void ConversationEdit::keyReleaseEvent(QKeyEvent *event)
@@ -294,7 +293,7 @@ void ConversationEdit::keyReleaseEvent(QKeyEvent *event)
         m_enterDown = false;
         insertAtCaret(NextTurnLabel(*m_turnState));
     }
-    QPlainTextEdit::keyReleaseEvent(event);
+    PlainTextEdit::keyReleaseEvent(event);
     if (!event->isAutoRepeat())
         emit keyReleased();
 }
@@ -302,30 +301,25 @@ void ConversationEdit::keyReleaseEvent(QKeyEvent *event)
 void ConversationEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     if (FindStrayControl(event->commitString()) < 0) {
-        QPlainTextEdit::inputMethodEvent(event);
+        PlainTextEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent clean(event->preeditString(), event->attributes());
     clean.setCommitString(WithoutStrayControls(event->commitString()), event->replacementStart(),
                           event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&clean);
+    PlainTextEdit::inputMethodEvent(&clean);
     event->setAccepted(clean.isAccepted());
 }
 
-void ConversationEdit::insertFromMimeData(const QMimeData *source)
+void ConversationEdit::insertArrivedText(const QString &text)
 {
-    if (!source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
-    QMimeData clean;
-    clean.setText(WithoutStrayControls(source->text()));
-    QPlainTextEdit::insertFromMimeData(&clean);
+    insertAtCaret(text);
+    ensureCursorVisible();
 }
 
 void ConversationEdit::paintEvent(QPaintEvent *event)
 {
-    QPlainTextEdit::paintEvent(event);
+    PlainTextEdit::paintEvent(event);
     if (!m_dividers)
         return;
     QPainter painter(viewport());

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "widgets/plaintextedit.h"
+
 #include <QTextCursor>
 
 #include <array>
@@ -22,7 +23,7 @@ QString NextTurnLabel(QString &lastLinePrefix);
 // input method, inserted by the editor) leaves out control characters other than tab and
 // line breaks, as enciphered content cannot hold them; a vertical tab or form feed (a
 // word processor's manual line or page break) becomes a line break.
-class ConversationEdit : public QPlainTextEdit
+class ConversationEdit : public PlainTextEdit
 {
     Q_OBJECT
 
@@ -80,7 +81,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
+    void insertArrivedText(const QString &text) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

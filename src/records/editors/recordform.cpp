@@ -6,6 +6,7 @@
 #include "widgets/combohelpers.h"
 #include "widgets/gbklimit.h"
 #include "widgets/numberinput.h"
+#include "widgets/plaintextedit.h"
 
 #include "core/textutils.h"
 
@@ -164,7 +165,7 @@ QWidget *RecordForm::makeControl(const FieldDescription &field, QWidget *row)
         break;
     }
     case Control::Memo: {
-        auto *memo = new QPlainTextEdit(row);
+        auto *memo = new PlainTextEdit(row);
         memo->setPlainText(field.initialText);
         memo->setMaximumHeight(60);
         control = memo;

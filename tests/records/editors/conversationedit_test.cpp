@@ -157,6 +157,21 @@ TEST(ConversationEdit, DoubleSpacingAndDividers)
     EXPECT_EQ(dividerRows(), 3);
 }
 
+// A clipboard that offers no text (empty, or its owner gone or changing it while asked):
+// the paste inserts nothing, however it is asked for.
+TEST(ConversationEdit, AClipboardOfferingNoTextPastesNothing)
+{
+    Fixture f;
+    f.edit->setPlainText(QStringLiteral("问：经过？"));
+    f.edit->moveCursor(QTextCursor::End);
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+    f.edit->paste();
+    QMimeData none;
+    test::dropData(f.edit, &none);
+    EXPECT_EQ(f.edit->toPlainText(), QStringLiteral("问：经过？"));
+}
+
 // A manual line break copied from a word processor arrives as a vertical tab, a page
 // break as a form feed; neither, nor any other control character but tab and line
 // breaks, gets into the text, however it arrives.
@@ -171,6 +186,11 @@ TEST(ConversationEdit, ControlCharactersStayOut)
         QString text;
     } cases[] = {
         {"pasted", [&](ConversationEdit *e) { test::pasteText(e, arriving); }, kept},
+        {"dropped", [&](ConversationEdit *e) { test::dropText(e, arriving); }, kept},
+        {"pasted from the tool bar", [&](ConversationEdit *e) {
+             QApplication::clipboard()->setText(arriving);
+             e->paste();
+         }, kept},
         {"committed by an input method", [&](ConversationEdit *e) { test::commitText(e, arriving); }, kept},
         {"one key carrying it all",
          [&](ConversationEdit *e) {
