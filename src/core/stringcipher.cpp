@@ -1,6 +1,9 @@
 #include "core/stringcipher.h"
 
 #include "core/gbk.h"
+#include "core/textutils.h"
+
+#include <QMessageAuthenticationCode>
 
 #include <random>
 
@@ -127,19 +130,62 @@ QString DecryptString(const QString &cipherText, const QString &key)
     return Gbk::decode(plain);
 }
 
-std::optional<QString> DecryptText(const QString &cipherText, const QString &key)
+namespace {
+
+// A text marked by EncipherText: pairs after the seed and one more digit. EncryptString
+// never writes an odd number of digits.
+bool markedHere(const QString &cipherText)
 {
-    QByteArray bytes = decryptBytes(cipherText, key);
-    // The chain gives a zero byte back as 0xFF (or as zero); no GB18030 text holds 0xFF.
-    bytes.replace('\xFF', '\0');
-    // Content is enciphered with CR LF line breaks: a CR or LF on its own is a byte that
-    // came out wrong.
+    return cipherText.size() >= 5 && cipherText.size() % 2 == 1;
+}
+
+// The check digit of a text's bytes under a key: four bits of their HMAC-SHA-256.
+QChar checkDigit(const QString &key, QByteArrayView plain)
+{
+    const QByteArray mac = QMessageAuthenticationCode::hash(plain.toByteArray(), keyBytes(key), QCryptographicHash::Sha256);
+    return QLatin1Char("0123456789ABCDEF"[static_cast<unsigned char>(mac[0]) >> 4]);
+}
+
+// Content is enciphered with CR LF line breaks: a CR or LF on its own is a byte that came
+// out wrong.
+bool lineBreaksPaired(QByteArrayView bytes)
+{
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const bool crAlone = bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
         const bool lfAlone = bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
         if (crAlone || lfAlone)
-            return std::nullopt;
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+QString EncipherText(const QString &plain, const QString &key)
+{
+    const QString cipher = EncryptString(plain, key);
+    if (cipher.isEmpty())
+        return cipher;
+    const QString marked = cipher + checkDigit(key, Gbk::encode(plain));
+    return DecryptText(marked, key) == plain ? marked : cipher;
+}
+
+std::optional<QString> DecryptText(const QString &cipherText, const QString &key)
+{
+    QByteArray bytes = decryptBytes(cipherText, key);
+    if (markedHere(cipherText)) {
+        // Enciphered here, from text without control characters but tab and line breaks.
+        if (checkDigit(key, bytes) != cipherText.back().toUpper() || !lineBreaksPaired(bytes))
+            return std::nullopt;
+        std::optional<QString> text = Gbk::decodeStrict(bytes);
+        if (text && FindStrayControl(*text) >= 0)
+            return std::nullopt;
+        return text;
+    }
+    // The chain gives a zero byte back as 0xFF (or as zero); no GB18030 text holds 0xFF.
+    bytes.replace('\xFF', '\0');
+    if (!lineBreaksPaired(bytes))
+        return std::nullopt;
     return Gbk::decodeStrict(bytes);
 }
 

@@ -19,12 +19,22 @@ QString EncryptString(const QString &plain, const QString &key);
 // hexadecimal or a text of only the seed. A wrong key is not detected.
 QString DecryptString(const QString &cipherText, const QString &key);
 
-// DecryptString for a text the officer wrote (record content, enciphered with CR LF line
-// breaks): the plain text when the deciphered bytes are GB18030 text whose every CR and LF
-// form a CR LF pair, none otherwise. Every character that enciphering such a text can have
-// taken in comes back, control characters and a zero included (the chain gives a zero byte
-// back as 0xFF). The cipher carries no check value, so this is how a wrong key shows: it
-// turns some bytes into others, which rarely leaves valid GB18030 with intact line breaks.
+// EncryptString for a text the officer wrote (record content, CR LF line breaks), followed by
+// one more hexadecimal digit: a check of key and text that marks the content as enciphered
+// here. Every installation's decipherment ignores a lone last digit, so others read the
+// content as before. A text that would not read back whole under DecryptText's full check is
+// left in the plain EncryptString form.
+QString EncipherText(const QString &plain, const QString &key);
+
+// DecryptString for a text the officer wrote: the plain text when the deciphered bytes are
+// GB18030 text whose every CR and LF form a CR LF pair, none otherwise. The cipher carries no
+// check value of its own, so this is how a wrong key shows: it turns some bytes into others,
+// which rarely leaves such text.
+// - Content marked by EncipherText must also match its check digit and hold no control
+//   character but tab, CR and LF (the editors enciphered none).
+// - Any other content (enciphered elsewhere or before the mark) gives back every character
+//   enciphering can have taken in, control characters and a zero included (the chain gives a
+//   zero byte back as 0xFF): a key off by a character is accepted far more often there.
 // Raises CipherFormatError as DecryptString does.
 std::optional<QString> DecryptText(const QString &cipherText, const QString &key);
 

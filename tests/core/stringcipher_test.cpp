@@ -149,3 +149,66 @@ TEST(StringCipher, DecryptTextGivesBackControlCharacters)
         }
     }
 }
+
+// Record content enciphered here carries one more digit, a check of key and text: other
+// installations' decipherment ignores it, and deciphering here holds such content to the
+// full check (no control characters, as the editors enciphered none) and to its digit.
+TEST(StringCipher, EncipherTextMarksAndChecksItsOwnContent)
+{
+    // Worked with the cipher's rule and HMAC-SHA-256 of the GBK bytes under the key.
+    {
+        FixedSeed seed(0x00);
+        EXPECT_EQ(EncipherText(QStringLiteral("AB"), QStringLiteral("parvimexdun")), QStringLiteral("0031126"));
+    }
+    FixedSeed seed(0x5A);
+    const QString record = QStringLiteral("问：经过？\r\n答：没有。");
+    const QString marked = EncipherText(record, QStringLiteral("abc123"));
+    EXPECT_EQ(marked, QStringLiteral("5A487176008C09A3C304F2320FA2F1F6807601B5E4E5B85"));
+    EXPECT_EQ(DecryptString(marked, QStringLiteral("abc123")), record); // as other installations read it
+    EXPECT_EQ(DecryptText(marked, QStringLiteral("abc123")), record);
+    EXPECT_EQ(DecryptText(marked.toLower(), QStringLiteral("abc123")), record);
+    // Another digit is another check: the right key no longer fits.
+    QString altered = marked;
+    altered.back() = QLatin1Char('4');
+    EXPECT_EQ(DecryptText(altered, QStringLiteral("abc123")), std::nullopt);
+
+    // A text that the full check would refuse keeps the plain form, which deciphers as
+    // content enciphered elsewhere does.
+    for (const QString &text : {QStringLiteral("问：经过\v？"), QStringLiteral("问\n答"), QString(QChar(0x85))}) {
+        const QString plainForm = EncipherText(text, QStringLiteral("abc123"));
+        EXPECT_EQ(plainForm, EncryptString(text, QStringLiteral("abc123")));
+    }
+    EXPECT_EQ(DecryptText(EncipherText(QStringLiteral("问：经过\v？"), QStringLiteral("k")), QStringLiteral("k")),
+              QStringLiteral("问：经过\v？"));
+    EXPECT_EQ(EncipherText(QString(), QStringLiteral("k")), QString());
+}
+
+// A key off by one character: content enciphered elsewhere takes many such keys for right,
+// content marked here few (a wrong key also has to hit the check digit).
+TEST(StringCipher, OwnContentRefusesMostMistypedKeys)
+{
+    const QString record = QStringLiteral("问：请陈述事情经过。\r\n答：2024年3月5日，车间发生事故。\r\n问：还有补充吗？\r\n答：没有。");
+    const QString key = QStringLiteral("abc123");
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    FixedSeed seed(0x3C);
+    const QString legacy = EncryptString(record, key);
+    const QString marked = EncipherText(record, key);
+    ASSERT_EQ(marked.size(), legacy.size() + 1);
+    int tried = 0;
+    int legacyTaken = 0;
+    int markedTaken = 0;
+    for (int at = 0; at < key.size(); ++at) {
+        for (const QChar c : alphabet) {
+            if (c == key[at])
+                continue;
+            QString typo = key;
+            typo[at] = c;
+            ++tried;
+            legacyTaken += DecryptText(legacy, typo).has_value();
+            markedTaken += DecryptText(marked, typo).has_value();
+        }
+    }
+    EXPECT_EQ(tried, 210);
+    EXPECT_GT(legacyTaken, 10);
+    EXPECT_LT(markedTaken * 4, legacyTaken);
+}

@@ -1,4 +1,4 @@
-// The string cipher on any cipher text and key, and its round trip on any text.
+// The string cipher on any cipher text and key, and its round trips on any text.
 #include "fuzz_support.h"
 
 #include "core/gbk.h"
@@ -35,5 +35,12 @@ int FuzzOne(const uint8_t *data, size_t size)
     if (!text.contains(QChar(0)) && Gbk::decode(Gbk::encode(text)) == text)
         FUZZ_CHECK(plain == text, cipher);
     DecryptString(cipher.toLower(), key);
+
+    // Record content as the editors encipher it: other installations read it as the plain
+    // form; marked, it reads back whole here.
+    const QString marked = EncipherText(text, key);
+    FUZZ_CHECK(DecryptString(marked, key) == plain, marked);
+    if (marked.size() % 2 == 1)
+        FUZZ_CHECK(DecryptText(marked, key) == text, marked);
     return 0;
 }

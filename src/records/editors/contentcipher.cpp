@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace bilu {
 
@@ -115,6 +116,17 @@ void EncipherOrDecipherContent(RecordEditorWindow &editor)
 
     EditorShared &values = editor.shared();
     const bool enciphering = values.ContentEnciphered == 0;
+    if (enciphering && values.UnsavedDecipherFlag != 0 && content->toPlainText() == values.DecipheredText) {
+        // Deciphered and left as it was: back to the encipherment the record is stored under,
+        // its password unchanged. What a mistyped password gave is never enciphered anew.
+        content->replaceAll(ContentMaskLine);
+        values.ContentEnciphered = values.UnsavedDecipherFlag;
+        ForgetUnsavedDecipher(values);
+        editor.showCipherState();
+        ShowNotice(QStringLiteral("内容未修改，已恢复为原来的加密内容，密码不变。"), MsgIcon::Information, &editor);
+        editor.SaveRecord(QStringLiteral("1"));
+        return;
+    }
     if (enciphering) {
         // Content stored before the editors kept control characters out may hold one; other
         // installations cannot decipher such content.
@@ -133,31 +145,45 @@ void EncipherOrDecipherContent(RecordEditorWindow &editor)
 
     if (enciphering) {
         // Stored with CR LF line breaks, as every installation enciphers the content.
-        values.CipherText = EncryptString(RecordStore::storedText(content->toPlainText()), password);
+        values.CipherText = EncipherText(RecordStore::storedText(content->toPlainText()), password);
         password.fill(u'\0');
         content->replaceAll(ContentMaskLine);
         values.ContentEnciphered = 1;
-    } else {
-        std::optional<QString> plain;
-        try {
-            plain = DecryptText(values.CipherText, password);
-        } catch (const CipherFormatError &e) {
-            password.fill(u'\0');
-            ShowMsg(26, e.message(), 0, &editor);
-            return;
-        }
-        password.fill(u'\0');
-        // A wrong password deciphers to bytes that are not text: the content stays
-        // enciphered, on screen and in the database.
-        if (!plain) {
-            ShowNotice(QStringLiteral("密码不正确！"), MsgIcon::Stop, &editor);
-            return;
-        }
-        content->replaceAll(RecordStore::editorText(*plain));
-        values.ContentEnciphered = 0;
+        ForgetUnsavedDecipher(values);
+        editor.showCipherState();
+        editor.SaveRecord(QStringLiteral("1"));
+        return;
     }
+    std::optional<QString> plain;
+    try {
+        plain = DecryptText(values.CipherText, password);
+    } catch (const CipherFormatError &e) {
+        password.fill(u'\0');
+        ShowMsg(26, e.message(), 0, &editor);
+        return;
+    }
+    password.fill(u'\0');
+    // A wrong password mostly deciphers to bytes that are not text: the content stays
+    // enciphered, on screen and in the database.
+    if (!plain) {
+        ShowNotice(QStringLiteral("密码不正确！"), MsgIcon::Stop, &editor);
+        return;
+    }
+    // A password off by a character can still give readable text, which only the officer can
+    // judge: it is shown, and the record keeps its cipher text until the officer saves. The
+    // shown text starts a new history, so that no undo puts the mask line back as content.
+    content->replaceAll(RecordStore::editorText(*plain));
+    content->document()->clearUndoRedoStacks();
+    values.UnsavedDecipherFlag = values.ContentEnciphered;
+    values.DecipheredText = content->toPlainText();
+    values.ContentEnciphered = 0;
     editor.showCipherState();
-    editor.SaveRecord(QStringLiteral("1"));
+}
+
+void ForgetUnsavedDecipher(EditorShared &values)
+{
+    values.UnsavedDecipherFlag = 0;
+    values.DecipheredText.clear();
 }
 
 } // namespace bilu

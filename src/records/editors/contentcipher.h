@@ -15,6 +15,7 @@ class QPushButton;
 namespace bilu {
 
 class RecordEditorWindow;
+struct EditorShared;
 
 // What an editor shows instead of enciphered content.
 inline const QString ContentMaskLine = QStringLiteral(
@@ -45,9 +46,14 @@ QString AskContentPassword(EditionKind edition, const QString &prompt, QWidget *
 // Replaces the dialog (tests answer for the officer); an empty function restores it.
 void setContentPasswordRunner(std::function<QString(const QString &prompt)> runner);
 
-// 加密 / 解密 of an editor: enciphers its content under a password with the string cipher
-// and shows the mask line, or deciphers it again; each time the record is saved silently.
-// A password that does not decipher to text changes nothing and saves nothing.
+// 加密 / 解密 of an editor. 加密 enciphers the content under a password with the string
+// cipher, shows the mask line and saves the record silently. 解密 shows what a password
+// deciphers and saves nothing: the record keeps its cipher text until the officer saves (a
+// silent save keeps it too), and 加密 of the deciphered text left unchanged puts the stored
+// encipherment back without asking. A password that does not decipher to text changes nothing.
 void EncipherOrDecipherContent(RecordEditorWindow &editor);
+
+// Drops the deciphered content's unsaved state (after it was saved, enciphered again or left).
+void ForgetUnsavedDecipher(EditorShared &values);
 
 } // namespace bilu

@@ -30,6 +30,10 @@ struct EditorShared
     QString EditingBLBH;       // number of the row the editor writes to
     int ContentEnciphered = 0; // SFJM of the content: 0 plain; 1 enciphered here; other values as stored
     QString CipherText;        // the cipher text written while it is
+    // Deciphered content not yet saved: the SFJM the record keeps with CipherText until the
+    // officer saves, and the text as deciphered; 0 and empty otherwise.
+    int UnsavedDecipherFlag = 0;
+    QString DecipheredText;
     QString PersonRYBH;        // person register row bound to the person fields
     QString LastLinePrefix;    // the label the Enter rule inserted last: "问", "答" or empty
     int ReadingBaseRate = 0;   // reference rate of the reading-aloud speeds

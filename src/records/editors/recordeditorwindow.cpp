@@ -64,6 +64,7 @@ namespace bilu {
 namespace {
 
 const QString CloseQuestion = QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！");
+const QString DecipheredCloseQuestion = QStringLiteral("您确定要退出吗？解密后的内容尚未保存，退出后该笔录仍为加密内容！");
 
 constexpr int InfoPanelWidth = 337;
 constexpr int StripWidth = 10;
@@ -450,6 +451,7 @@ void RecordEditorWindow::FormCreate()
 
     EditorShared &values = shared();
     values.ContentEnciphered = 0;
+    ForgetUnsavedDecipher(values);
     // The editor's voice is new, so its rate is the voice's normal rate; the button reads it
     // again before any speed command can be chosen.
     values.ReadingBaseRate = 0;
@@ -765,8 +767,11 @@ QString RecordEditorWindow::SaveRecord(const QString &mode)
         return QString();
 
     EditorShared &values = shared();
+    // Deciphered content is stored only when the officer saves it; the saves that go with
+    // printing, recording and the like keep the record's cipher text.
+    const bool keepCipher = values.UnsavedDecipherFlag != 0 && mode != QLatin1String("0");
     const bool update = !values.EditingBLBH.isEmpty();
-    if (update && m_editor->blockCount() > 1) {
+    if (update && !keepCipher && m_editor->blockCount() > 1) {
         // A blank last line is dropped before an update, in the editor as well.
         const QTextBlock last = m_editor->document()->lastBlock();
         if (TrimBlanks(last.text()).isEmpty()) {
@@ -781,10 +786,17 @@ QString RecordEditorWindow::SaveRecord(const QString &mode)
     const SessionState &session = Session();
     try {
         const RecordStore store(m_kind, Edition(m_edition).connection(), m_edition);
+        RecordSnapshot record = snapshot();
+        if (keepCipher) {
+            record.enciphered = values.UnsavedDecipherFlag;
+            record.cipherText = values.CipherText;
+        }
         const SaveResult result =
-            store.save(snapshot(), SaveContext{session.CurrentUserNo, session.CurrentDeptNo, session.UnitInfo.AdminNo});
+            store.save(record, SaveContext{session.CurrentUserNo, session.CurrentDeptNo, session.UnitInfo.AdminNo});
         values.EditingBLBH = result.number;
         values.PersonRYBH = result.personNumber;
+        if (!keepCipher)
+            ForgetUnsavedDecipher(values);
     } catch (const Error &e) {
         ShowMsg(26, e.message());
         return QStringLiteral("0");
@@ -1099,13 +1111,15 @@ bool RecordEditorWindow::eventFilter(QObject *watched, QEvent *event)
 
 void RecordEditorWindow::closeEvent(QCloseEvent *event)
 {
-    if (!ConfirmOkCancel(CloseQuestion, this)) {
+    // Deciphered content not saved stays enciphered in the record: the question says so.
+    if (!ConfirmOkCancel(shared().UnsavedDecipherFlag != 0 ? DecipheredCloseQuestion : CloseQuestion, this)) {
         event->ignore();
         return;
     }
     // FormClose: what a list set for this editor and what the editor published end here.
     CloseAnswerPopup();
     EditorShared &values = shared();
+    ForgetUnsavedDecipher(values);
     values.OpenMode.clear();
     values.EditingBLBH.clear();
     values.SelectedId.clear();

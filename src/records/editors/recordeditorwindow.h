@@ -59,9 +59,10 @@ public:
     // The record as the editor shows it now.
     RecordSnapshot snapshot() const;
 
-    // Saves the record. mode "0" shows "保存成功", "1" is silent. Result "1" when the record
-    // and its person were stored, "0" when that failed (after message 26), empty when a
-    // check stopped the save before anything was written.
+    // Saves the record. mode "0" (保存笔录) shows "保存成功", "1" is silent. Result "1" when the
+    // record and its person were stored, "0" when that failed (after message 26), empty when a
+    // check stopped the save before anything was written. Deciphered content that was never
+    // saved is stored by mode "0" alone: a silent save keeps the record's cipher text.
     QString SaveRecord(const QString &mode);
     // 打印笔录: saves silently, then shows the print preview of the record as it stands.
     void btnPrintClick();

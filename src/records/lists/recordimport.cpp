@@ -66,7 +66,7 @@ QVariant boundValue(const RecordField &field, const QString &value, const schema
 
 int ContentEncipheredFlag(const QString &content)
 {
-    static const QRegularExpression cipherText(QStringLiteral("\\A(?:[0-9A-F]{2}){2,}\\z"));
+    static const QRegularExpression cipherText(QStringLiteral("\\A(?:[0-9A-F]{2}){2,}[0-9A-F]?\\z"));
     return cipherText.match(content).hasMatch() ? 1 : 0;
 }
 

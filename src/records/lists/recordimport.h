@@ -39,8 +39,8 @@ QHash<QString, QString> ImportedRecordValues(const ListDescription &list, Editio
 QString InsertImportedRecord(const KindDescription &kind, EditionKind edition, const QSqlDatabase &db,
                              const QHash<QString, QString> &values, const QString &userNo, const QString &deptNo);
 
-// 1 when content has the string cipher's form (an even number, at least 4, of upper-case
-// hexadecimal digits and nothing else), else 0.
+// 1 when content has the string cipher's form (at least 4 upper-case hexadecimal digits and
+// nothing else: pairs, and the check digit of content enciphered by this program), else 0.
 int ContentEncipheredFlag(const QString &content);
 
 } // namespace bilu

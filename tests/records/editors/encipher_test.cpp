@@ -4,15 +4,18 @@
 
 #include "records/editors/contentcipher.h"
 #include "records/editors/conversationedit.h"
+#include "records/editors/recordstore.h"
 
 #include "core/gbk.h"
 #include "core/stringcipher.h"
 #include "platform/db/sql.h"
+#include "print/ui/previewwindow.h"
 
 #include "support/text_arrival.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace bilu;
 using test::EditorSession;
@@ -60,6 +63,25 @@ QPushButton *button(RecordEditorWindow *w, const char *name)
 
 const QString EncipherPrompt = QStringLiteral("请输入6位(英文+数字)加密密码。");
 const QString DecipherPrompt = QStringLiteral("请输入6位(英文+数字)解密密码。");
+const QString CloseQuestion = QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！");
+const QString DecipheredCloseQuestion = QStringLiteral("您确定要退出吗？解密后的内容尚未保存，退出后该笔录仍为加密内容！");
+
+// Records what the print button would show instead of showing it.
+struct RecordedPreviews
+{
+    struct Shown
+    {
+        PrintRecordReader record;
+    };
+    RecordedPreviews()
+    {
+        setRecordPreviewOpener([this](const PreviewProfile &, EditionKind, PrintRecordReader record, QWidget *) {
+            shown.append({std::move(record)});
+        });
+    }
+    ~RecordedPreviews() { setRecordPreviewOpener({}); }
+    QList<Shown> shown;
+};
 
 } // namespace
 
@@ -86,7 +108,9 @@ TEST_P(Encipherment, EncipherSaveReopenDecipherSaveGivesBackTheText)
     const QString cipher = fieldText(*row, QStringLiteral("THNR"));
     const QString storedPlain = QString(Conversation).replace(u'\n', QStringLiteral("\r\n"));
     EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1"));
-    EXPECT_EQ(cipher.size(), 2 * (Gbk::encode(storedPlain).size() + 1));
+    // The string cipher's pairs and the check digit of content enciphered here; other
+    // installations read the pairs.
+    EXPECT_EQ(cipher.size(), 2 * (Gbk::encode(storedPlain).size() + 1) + 1);
     EXPECT_EQ(cipher, cipher.toUpper());
     EXPECT_EQ(DecryptString(cipher, QStringLiteral("ab1")), storedPlain);
 
@@ -97,23 +121,175 @@ TEST_P(Encipherment, EncipherSaveReopenDecipherSaveGivesBackTheText)
     EXPECT_EQ(fieldText(*stored(session, number), QStringLiteral("THNR")), cipher);
     closeEditor(session, w);
 
-    // Reopened for editing: enciphered; the same password, blanks around it, deciphers and
-    // stores the text in plain.
+    // Reopened for editing: enciphered; the same password deciphers it on screen only, and
+    // 保存笔录 stores the text in plain.
     w = session.open(kind(), idOf(session, number), QStringLiteral("1"));
     EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
     EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("解密"));
+    session.state.messages.clear();
     passwords.answers << QStringLiteral("ab1");
     button(w, "FlatButton7")->click();
     EXPECT_EQ(passwords.prompts.last(), DecipherPrompt);
     EXPECT_EQ(w->conversation()->toPlainText(), Conversation);
     EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("加密"));
     EXPECT_EQ(w->shared().ContentEnciphered, 0);
+    EXPECT_TRUE(session.state.messages.shown().isEmpty());
+    row = stored(session, number);
+    EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), cipher);
+    EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1"));
+    // The deciphered text starts a new history: no undo brings the mask line back to be
+    // saved as the content.
+    EXPECT_FALSE(w->conversation()->document()->isUndoAvailable());
+    button(w, "FlatButton9")->click();
+    EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("保存成功"));
     row = stored(session, number);
     EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), storedPlain);
     EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("0"));
-    // One undo step brings the mask line back on screen only.
-    w->conversation()->undo();
+    EXPECT_EQ(w->shared().UnsavedDecipherFlag, 0);
+    EXPECT_TRUE(w->shared().DecipheredText.isEmpty());
+    // Closed now, the question is the usual one.
+    closeEditor(session, w);
+    EXPECT_EQ(session.state.messages.lastText(), CloseQuestion);
+}
+
+// A password off by one character that still deciphers to text (the cipher has no check
+// value of its own; content enciphered here has a short one): the officer sees wrong text,
+// and the record stays as stored through the silent saves of printing and recording and
+// through closing without saving; the right password opens it afterwards.
+TEST_P(Encipherment, AMistypedPasswordThatGivesTextChangesNoStoredContent)
+{
+    EditorSession session(edition());
+    ScriptedPasswords passwords;
+    RecordedPreviews previews;
+    const QString password = QStringLiteral("abc123");
+    const QString storedPlain = QString(Conversation).replace(u'\n', QStringLiteral("\r\n"));
+    const struct
+    {
+        const char *where;
+        QString (*encipher)(const QString &, const QString &);
+        QString number;
+    } forms[] = {{"enciphered here", &EncipherText, QStringLiteral("X1")},
+                 {"enciphered elsewhere", &EncryptString, QStringLiteral("X2")}};
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.where);
+        // The first seed and typo that the check takes.
+        QString cipher;
+        QString typo;
+        for (int seed = 0; seed < 256 && typo.isEmpty(); ++seed) {
+            setCipherSeedSource([seed] { return seed; });
+            cipher = form.encipher(storedPlain, password);
+            for (qsizetype at = 0; at < password.size() && typo.isEmpty(); ++at) {
+                for (const QChar c : QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789")) {
+                    QString candidate = password;
+                    candidate[at] = c;
+                    const auto taken = DecryptText(cipher, candidate);
+                    if (taken && *taken != storedPlain) {
+                        typo = candidate;
+                        break;
+                    }
+                }
+            }
+        }
+        setCipherSeedSource({});
+        ASSERT_FALSE(typo.isEmpty());
+        const QString wrongText = RecordStore::editorText(*DecryptText(cipher, typo));
+        const QString &number = form.number;
+        execSql(session.db(), QStringLiteral("INSERT INTO %1 (BLBH, BLMC, AJMC, thdx_xm, THNR, SFJM, YHBH) "
+                                             "VALUES (?, '名', '案', '张三', ?, 1, 'admin')").arg(kind().table),
+                {number, cipher});
+        const auto unchanged = [&](const char *when) {
+            const auto row = stored(session, number);
+            EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), cipher) << when;
+            EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1")) << when;
+        };
+
+        RecordEditorWindow *w = session.open(kind(), idOf(session, number), QStringLiteral("1"));
+        session.state.messages.clear();
+        passwords.answers << typo;
+        button(w, "btnjm")->click();
+        EXPECT_TRUE(session.state.messages.shown().isEmpty()) << session.state.messages.lastText().toStdString();
+        EXPECT_EQ(w->conversation()->toPlainText(), wrongText);
+        EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("加密"));
+        unchanged("deciphered");
+
+        // The saves that go with printing and recording store the header, not the content;
+        // the preview shows the text as deciphered.
+        w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("李四"));
+        previews.shown.clear();
+        button(w, "btnPrint")->click();
+        ASSERT_EQ(previews.shown.size(), 1);
+        EXPECT_EQ(previews.shown.front().record().bodyLines, w->conversation()->lines());
+        unchanged("printed");
+        EXPECT_EQ(fieldText(*stored(session, number), QStringLiteral("thdx_xm")), QStringLiteral("李四"));
+        ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+        unchanged("saved silently");
+        EXPECT_EQ(w->conversation()->toPlainText(), wrongText);
+
+        // Closing asks with the deciphered content's own question; the record stays enciphered.
+        session.state.messages.clear();
+        closeEditor(session, w);
+        EXPECT_EQ(session.state.messages.texts(), QStringList{DecipheredCloseQuestion});
+        unchanged("closed");
+        EXPECT_TRUE(EditorRegistry::shared(kind(), edition()).DecipheredText.isEmpty());
+
+        // Reopened: the mask line, and the right password gives the conversation back.
+        w = session.open(kind(), idOf(session, number), QStringLiteral("1"));
+        EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+        passwords.answers << password;
+        button(w, "btnjm")->click();
+        EXPECT_EQ(w->conversation()->toPlainText(), Conversation);
+        unchanged("deciphered rightly");
+        closeEditor(session, w);
+    }
+}
+
+// 加密 after deciphering: the text left as deciphered goes back to its stored encipherment
+// without a password (a mistyped password's text is never enciphered anew); an edited text
+// is enciphered under the password then typed and saved.
+TEST_P(Encipherment, EncipheringDecipheredContentAgain)
+{
+    EditorSession session(edition());
+    ScriptedPasswords passwords;
+    RecordEditorWindow *w = session.open(kind());
+    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
+    w->conversation()->setPlainText(Conversation);
+    passwords.answers << QStringLiteral("abc123");
+    w->btnjmClick();
+    const QString number = w->shared().EditingBLBH;
+    const QString cipher = w->shared().CipherText;
+    ASSERT_FALSE(number.isEmpty());
+
+    passwords.answers << QStringLiteral("abc123");
+    w->btnjmClick();
+    ASSERT_EQ(w->conversation()->toPlainText(), Conversation);
+    session.state.messages.clear();
+    w->btnjmClick();
+    EXPECT_EQ(passwords.prompts.size(), 2) << "no password is asked";
+    EXPECT_EQ(session.state.messages.texts(), QStringList{QStringLiteral("内容未修改，已恢复为原来的加密内容，密码不变。")});
     EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+    EXPECT_EQ(w->shared().ContentEnciphered, 1);
+    EXPECT_EQ(w->shared().CipherText, cipher);
+    EXPECT_EQ(w->shared().UnsavedDecipherFlag, 0);
+    EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("解密"));
+    EXPECT_EQ(fieldText(*stored(session, number), QStringLiteral("THNR")), cipher);
+
+    // Deciphered and edited: the edit is the officer's; 加密 enciphers it under the new
+    // password and saves it.
+    passwords.answers << QStringLiteral("abc123");
+    w->btnjmClick();
+    w->conversation()->moveCursor(QTextCursor::End);
+    w->conversation()->insertAtCaret(QStringLiteral("\n问：补充？"));
+    passwords.answers << QStringLiteral("new456");
+    w->btnjmClick();
+    EXPECT_EQ(passwords.prompts.last(), EncipherPrompt);
+    EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+    const auto row = stored(session, number);
+    EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1"));
+    const QString edited = Conversation + QStringLiteral("\n问：补充？");
+    EXPECT_EQ(DecryptText(fieldText(*row, QStringLiteral("THNR")), QStringLiteral("new456")),
+              QString(edited).replace(u'\n', QStringLiteral("\r\n")));
+    closeEditor(session, w);
+    EXPECT_EQ(session.state.messages.lastText(), CloseQuestion);
 }
 
 // Content stored with a control character (before the editors kept them out) is not
@@ -152,6 +328,8 @@ TEST_P(Encipherment, ARecordEncipheredElsewhereDeciphers)
     button(w, "btnjm")->click();
     EXPECT_EQ(w->conversation()->toPlainText(),
               QStringLiteral("问：请陈述事情经过。\n答：2024年3月5日，车间发生一起机械伤害事故。\n\n问：还有补充吗？\n答：没有。"));
+    EXPECT_EQ(fieldText(*stored(session, QStringLiteral("X1")), QStringLiteral("SFJM")), QStringLiteral("1"));
+    ASSERT_EQ(w->SaveRecord(QStringLiteral("0")), QStringLiteral("1"));
     EXPECT_EQ(fieldText(*stored(session, QStringLiteral("X1")), QStringLiteral("SFJM")), QStringLiteral("0"));
 }
 

@@ -289,6 +289,22 @@ TEST_P(RecordImport, DocumentsAreReadInTheEncodingTheyDeclare)
     RegisterRecordImporter({});
 }
 
+// The content's form decides the imported flag: the string cipher's pairs, with the check
+// digit that this program's editors add, or any other text.
+TEST(RecordImportFlag, ContentInTheCiphersFormIsEnciphered)
+{
+    const struct
+    {
+        const char *content;
+        int flag;
+    } cases[] = {
+        {"A1B2", 1}, {"A1B2C3D4E5F6", 1}, {"A1B2C3D4E5F6D", 1}, {"A1B", 0},   {"A1", 0},
+        {"a1b2c3", 0}, {"A1B2 ", 0},       {"问：A1B2", 0},     {"A1G2", 0}, {"", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ContentEncipheredFlag(QString::fromUtf8(c.content)), c.flag) << c.content;
+}
+
 TEST(RecordImportNumbers, EightConnectionsImportingAtOnceGetDistinctNumbers)
 {
     test::TestDatabase server;
