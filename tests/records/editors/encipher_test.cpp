@@ -49,6 +49,16 @@ protected:
     {
         return selectRow(session.db(), QStringLiteral("SELECT * FROM %1 WHERE BLBH = ?").arg(kind().table), {number});
     }
+    // A new record of 张三 with the conversation, enciphered under the password (and so stored).
+    RecordEditorWindow *newEnciphered(EditorSession &session, ScriptedPasswords &passwords, const QString &password) const
+    {
+        RecordEditorWindow *w = session.open(kind());
+        w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
+        w->conversation()->setPlainText(Conversation);
+        passwords.answers << password;
+        w->btnjmClick();
+        return w;
+    }
     QString idOf(EditorSession &session, const QString &number) const
     {
         return selectValue(session.db(), QStringLiteral("SELECT id FROM %1 WHERE BLBH = ?").arg(kind().table), {number})
@@ -250,11 +260,7 @@ TEST_P(Encipherment, EncipheringDecipheredContentAgain)
 {
     EditorSession session(edition());
     ScriptedPasswords passwords;
-    RecordEditorWindow *w = session.open(kind());
-    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
-    w->conversation()->setPlainText(Conversation);
-    passwords.answers << QStringLiteral("abc123");
-    w->btnjmClick();
+    RecordEditorWindow *w = newEnciphered(session, passwords, QStringLiteral("abc123"));
     const QString number = w->shared().EditingBLBH;
     const QString cipher = w->shared().CipherText;
     ASSERT_FALSE(number.isEmpty());
@@ -337,11 +343,7 @@ TEST_P(Encipherment, AWrongPasswordChangesNothingAndSavesNothing)
 {
     EditorSession session(edition());
     ScriptedPasswords passwords;
-    RecordEditorWindow *w = session.open(kind());
-    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
-    w->conversation()->setPlainText(Conversation);
-    passwords.answers << QStringLiteral("right6");
-    w->btnjmClick();
+    RecordEditorWindow *w = newEnciphered(session, passwords, QStringLiteral("right6"));
     const QString number = w->shared().EditingBLBH;
     const QString cipher = w->shared().CipherText;
     // An edit of the header that a save would store.
