@@ -239,7 +239,8 @@ void PreviewWindow::buildWindow()
     statusPage->setFixedWidth(250);
     statusNote = new QLabel(StatusBar);
     statusNote->setObjectName(QStringLiteral("statusNote"));
-    statusNote->setFixedWidth(50);
+    // At least the panel's width; wider while a longer note ("正在导出，请稍后...") shows.
+    statusNote->setMinimumWidth(50);
     StatusBar->addWidget(statusPage);
     StatusBar->addWidget(statusNote);
     if (screen() && screen()->logicalDotsPerInch() > 96)
