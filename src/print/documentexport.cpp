@@ -98,6 +98,16 @@ QStringList storedLines(const QString &content)
     return lines;
 }
 
+// The label a stored line starts with, blanks and control characters before it aside.
+std::optional<QString> labelOf(const QString &line, const QStringList &markers)
+{
+    const QString trimmed = TrimBlanks(line);
+    const auto marker = std::find_if(markers.cbegin(), markers.cend(), [&](const QString &m) { return trimmed.startsWith(m); });
+    if (marker == markers.cend())
+        return std::nullopt;
+    return *marker;
+}
+
 QString findTemplateIn(const QStringList &folders, const QString &category, const QString &suffix)
 {
     for (const QString &folder : folders) {
@@ -193,9 +203,16 @@ PrintLayout LoadExportLayout(const QString &category)
     }
     for (const MarginKey &k : marginKeys())
         layout.*k.member = ParseMargin(ini.value(PageSection, k.key, QStringLiteral("0")));
-    if (layout.blmc.isEmpty() && suffix.isEmpty())
-        layout.blmc = layout.lb;
+    layout.blmc = ExportTitle(category);
     return layout;
+}
+
+QString ExportTitle(const QString &category)
+{
+    const QString name = TrimBlanks(category);
+    const QString suffix = CategorySuffix(Session().UserParams.print_ys, name);
+    const QString typed = IniFile(LayoutFilePath(suffix)).value(QStringLiteral("笔录名称设置"), QStringLiteral("blmc"), QString());
+    return TrimBlanks(typed).isEmpty() ? name : typed;
 }
 
 QString FindExportTemplate(const QString &category, const QString &suffix, const QString &fallback)
@@ -229,10 +246,9 @@ QStringList ExportBody(const QString &content, const QStringList &markers, const
     QStringList paragraphs;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        const QString trimmed = TrimBlanks(line);
-        const auto marker = std::find_if(markers.cbegin(), markers.cend(), [&](const QString &m) { return trimmed.startsWith(m); });
+        const std::optional<QString> marker = labelOf(line, markers);
         QString paragraph;
-        if (marker == markers.cend()) {
+        if (!marker) {
             paragraph = line;
         } else {
             if (i > 0 || settings.firstMarker)
@@ -258,6 +274,8 @@ office::FillPlan BuildExportPlan(const DocumentExportDescription &description, c
                                  const ExportSettings &settings, ExportFlavour flavour)
 {
     office::FillPlan plan;
+    // "#DW" never fills the start of "#DWMC" where the kind knows no "#DWMC".
+    plan.replacements = office::Replacements(Qt::CaseInsensitive, office::Replacements::Names::Whole);
     for (const PlaceholderRule &rule : description.placeholders) {
         if (rule.flavour && *rule.flavour != flavour) {
             // Another rule may fill it in this flavour.
@@ -273,7 +291,15 @@ office::FillPlan BuildExportPlan(const DocumentExportDescription &description, c
     }
     plan.indentParagraph = description.indentParagraph;
     plan.indent = settings.indent;
-    plan.body = ExportBody(values.value(description.bodyColumn), description.markers, settings, flavour);
+    const QString content = values.value(description.bodyColumn);
+    plan.body = ExportBody(content, description.markers, settings, flavour);
+    // The body leaves the first line's label to a template that ends with it; a template
+    // that does not gets it all the same, so the first question keeps its "问：".
+    if (!settings.firstMarker) {
+        const QStringList lines = storedLines(content);
+        if (!lines.isEmpty())
+            plan.leadLabel = labelOf(lines.first(), description.markers).value_or(QString());
+    }
     return plan;
 }
 

@@ -126,9 +126,15 @@ ExportValues RecordExportValues(const QSqlRecord &row);
 // layout with the keys of the user's print settings file read over it, the category's own
 // file when the user keeps layouts per category (print_ys "1") and has one, else the
 // general one. Keys the file lacks become empty, margins 0, also a margin that is no
-// number; lb becomes the category (per-category layouts), and an empty blmc takes lb when
-// the general file was read. The session's layout is never changed.
+// number; lb becomes the category (per-category layouts), and blmc the category's title
+// (ExportTitle). The session's layout is never changed.
 PrintLayout LoadExportLayout(const QString &category);
+
+// The title ("#BLMC") of a record list's export of a record of that category: the title
+// typed into the print settings file that holds the category's layout (its own file under
+// per-category layouts, else the general one), else the category itself; never the title a
+// preview of another record left in the session.
+QString ExportTitle(const QString &category);
 
 // The template's ruling suffix, one rule for every document export: "带虚线" "_x", "带实线"
 // "_s", "空白" and "不带线" "_w", else none; then "_2z" when the second unit line is set.
@@ -152,8 +158,10 @@ QString FindUserExportTemplate(const QString &category, const QString &suffix);
 QStringList ExportBody(const QString &content, const QStringList &markers, const ExportSettings &settings,
                        ExportFlavour flavour);
 
-// The whole fill of a record: every placeholder's value, the indent and the body. Raises
-// ExportValueError.
+// The whole fill of a record: every placeholder's value (replaced as whole names only), the
+// indent and the body. The first line's label that the body leaves out (dcthnrqz not "1")
+// is the plan's lead label: written unless the template's last paragraph ends with it.
+// Raises ExportValueError.
 office::FillPlan BuildExportPlan(const DocumentExportDescription &description, const ExportValues &values,
                                  const ExportSettings &settings, ExportFlavour flavour);
 

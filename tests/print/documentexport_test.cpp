@@ -495,9 +495,10 @@ TEST_F(ExportWrite, ShippedTemplatesFilledAndRendered)
 
 // Every shipped export template through every export that fills it: the previews' and the
 // lists' record exports in both editions and the blank sheets', each flavour, short and long
-// date-times, with and without the first label. Read back from the written document, no
-// placeholder is left, the person's unit and the older table's values are there, and the
-// conversation's labels are its own: none added, none doubled.
+// date-times, with and without the first label asked for. Read back from the written
+// document, no placeholder is left, the person's unit and the older table's values are
+// there, and the conversation's labels are its own: none dropped (no shipped template ends
+// with a label), none added, none doubled.
 TEST_F(ExportWrite, EveryShippedTemplateThroughEveryExportThatFillsIt)
 {
     InstallShippedFolder(QStringLiteral("导出模板"), state.root.file(QStringLiteral("导出模板")), false);
@@ -540,21 +541,15 @@ TEST_F(ExportWrite, EveryShippedTemplateThroughEveryExportThatFillsIt)
     ASSERT_FALSE(blankCategories.isEmpty());
 
     // Conversations that start with a question, an answer and a plain line; the body each
-    // gives without the first label and with it.
+    // gives.
     const struct
     {
         QString content;
-        QStringList without, with;
+        QStringList body;
     } talks[] = {
-        {QStringLiteral("问：你叫什么名字？\r\n答：张伟。"),
-         {QStringLiteral("你叫什么名字？"), QStringLiteral("答：张伟。")},
-         {QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。")}},
-        {QStringLiteral("答：我先说明情况。\r\n问：请讲。"),
-         {QStringLiteral("我先说明情况。"), QStringLiteral("问：请讲。")},
-         {QStringLiteral("答：我先说明情况。"), QStringLiteral("问：请讲。")}},
-        {QStringLiteral("情况说明如下。\r\n问：还有吗？"),
-         {QStringLiteral("情况说明如下。"), QStringLiteral("问：还有吗？")},
-         {QStringLiteral("情况说明如下。"), QStringLiteral("问：还有吗？")}},
+        {QStringLiteral("问：你叫什么名字？\r\n答：张伟。"), {QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。")}},
+        {QStringLiteral("答：我先说明情况。\r\n问：请讲。"), {QStringLiteral("答：我先说明情况。"), QStringLiteral("问：请讲。")}},
+        {QStringLiteral("情况说明如下。\r\n问：还有吗？"), {QStringLiteral("情况说明如下。"), QStringLiteral("问：还有吗？")}},
     };
     const std::pair<QString, QString> layouts[] = {
         {QStringLiteral("带虚线"), QString()}, {QStringLiteral("带实线"), QString()}, {QStringLiteral("空白"), QString()},
@@ -622,18 +617,61 @@ TEST_F(ExportWrite, EveryShippedTemplateThroughEveryExportThatFillsIt)
                     }
                     for (const QString &value : path.shown)
                         EXPECT_TRUE(paragraphs.value(0).contains(value)) << qPrintable(value);
-                    EXPECT_EQ(paragraphs.mid(1), firstLabel ? talk.with : talk.without);
+                    EXPECT_EQ(paragraphs.mid(1), talk.body);
                 }
             }
         }
     }
-    // Every shipped template is one of these exports'.
+    // Every shipped template is one of these exports' (the folder's index is no template).
     QSet<QString> shipped;
     for (const QString &folder : {QStringLiteral("local/导出模板"), QStringLiteral("导出模板")}) {
-        for (const QString &file : ShippedFiles(folder))
-            shipped.insert(QFileInfo(state.root.file(folder + u'/' + file)).canonicalFilePath());
+        for (const QString &file : ShippedFiles(folder)) {
+            if (file.endsWith(QStringLiteral(".docx")))
+                shipped.insert(QFileInfo(state.root.file(folder + u'/' + file)).canonicalFilePath());
+        }
     }
     EXPECT_EQ(used, shipped);
+}
+
+// The first line's label is left to a template whose last paragraph ends with it (blanks
+// after it aside), unless the layout asks for it; any other template gets it, so the label
+// is neither lost nor doubled. Placeholders are filled as whole names only.
+TEST_F(ExportWrite, TheFirstLabelIsLeftOnlyToATemplateThatWritesIt)
+{
+    const struct
+    {
+        const char *name;
+        QString lastParagraph;
+        QString content;
+        bool asked;   // dcthnrqz "1"
+        QString firstParagraph;
+    } rows[] = {
+        {"empty last paragraph", QString(), QStringLiteral("问：你叫什么？\r\n答：张伟。"), false, QStringLiteral("问：你叫什么？")},
+        {"template asks", QStringLiteral("问："), QStringLiteral("问：你叫什么？\r\n答：张伟。"), false, QStringLiteral("问：你叫什么？")},
+        {"template asks, blanks after", QStringLiteral("记录：问：　 "), QStringLiteral("问：你叫什么？"), false,
+         QStringLiteral("记录：问：　 你叫什么？")},
+        {"asked for all the same", QStringLiteral("问："), QStringLiteral("问：你叫什么？"), true, QStringLiteral("问：问：你叫什么？")},
+        {"another label", QStringLiteral("问："), QStringLiteral("答：我叫张伟。"), false, QStringLiteral("问：答：我叫张伟。")},
+        {"half-width label", QStringLiteral("正文"), QStringLiteral("  问:你叫什么？"), false, QStringLiteral("正文问:  你叫什么？")},
+        {"plain first line", QStringLiteral("问："), QStringLiteral("情况如下。"), false, QStringLiteral("问：情况如下。")},
+    };
+    const DocumentExport exporter(InquiryDocumentExport(), EditionKind::Standalone);
+    office::LibreOffice office;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString templatePath = target(QStringLiteral("模板.docx"));
+        ASSERT_TRUE(test::WriteFileBytes(templatePath, MakeDocx(Para(QStringLiteral("#DWMC：#DW，#DW1x")) + Para(row.lastParagraph))));
+        PrintLayout layout = Session().PrintLayout;
+        layout.dcthnrqz = row.asked ? QStringLiteral("1") : QStringLiteral("0");
+        ExportValues record = storedInquiry();
+        record.insert(QStringLiteral("thnr"), row.content);
+        const QString docx = target(QStringLiteral("导出.docx"));
+        const ExportOutcome outcome = exporter.write(templatePath, record, docx, ExportFlavour::Word, office, layout);
+        ASSERT_EQ(outcome.status, ExportOutcome::Status::Written) << qPrintable(outcome.message);
+        const QStringList paragraphs = office::DocxDocument::open(docx).paragraphTexts();
+        EXPECT_EQ(paragraphs.value(0), QStringLiteral("#DWMC：XX市应急管理局，#DW1x"));
+        EXPECT_EQ(paragraphs.value(1), row.firstParagraph);
+    }
 }
 
 TEST_F(ExportWrite, FailuresLeaveNoFile)

@@ -40,7 +40,17 @@ void Fill(DocxDocument &document, const FillPlan &plan)
     document.replace(plan.replacements);
     if (plan.indentParagraph > 0)
         document.indentParagraph(plan.indentParagraph, plan.indent);
-    document.append(plan.body);
+    if (plan.leadLabel.isEmpty() || plan.body.isEmpty()) {
+        document.append(plan.body);
+        return;
+    }
+    QString end = document.appendedText();
+    while (!end.isEmpty() && (end.back().unicode() <= u' ' || end.back() == QChar(0x3000)))
+        end.chop(1);
+    QStringList body = plan.body;
+    if (!end.endsWith(plan.leadLabel))
+        body.front().prepend(plan.leadLabel);
+    document.append(body);
 }
 
 void WriteDocument(const DocxDocument &document, const QString &target, LibreOffice &office)

@@ -17,6 +17,9 @@ struct FillPlan
     int indentParagraph = 0;   // counted from 1; 0: no paragraph is looked at
     LineIndent indent = LineIndent::None;
     QStringList body;          // appended; the first entry continues the last paragraph
+    // Put before the first entry unless the paragraph it continues already ends with it
+    // (trailing blanks aside): a label the template may write itself.
+    QString leadLabel;
 };
 
 // Whether filling that template into that target needs LibreOffice: a template other

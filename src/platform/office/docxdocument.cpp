@@ -302,6 +302,9 @@ struct DocxDocument::Data
     // Puts appended paragraphs into the tree before anything reads or changes it.
     void settle();
 
+    // The last element directly in the body but its section properties.
+    pugi::xml_node lastBodyElement();
+
     std::vector<pugi::xml_node> paragraphs()
     {
         settle();
@@ -590,20 +593,34 @@ void DocxDocument::indentParagraph(int number, LineIndent indent, int characters
     }
 }
 
+pugi::xml_node DocxDocument::Data::lastBodyElement()
+{
+    settle();
+    for (pugi::xml_node child = body.last_child(); child; child = child.previous_sibling()) {
+        if (child.type() == pugi::node_element && !names->is(child, names->sectPr))
+            return child;
+    }
+    return {};
+}
+
+QString DocxDocument::appendedText() const
+{
+    const pugi::xml_node last = d->lastBodyElement();
+    if (!last || !d->names->is(last, d->names->p))
+        return {};
+    QString text;
+    std::vector<Piece> pieces;
+    collectText(last, *d->names, text, pieces);
+    return text;
+}
+
 void DocxDocument::append(const QStringList &paragraphs)
 {
     if (paragraphs.isEmpty())
         return;
-    d->settle();
     const Names &n = *d->names;
     // The last paragraph directly in the body; after a closing table a new one.
-    pugi::xml_node last;
-    for (pugi::xml_node child = d->body.last_child(); child; child = child.previous_sibling()) {
-        if (child.type() == pugi::node_element && !n.is(child, n.sectPr)) {
-            last = child;
-            break;
-        }
-    }
+    const pugi::xml_node last = d->lastBodyElement();
     pugi::xml_node target;
     if (last && n.is(last, n.p))
         target = last;

@@ -50,6 +50,10 @@ public:
     // document has fewer paragraphs, whatever the indent.
     void indentParagraph(int number, LineIndent indent, int characters = 2);
 
+    // The text of the paragraph the next append continues: the last paragraph directly in
+    // the body; empty when the body ends otherwise (a table), so that a new one would start.
+    QString appendedText() const;
+
     // Appends text at the end of the document: the first entry continues the last
     // paragraph in the formatting of its last run, every further entry is a new paragraph
     // with the last paragraph's paragraph and run formatting.

@@ -4,6 +4,17 @@
 
 namespace bilu::office {
 
+namespace {
+
+// A character that continues a placeholder's name.
+bool isNameCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+} // namespace
+
 QString foldCase(QStringView text)
 {
     QString out(text.size(), Qt::Uninitialized);
@@ -83,7 +94,9 @@ QList<Replacements::Match> Replacements::matches(QStringView text) const
         if (bucket != m_byFirst.cend()) {
             for (qsizetype index : *bucket) {
                 const Entry &e = m_entries[index];
-                if (QStringView(scanned).mid(i, e.folded.size()) == e.folded) {
+                const qsizetype end = i + e.folded.size();
+                if (QStringView(scanned).mid(i, e.folded.size()) == e.folded
+                    && (m_names == Names::Anywhere || end >= scanned.size() || !isNameCharacter(scanned[end]))) {
                     hit = &e;
                     break;
                 }

@@ -7,14 +7,21 @@
 
 namespace bilu::office {
 
-// What one pass of replacements puts in place of each placeholder. Matching ignores word
-// boundaries, and case unless told otherwise. At each position the longest placeholder wins ("#DW1" before
-// "#DW"), matches do not overlap, and inserted text is never scanned again, so the order
-// in which placeholders were added never changes a result. A kept placeholder is matched
-// like the others but left as written, so a shorter one never reads it as its prefix.
+// What one pass of replacements puts in place of each placeholder. Matching ignores case
+// unless told otherwise, and word boundaries unless whole names are asked for. At each
+// position the longest placeholder wins ("#DW1" before "#DW"), matches do not overlap, and
+// inserted text is never scanned again, so the order in which placeholders were added
+// never changes a result. A kept placeholder is matched like the others but left as
+// written, so a shorter one never reads it as its prefix.
 class Replacements
 {
 public:
+    enum class Names {
+        Anywhere, // a placeholder matches wherever it stands, also as the start of a longer word
+        Whole,    // only where no name character (ASCII letter, digit, "_") follows it: "#DW"
+                  // stays in "#DWMC" when "#DWMC" is no placeholder of its own
+    };
+
     struct Match
     {
         qsizetype start = 0;
@@ -22,7 +29,10 @@ public:
         const QString *value = nullptr;   // nullptr: kept as written
     };
 
-    explicit Replacements(Qt::CaseSensitivity cs = Qt::CaseInsensitive) : m_cs(cs) {}
+    explicit Replacements(Qt::CaseSensitivity cs = Qt::CaseInsensitive, Names names = Names::Anywhere)
+        : m_cs(cs), m_names(names)
+    {
+    }
 
     // The value replaces the placeholder; adding a placeholder again (in any case, when
     // case is ignored) replaces the earlier entry. An empty placeholder is ignored.
@@ -53,6 +63,7 @@ private:
     QString folded(QStringView text) const;
 
     Qt::CaseSensitivity m_cs;
+    Names m_names;
     QList<Entry> m_entries;
     // First folded character -> entries starting with it, longest first.
     QHash<char16_t, QList<qsizetype>> m_byFirst;

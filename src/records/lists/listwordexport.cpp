@@ -23,9 +23,15 @@ WriteResult writeWordDocument(const ExportJob &job)
         return WriteResult::Failed;
     const DocumentExport exporter(*description, job.edition);
     const ExportValues record = RecordExportValues(job.record);
-    // A layout of this export's own: the session's layout is never changed by it.
-    const PrintLayout layout = list.exportLoadsLayout[job.edition] ? LoadExportLayout(exporter.category(record))
-                                                                   : Session().PrintLayout;
+    // A layout of this export's own: the session's layout is never changed by it. Its
+    // title is the record's own also where the session's layout is used as it stands,
+    // whichever record a preview showed last.
+    const QString category = exporter.category(record);
+    PrintLayout layout = Session().PrintLayout;
+    if (list.exportLoadsLayout[job.edition])
+        layout = LoadExportLayout(category);
+    else
+        layout.blmc = ExportTitle(category);
     const QString templatePath = exporter.findTemplate(record, layout);
     if (templatePath.isEmpty()) {
         showMessage({QStringLiteral("提示"), QStringLiteral("文件不存在，程序退出！"), MsgButtons::Ok, MsgIcon::Stop, job.list});

@@ -120,6 +120,30 @@ TEST(Replacements, OnePassLongestFirstIgnoringCase)
     EXPECT_EQ(r.size(), 5);
 }
 
+// Whole names: a placeholder followed by a further name character (letter, digit, "_") is
+// part of a longer name and stays as written unless that longer name is one of its own.
+TEST(Replacements, WholeNamesLeaveLongerWordsAlone)
+{
+    Replacements r(Qt::CaseInsensitive, Replacements::Names::Whole);
+    r.set(QStringLiteral("#DW"), QStringLiteral("应急管理局"));
+    r.set(QStringLiteral("#DW1"), QStringLiteral("执法支队"));
+    r.set(QStringLiteral("#THR_DW"), QStringLiteral("支队"));
+    r.keep(QStringLiteral("#DWQC"));
+    const struct
+    {
+        QString text, expected;
+    } rows[] = {
+        {QStringLiteral("#DWMC在#DW检查"), QStringLiteral("#DWMC在应急管理局检查")},
+        {QStringLiteral("#dw1、#DW。#DW"), QStringLiteral("执法支队、应急管理局。应急管理局")},
+        {QStringLiteral("#DW2 #DW_X #DWmc #DW1X"), QStringLiteral("#DW2 #DW_X #DWmc #DW1X")},
+        {QStringLiteral("#THR_DWZW #THR_DW，#DW#DW"), QStringLiteral("#THR_DWZW 支队，应急管理局应急管理局")},
+        {QStringLiteral("#DWQC#DW（#DW）"), QStringLiteral("#DWQC应急管理局（应急管理局）")},
+        {QStringLiteral("全角#DWＭＣ"), QStringLiteral("全角应急管理局ＭＣ")},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(r.apply(row.text), row.expected) << qPrintable(row.text);
+}
+
 TEST(Docx, ReplacesInTheMainStoryOnly)
 {
     const QByteArray bytes = MakeDocx(mixedBody(), QStringLiteral("页眉#THDD"));

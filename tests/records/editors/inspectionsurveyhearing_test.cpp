@@ -21,6 +21,7 @@
 #include "services/systeminfo.h"
 #include "shell/mainwindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -696,15 +697,20 @@ TEST_P(OtherKinds, WordExportFromThePreview)
     EXPECT_TRUE(session.state.messages.texts().isEmpty()) << qPrintable(session.state.messages.texts().join(u'\n'));
     EXPECT_EQ(desktop.opened, QStringList{target});
     EXPECT_TRUE(preview.isVisible());
-    // The busy note stays for a moment after the export.
-    EXPECT_EQ(preview.findChild<QLabel *>(QStringLiteral("statusNote"))->text(), QStringLiteral("正在导出，请稍后..."));
+    // The busy note stays for a moment after the export, shown whole.
+    const QLabel *note = preview.findChild<QLabel *>(QStringLiteral("statusNote"));
+    EXPECT_EQ(note->text(), QStringLiteral("正在导出，请稍后..."));
+    QApplication::processEvents();
+    EXPECT_GE(note->contentsRect().width(), note->fontMetrics().horizontalAdvance(note->text()));
 
     const QStringList paragraphs = office::DocxDocument::open(target).paragraphTexts();
     ASSERT_EQ(paragraphs.size(), 3);
     EXPECT_FALSE(paragraphs.join(u'\n').contains(u'#')) << qPrintable(paragraphs.join(u'\n'));
     EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("王强"))) << qPrintable(paragraphs[0]);
-    // The first question without its label (the user's layout does not ask for it).
-    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("现场有何情况？"), QStringLiteral("答：正常。")}));
+    // The kind's title, and the first question with its label (the user's layout does not
+    // ask for it, but the template does not write it).
+    EXPECT_TRUE(paragraphs[0].contains(u'\t' + kind().kindName + u'\n')) << qPrintable(paragraphs[0]);
+    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：现场有何情况？"), QStringLiteral("答：正常。")}));
     delete w;
 }
 

@@ -116,9 +116,9 @@ TEST_P(WordExport, TheStoredRecordIntoTheTemplateThenOpened)
     EXPECT_TRUE(paragraphs[0].contains(person + QStringLiteral("张伟　"))) << qPrintable(paragraphs[0]);
     EXPECT_TRUE(paragraphs[0].contains(talk + QStringLiteral("地点：第三询问室")));
     EXPECT_TRUE(paragraphs[0].contains(talk + QStringLiteral("时间：2024年5月6日9时30分至2024年5月6日9时30分"))) << qPrintable(paragraphs[0]);
-    // The first question without its label (the user's layout does not ask for it); the
-    // Word flavour drops the repeated answer marker.
-    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("你叫什么名字？"), QStringLiteral("答：张伟。是的。")}));
+    // The first question keeps its label (the user's layout does not ask for it, but the
+    // template does not write it); the Word flavour drops the repeated answer marker.
+    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：你叫什么名字？"), QStringLiteral("答：张伟。是的。")}));
 
     // The WPS flavour keeps it; a cancelled dialog writes nothing.
     SystemInfo().OfficeFlavour = QStringLiteral("WPS");

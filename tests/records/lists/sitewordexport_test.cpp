@@ -5,9 +5,11 @@
 
 #include "records/lists/listwordexport.h"
 
+#include "core/inifile.h"
 #include "core/paths.h"
 #include "platform/office/docxdocument.h"
 #include "platform/office/libreoffice.h"
+#include "services/printlayoutfiles.h"
 #include "services/systeminfo.h"
 
 #include "support/docx_fixture.h"
@@ -74,8 +76,53 @@ TEST_P(SiteListWordExport, TheClickedRecordIntoTheKindsTemplate)
     EXPECT_FALSE(paragraphs.join(u'\n').contains(u'#')) << qPrintable(paragraphs.join(u'\n'));
     EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("时间：2024年5月6日9时7分至2024年5月6日10时30分"))) << qPrintable(paragraphs[0]);
     EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("地点：第三现场"))) << qPrintable(paragraphs[0]);
-    // The user's layout file does not ask for the first question's label.
-    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("你好？"), QStringLiteral("答：好。")}));
+    // The user's layout file does not ask for the first question's label, and the template
+    // does not write it: the first question keeps its own.
+    EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：你好？"), QStringLiteral("答：好。")}));
+}
+
+// The document's title is the record's own category whatever a preview left in the session
+// (nothing right after login, the inquiry's title after printing one), unless the print
+// settings file that holds the category's layout gives a title of its own.
+TEST_P(SiteListWordExport, TheTitleIsTheRecordsOwn)
+{
+    PrintLayout &session = Session().PrintLayout;
+    const QString uniform = LayoutFilePath(QString());
+    const QString own = LayoutFilePath(QStringLiteral("_") + kind().kindName);
+    const struct
+    {
+        const char *name;
+        const char *printYs;
+        QString sessionTitle;   // lb and blmc as the last preview left them
+        QString uniformTitle;   // typed into the general layout file
+        QString ownTitle;       // typed into the category's own file
+        QString title;
+    } rows[] = {
+        {"right after login", "0", QString(), QString(), QString(), kind().kindName},
+        {"after printing an inquiry", "0", QStringLiteral("调查询问笔录"), QString(), QString(), kind().kindName},
+        {"a typed general title", "0", QStringLiteral("调查询问笔录"), QStringLiteral("执法记录"), QString(),
+         QStringLiteral("执法记录")},
+        {"per category, its file's title", "1", QStringLiteral("调查询问笔录"), QStringLiteral("执法记录"),
+         QStringLiteral("专项") + kind().kindName, QStringLiteral("专项") + kind().kindName},
+        {"per category without a title", "1", QStringLiteral("调查询问笔录"), QStringLiteral("执法记录"), QString(),
+         kind().kindName},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Session().UserParams.print_ys = QString::fromLatin1(row.printYs);
+        session.lb = session.blmc = row.sessionTitle;
+        for (const auto &[file, title] : {std::pair{uniform, row.uniformTitle}, std::pair{own, row.ownTitle}}) {
+            IniFile ini(file);
+            ini.setValue(QStringLiteral("笔录名称设置"), QStringLiteral("blmc"), title);
+            ASSERT_TRUE(ini.save());
+        }
+        QFile::remove(target("导出.docx"));
+        exportTo(target("导出.docx"));
+        EXPECT_TRUE(s.state.messages.texts().isEmpty()) << qPrintable(s.state.messages.texts().join(u'\n'));
+        const QString heading = office::DocxDocument::open(target("导出.docx")).paragraphTexts().value(0);
+        EXPECT_TRUE(heading.contains(u'\t' + row.title + u'\n')) << qPrintable(heading);
+        EXPECT_EQ(session.blmc, row.sessionTitle);
+    }
 }
 
 TEST_P(SiteListWordExport, AMissingTemplateKeepsTheListAFailedFillClosesIt)

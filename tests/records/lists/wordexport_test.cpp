@@ -125,16 +125,18 @@ TEST_P(ListWordExport, TheRecordIntoItsTemplateWithTheListsLayout)
 
     // The newer lists read the category's layout (dashed rules, first-line indent, the first
     // label); the network inquiry list takes the session's and also fills its older table's
-    // name of the person's unit.
+    // name of the person's unit. Either way the title is the record's category (the
+    // category's layout file gives none), never the session's, and the first question
+    // keeps its label (the template's last paragraph does not end with it).
     const QStringList paragraphs = office::DocxDocument::open(out).paragraphTexts();
     const QString xml = QString::fromUtf8(test::DocxPart(test::ReadFileBytes(out), QStringLiteral("word/document.xml")));
     if (networkInquiry()) {
-        EXPECT_EQ(paragraphs, (QStringList{QStringLiteral("S 某某局|张伟|2|某公司|某公司|#CSWH|会话标题"),
-                                           QStringLiteral("第二段你好？"), QStringLiteral("答：好。")}));
+        EXPECT_EQ(paragraphs, (QStringList{QStringLiteral("S 某某局|张伟|2|某公司|某公司|#CSWH|调查询问笔录"),
+                                           QStringLiteral("第二段问：你好？"), QStringLiteral("答：好。")}));
         EXPECT_TRUE(xml.contains(QStringLiteral("w:hangingChars=\"200\"")));
     } else {
         const QString number = statement() ? QStringLiteral("陈字5号") : QStringLiteral("#CSWH");
-        EXPECT_EQ(paragraphs, (QStringList{QStringLiteral("X 某某局|张伟|2|某公司|#THDX_DW|") + number + QStringLiteral("|会话标题"),
+        EXPECT_EQ(paragraphs, (QStringList{QStringLiteral("X 某某局|张伟|2|某公司|#THDX_DW|") + number + u'|' + category(),
                                            QStringLiteral("第二段问：你好？"), QStringLiteral("答：好。")}));
         EXPECT_TRUE(xml.contains(QStringLiteral("w:firstLineChars=\"200\"")));
     }
@@ -163,7 +165,7 @@ TEST_P(ListWordExport, TheRecordIntoItsTemplateWithTheListsLayout)
                                                          QStringLiteral("pdf:writer_pdf_Export"))));
     QString text = test::PdfText(pdf);
     text.remove(QRegularExpression(QStringLiteral("\\s")));
-    EXPECT_TRUE(text.contains(QStringLiteral("X某某局|张伟|2|某公司|#THDX_DW|陈字5号|会话标题"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("X某某局|张伟|2|某公司|#THDX_DW|陈字5号|陈述申辩笔录"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("第二段问：你好？答：好。"))) << qPrintable(text);
 }
 
