@@ -1,16 +1,23 @@
 #include "services/installation.h"
 
+#include "core/gbk.h"
 #include "core/inifile.h"
 #include "core/password.h"
 #include "services/dictionary.h"
 #include "services/session.h"
 #include "services/shippedfiles.h"
 #include "services/systeminfo.h"
+#include "services/writers.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/db/sql.h"
 #include "platform/db/transaction.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QHash>
+#include <QSet>
 
 namespace bilu {
 namespace {
@@ -168,30 +175,122 @@ void insertDictionaryItems(const QSqlDatabase &db, const Dialect &dialect)
     }
 }
 
-} // namespace
-
-const QList<MenuItem> &AdministrationMenuItems()
+// The question and export templates of the administrator's shipped folder, as his valid,
+// public rows of the server: the folders' index (number = name) lists them, and a row is
+// numbered "XT" and its index number, outside every series the program draws.
+struct ShippedTemplate
 {
-    static const QList<MenuItem> items = {
-        {QStringLiteral("0701"), QStringLiteral("字典管理")},   {QStringLiteral("0702"), QStringLiteral("法规管理")},
-        {QStringLiteral("0703"), QStringLiteral("数据备份")},   {QStringLiteral("0704"), QStringLiteral("部门管理")},
-        {QStringLiteral("0705"), QStringLiteral("权限管理")},   {QStringLiteral("0706"), QStringLiteral("用户管理")},
-        {QStringLiteral("0707"), QStringLiteral("一键清除测试数据")},
+    QString table;  // thmb or dcmb
+    QString number; // MBBH
+    QString name;   // MBMC
+    QString file;   // the shipped file
+};
+
+const QString shippedNote = QStringLiteral("shipped ");
+
+QList<ShippedTemplate> shippedTemplates()
+{
+    QList<ShippedTemplate> templates;
+    const auto add = [&](const QString &table, const QString &folder, const QString &section, const QString &ending) {
+        for (const auto &[key, name] : IniFile(ShippedPath(folder + QStringLiteral("/zdxx.ini"))).entries(section))
+            templates.append({table, QStringLiteral("XT") + key.trimmed(), name.trimmed(), folder + u'/' + name.trimmed() + ending});
     };
-    return items;
+    add(QStringLiteral("thmb"), QStringLiteral("local/提问模板"), QStringLiteral("笔录类别"), QStringLiteral("模板.txt"));
+    add(QStringLiteral("dcmb"), QStringLiteral("local/导出模板"), QStringLiteral("导出文件类型"), QStringLiteral(".docx"));
+    return templates;
 }
 
-QString StandaloneDepartmentNo()
+QByteArray shippedBytes(const QString &file)
 {
-    return QStringLiteral("L000000");
+    QFile f(ShippedPath(file));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("shipped file %1 cannot be read").arg(file));
+    return f.readAll();
 }
 
-void PrepareDatabase(const QSqlDatabase &db, EditionKind edition)
+// A question template's category: the administrator's item of the record categories whose
+// name the template's name starts with (the longest such name), else the shipped list's.
+QString templateCategory(const QSqlDatabase &db, const QString &name)
 {
-    const schema::Outcome outcome = schema::ensure(db, edition);
-    if (outcome.createdTables.isEmpty())
+    QList<std::pair<QString, QString>> items; // code, name
+    for (const QSqlRecord &row : selectRows(db, QStringLiteral("SELECT lbbh, lbmc FROM zdxx WHERE zdbh = 'FB BLLB-2020' "
+                                                               "AND yhbh = 'admin' AND sfyx = 1 ORDER BY id")))
+        items.append({fieldText(row, QStringLiteral("lbbh")).trimmed(), fieldText(row, QStringLiteral("lbmc")).trimmed()});
+    for (const auto &[code, text] : IniFile(ShippedPath(listsFile)).entries(QStringLiteral("笔录类别")))
+        items.append({code.trimmed(), text.trimmed()});
+    QString code;
+    qsizetype longest = 0;
+    for (const auto &[itemCode, itemName] : items) {
+        if (!itemName.isEmpty() && name.startsWith(itemName) && itemName.size() > longest) {
+            code = itemCode;
+            longest = itemName.size();
+        }
+    }
+    return code;
+}
+
+// Adds the shipped templates a server has never had: a row that was added once is noted in
+// the database and never added again, so an edited row stays as edited and a deleted one
+// stays deleted; a number already taken is left to its row. The stamps of every user move
+// with what was added, so each officer's next login copies it.
+void addShippedTemplates(const QSqlDatabase &db, const Dialect &dialect)
+{
+    const QStringList noted = schema::noteNames(db, shippedNote);
+    QList<ShippedTemplate> due;
+    for (const ShippedTemplate &t : shippedTemplates()) {
+        if (!noted.contains(shippedNote + t.table + u' ' + t.number))
+            due.append(t);
+    }
+    if (due.isEmpty())
         return;
-    const Dialect dialect(engineOf(db));
+    Transaction tx(db);
+    // The rows of each table in one statement: a new server takes them all at once.
+    struct Rows
+    {
+        QString insert;
+        QStringList rows;
+        QVariantList values;
+        QSet<QString> taken;
+    };
+    const QString now = dialect.now();
+    QHash<QString, Rows> tables{
+        {QStringLiteral("thmb"), {QStringLiteral("INSERT INTO thmb (LBBH, MBBH, MBMC, MBNR, YHBH, SFYX, MRBJ, SFGK, cjsj) VALUES "), {}, {}, {}}},
+        {QStringLiteral("dcmb"), {QStringLiteral("INSERT INTO dcmb (MBBH, MBMC, WJMC, wdnr, YHBH, SFYX, SFGK, CJSJ) VALUES "), {}, {}, {}}},
+    };
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        for (const QSqlRecord &row : selectRows(db, QStringLiteral("SELECT MBBH FROM %1 WHERE MBBH LIKE 'XT%'").arg(it.key())))
+            it->taken.insert(fieldText(row, QStringLiteral("MBBH")));
+    }
+    QStringList notes;
+    for (const ShippedTemplate &t : due) {
+        notes << shippedNote + t.table + u' ' + t.number;
+        Rows &rows = tables[t.table];
+        if (rows.taken.contains(t.number))
+            continue;
+        if (t.table == QLatin1String("thmb")) {
+            rows.rows << QStringLiteral("(?, ?, ?, ?, 'admin', 1, 1, 1, %1)").arg(now);
+            rows.values << templateCategory(db, t.name) << t.number << t.name << Gbk::decode(shippedBytes(t.file));
+        } else {
+            rows.rows << QStringLiteral("(?, ?, ?, ?, 'admin', 1, 1, %1)").arg(now);
+            rows.values << t.number << t.name << t.file.section(u'/', -1) << shippedBytes(t.file);
+        }
+    }
+    for (const Rows &rows : std::as_const(tables)) {
+        if (!rows.rows.isEmpty())
+            execSql(db, rows.insert + rows.rows.join(QStringLiteral(", ")), rows.values);
+    }
+    schema::addNotes(db, notes);
+    const QString admin = QStringLiteral("admin");
+    if (!tables[QStringLiteral("thmb")].rows.isEmpty())
+        StampCatalogue(db, Catalogue::QuestionTemplates, admin, admin, true);
+    if (!tables[QStringLiteral("dcmb")].rows.isEmpty())
+        StampCatalogue(db, Catalogue::ExportTemplates, admin, admin, true);
+    tx.commit();
+}
+
+void writeInstallationRows(const QSqlDatabase &db, const Dialect &dialect, EditionKind edition,
+                           const schema::Outcome &outcome)
+{
     const UnitInfo unit = shippedUnit();
     auto created = [&outcome](const char *table) { return outcome.createdTables.contains(QLatin1String(table)); };
 
@@ -213,6 +312,40 @@ void PrepareDatabase(const QSqlDatabase &db, EditionKind edition)
             insertDictionaryItems(db, dialect);
     }
     tx.commit();
+}
+
+} // namespace
+
+const QList<MenuItem> &AdministrationMenuItems()
+{
+    static const QList<MenuItem> items = {
+        {QStringLiteral("0701"), QStringLiteral("字典管理")},   {QStringLiteral("0702"), QStringLiteral("法规管理")},
+        {QStringLiteral("0703"), QStringLiteral("数据备份")},   {QStringLiteral("0704"), QStringLiteral("部门管理")},
+        {QStringLiteral("0705"), QStringLiteral("权限管理")},   {QStringLiteral("0706"), QStringLiteral("用户管理")},
+        {QStringLiteral("0707"), QStringLiteral("一键清除测试数据")},
+    };
+    return items;
+}
+
+QString StandaloneDepartmentNo()
+{
+    return QStringLiteral("L000000");
+}
+
+void PrepareDatabase(const QSqlDatabase &db, EditionKind edition)
+{
+    const schema::Outcome outcome = schema::ensure(db, edition);
+    const Dialect dialect(engineOf(db));
+    if (!outcome.createdTables.isEmpty())
+        writeInstallationRows(db, dialect, edition, outcome);
+    if (edition != EditionKind::Network)
+        return;
+    // A failure only leaves the templates missing until the next connection.
+    try {
+        addShippedTemplates(db, dialect);
+    } catch (const Error &e) {
+        qWarning().noquote() << "shipped templates not added:" << e.message();
+    }
 }
 
 } // namespace bilu

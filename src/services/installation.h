@@ -12,7 +12,9 @@ namespace bilu {
 // rows into every table it has just created: the administrator "admin" (password: the
 // initial password, hashed) and the top department; on the server also admin's
 // parameter and print-layout rows, the grantable menu items and the dictionary. Tables
-// that existed are left alone. Raises DbError.
+// that existed are left alone. A server also receives the shipped question and export
+// templates it has never had, as the administrator's public rows, whatever version made
+// it (a failure there is logged and leaves them for the next connection). Raises DbError.
 void PrepareDatabase(const QSqlDatabase &db, EditionKind edition);
 
 // The administration items of the main windows, which open only for "admin" and for

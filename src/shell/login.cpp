@@ -10,6 +10,7 @@
 #include "services/localip.h"
 #include "services/messages.h"
 #include "services/session.h"
+#include "services/shippedfiles.h"
 #include "services/showmsg.h"
 #include "services/systeminfo.h"
 #include "services/usersettings.h"
@@ -102,6 +103,10 @@ void loadStandaloneSettings()
 {
     SessionState &s = Session();
     LoadLocalSettings(s.CurrentUserNo);
+    // The export templates a newer version ships reach the officer's own folder, where the
+    // inspection list alone looks; his own files are never replaced. A failure only leaves
+    // them missing.
+    InstallShippedFolder(QStringLiteral("local/导出模板"), UserFolderPath(QStringLiteral("导出模板")), false);
     WriteIniString(ProgramIniFile(), QStringLiteral("Data"), QStringLiteral("version"),
                    EncryptString(s.EditionLabel.trimmed(), fixedCipherKey()));
     s.UpdateFlag = QStringLiteral("1");

@@ -1,8 +1,11 @@
+#include "core/gbk.h"
+#include "core/inifile.h"
 #include "core/password.h"
 #include "services/connections.h"
 #include "services/dictionary.h"
 #include "services/installation.h"
 #include "services/session.h"
+#include "services/shippedfiles.h"
 #include "services/systeminfo.h"
 
 #include "platform/db/connection.h"
@@ -10,7 +13,9 @@
 
 #include "support/clean_state.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -167,6 +172,99 @@ TEST(ServerConnection, ADataOnlyAccountUsesAPreparedDatabaseAndNamesWhatItCannot
     }
     EXPECT_EQ(tableCount(), tables);
     EXPECT_EQ(text(own, QStringLiteral("SELECT YHMC FROM YHXX WHERE YHBH = 'admin'")), QStringLiteral("张三"));
+}
+
+// The shipped question and export templates (the administrator's folder and its indexes)
+// are the administrator's valid public rows of a new server. A server lacking one (made by
+// an earlier version) gets it at its next connection, also on a data-only account, and
+// every user's stamp moves so that his next login copies it; a row once added is never
+// added again nor overwritten: an edited one stays edited, a deleted one deleted, and a
+// number taken by another row keeps that row.
+TEST(ServerConnection, ShippedTemplatesArriveOnceAsTheAdministratorsPublicRows)
+{
+    test::CleanState state;
+    test::TestDatabase server;
+    test::UseServer(server);
+    ASSERT_TRUE(GetServerConnection().isOpen());
+    const QSqlDatabase db = server.connection();
+
+    // Every shipped question template and export document, under its index's number.
+    const auto index = [](const QString &folder, const QString &section) {
+        QMap<QString, QString> entries;
+        for (const auto &[key, name] : IniFile(ShippedPath(folder + QStringLiteral("/zdxx.ini"))).entries(section))
+            entries.insert(QStringLiteral("XT") + key, name);
+        return entries;
+    };
+    const auto shipped = [](const QString &file) {
+        QFile f(ShippedPath(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QMap<QString, QString> questions = index(QStringLiteral("local/提问模板"), QStringLiteral("笔录类别"));
+    ASSERT_EQ(questions.size(), 5);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM thmb")), questions.size());
+    for (auto it = questions.cbegin(); it != questions.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const auto row = selectRow(db, QStringLiteral("SELECT * FROM thmb WHERE MBBH = ?"), {it.key()});
+        ASSERT_TRUE(row);
+        EXPECT_EQ(fieldText(*row, QStringLiteral("MBMC")), it.value());
+        EXPECT_EQ(fieldText(*row, QStringLiteral("MBNR")),
+                  Gbk::decode(shipped(QStringLiteral("local/提问模板/") + it.value() + QStringLiteral("模板.txt"))));
+        EXPECT_EQ(fieldText(*row, QStringLiteral("LBBH")),
+                  text(db, QStringLiteral("SELECT lbbh FROM zdxx WHERE zdbh = 'FB BLLB-2020' AND lbmc = ?"), {it.value()}));
+        for (const char *flag : {"SFYX", "SFGK", "MRBJ"})
+            EXPECT_EQ(fieldText(*row, QString::fromLatin1(flag)), QStringLiteral("1")) << flag;
+        EXPECT_EQ(fieldText(*row, QStringLiteral("YHBH")), QStringLiteral("admin"));
+    }
+    const QMap<QString, QString> exports = index(QStringLiteral("local/导出模板"), QStringLiteral("导出文件类型"));
+    QStringList documents;
+    for (const QString &file : ShippedFiles(QStringLiteral("local/导出模板"))) {
+        if (file.endsWith(QStringLiteral(".docx")))
+            documents << file;
+    }
+    QStringList indexed;
+    for (const QString &name : exports)
+        indexed << name + QStringLiteral(".docx");
+    indexed.sort();
+    EXPECT_EQ(indexed, documents);   // the index names every shipped document, and only those
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM dcmb")), exports.size());
+    for (auto it = exports.cbegin(); it != exports.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const auto row = selectRow(db, QStringLiteral("SELECT * FROM dcmb WHERE MBBH = ?"), {it.key()});
+        ASSERT_TRUE(row);
+        EXPECT_EQ(fieldText(*row, QStringLiteral("MBMC")), it.value());
+        EXPECT_EQ(fieldText(*row, QStringLiteral("WJMC")), it.value() + QStringLiteral(".docx"));
+        EXPECT_EQ(row->value(QStringLiteral("wdnr")).toByteArray(), shipped(QStringLiteral("local/导出模板/") + it.value() + QStringLiteral(".docx")));
+        EXPECT_EQ(fieldText(*row, QStringLiteral("SFYX")) + fieldText(*row, QStringLiteral("SFGK")) + fieldText(*row, QStringLiteral("YHBH")),
+                  QStringLiteral("11admin"));
+    }
+
+    // An earlier version's server: a template it never had; the administrator's edit and
+    // deletion; a number another row took.
+    const QString old = QStringLiteral("2001-01-01 00:00:00");
+    execSql(db, QStringLiteral("INSERT INTO xtyhcs (yhbh, thmb_ver, dcmb_ver) VALUES ('0101', ?, ?)"), {old, old});
+    execSql(db, QStringLiteral("DELETE FROM thmb WHERE MBBH = 'XT03'"));
+    execSql(db, QStringLiteral("DELETE FROM bilu_schema WHERE name = 'shipped thmb XT03'"));
+    execSql(db, QStringLiteral("UPDATE thmb SET MBNR = '问：改过的？' WHERE MBBH = 'XT01'"));
+    execSql(db, QStringLiteral("DELETE FROM thmb WHERE MBBH = 'XT02'"));
+    execSql(db, QStringLiteral("DELETE FROM thmb WHERE MBBH = 'XT04'"));
+    execSql(db, QStringLiteral("DELETE FROM bilu_schema WHERE name = 'shipped thmb XT04'"));
+    execSql(db, QStringLiteral("INSERT INTO thmb (LBBH, MBBH, MBMC, MBNR, YHBH) VALUES ('01', 'XT04', '本人模板', '问：', '0101')"));
+    execSql(db, QStringLiteral("UPDATE dcmb SET wdnr = 'edited' WHERE MBBH = 'XT0205'"));
+    CloseConnections();
+    test::UseServer(server, server.dataOnlyAccount());
+    ASSERT_TRUE(GetServerConnection().isOpen());
+    EXPECT_TRUE(state.messages.shown().isEmpty());
+
+    EXPECT_EQ(text(db, QStringLiteral("SELECT MBMC FROM thmb WHERE MBBH = 'XT03'")), questions.value(QStringLiteral("XT03")));
+    EXPECT_EQ(text(db, QStringLiteral("SELECT MBNR FROM thmb WHERE MBBH = 'XT01'")), QStringLiteral("问：改过的？"));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM thmb WHERE MBBH = 'XT02'")), 0);
+    EXPECT_EQ(text(db, QStringLiteral("SELECT MBMC FROM thmb WHERE MBBH = 'XT04'")), QStringLiteral("本人模板"));
+    EXPECT_EQ(text(db, QStringLiteral("SELECT wdnr FROM dcmb WHERE MBBH = 'XT0205'")), QStringLiteral("edited"));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM thmb")), questions.size() - 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM dcmb")), exports.size());
+    // Question templates were added, export templates not.
+    EXPECT_GT(text(db, QStringLiteral("SELECT thmb_ver FROM xtyhcs WHERE yhbh = '0101'")), old);
+    EXPECT_EQ(text(db, QStringLiteral("SELECT dcmb_ver FROM xtyhcs WHERE yhbh = '0101'")).left(10), old.left(10));
 }
 
 TEST(ServerConnection, ServerDownShowsTheMessageAndALaterCallConnects)

@@ -3,10 +3,12 @@
 #include "core/gbk.h"
 #include "core/inifile.h"
 #include "services/datamodule.h"
+#include "services/shippedfiles.h"
 #include "services/systeminfo.h"
 #include "services/usersettings.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 
@@ -157,6 +159,37 @@ TEST_F(SyncTest, AFirstSyncWritesEveryStepIntoAFreshUserFolder)
     EXPECT_EQ(state.root.readBytes(QStringLiteral("0101/导出模板/调查询问笔录.docx")), QByteArray("PK\x03\x04 docx", 9));
     EXPECT_EQ(ini(QStringLiteral("0101/呈报模板/zdxx.ini"), QStringLiteral("文书呈请类别"), QStringLiteral("C1")), QStringLiteral("呈批表.doc"));
     EXPECT_EQ(state.root.readBytes(QStringLiteral("0101/呈报模板/呈批表.doc")), QByteArray("\xD0\xCF\x11\xE0 doc", 8));
+}
+
+// The templates a new server holds from its installation reach an officer's first login:
+// every shipped export document in his 导出模板 with its index entry, where the inspection
+// list looks, and the shipped question templates in his 提问模板.
+TEST_F(SyncTest, TheShippedTemplatesReachAnOfficersFolders)
+{
+    ASSERT_TRUE(login());
+    const auto shipped = [](const QString &file) {
+        QFile f(ShippedPath(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const IniFile exports(ShippedPath(QStringLiteral("local/导出模板/zdxx.ini")));
+    const auto documents = exports.entries(QStringLiteral("导出文件类型"));
+    ASSERT_EQ(documents.size(), 40);
+    for (const auto &[key, name] : documents) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ini(QStringLiteral("0101/导出模板/zdxx.ini"), QStringLiteral("导出文件类型"), QStringLiteral("XT") + key), name);
+        // (the fixture's own row D1 writes 调查询问笔录.docx after the shipped one)
+        if (name != QStringLiteral("调查询问笔录")) {
+            EXPECT_EQ(state.root.readBytes(QStringLiteral("0101/导出模板/") + name + QStringLiteral(".docx")),
+                      shipped(QStringLiteral("local/导出模板/") + name + QStringLiteral(".docx")));
+        }
+    }
+    const IniFile questions(ShippedPath(QStringLiteral("local/提问模板/zdxx.ini")));
+    for (const auto &[key, name] : questions.entries(QStringLiteral("笔录类别"))) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ini(QStringLiteral("0101/提问模板/zdxx.ini"), QStringLiteral("笔录类别"), QStringLiteral("XT") + key), name);
+        EXPECT_EQ(state.root.readBytes(QStringLiteral("0101/提问模板/") + name + QStringLiteral(".txt")),
+                  shipped(QStringLiteral("local/提问模板/") + name + QStringLiteral("模板.txt")));
+    }
 }
 
 TEST_F(SyncTest, UnchangedStampsWriteNothingAndAChangedStampRewritesOnlyItsStep)

@@ -7,6 +7,7 @@
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "core/stringcipher.h"
+#include "services/shippedfiles.h"
 #include "services/systeminfo.h"
 
 #include <QCheckBox>
@@ -265,6 +266,24 @@ TEST_F(NetworkLoginTest, AnAccountWithDataRightsOnlyLogsIn)
     EXPECT_EQ(LoginUser(world.edition(), QStringLiteral("0101"), QStringLiteral("abc123")), LoginResult::LoggedIn);
     EXPECT_TRUE(world.state.messages.shown().isEmpty()) << world.state.messages.lastText().toStdString();
     EXPECT_EQ(world.text(QStringLiteral("SELECT COUNT(*) FROM DLRZ WHERE YHBH = '0101'")), QStringLiteral("1"));
+}
+
+// A standalone officer's own 导出模板, made by an earlier version, receives at his login the
+// shipped export templates it lacks (the inspection list looks there alone); a file he
+// changed stays as he left it.
+TEST(StandaloneLogin, TheOfficersExportTemplatesAreToppedUpNeverReplaced)
+{
+    LoginWorld world{EditionKind::Standalone};
+    Session().LoginType = QStringLiteral("0");
+    world.addUser(QStringLiteral("0101"), QStringLiteral("李明"), QStringLiteral("abc123"));
+    world.state.root.writeBytes(QStringLiteral("0101/导出模板/现场检查记录_s.docx"), "mine");
+    ASSERT_EQ(LoginUser(world.edition(), QStringLiteral("0101"), QStringLiteral("abc123")), LoginResult::LoggedIn);
+    EXPECT_EQ(Session().UserFolder, QStringLiteral("0101"));
+    const QStringList shipped = ShippedFiles(QStringLiteral("local/导出模板"));
+    ASSERT_GE(shipped.size(), 40);
+    for (const QString &file : shipped)
+        EXPECT_TRUE(QFileInfo::exists(world.state.root.file(QStringLiteral("0101/导出模板/") + file))) << file.toStdString();
+    EXPECT_EQ(world.state.root.readBytes(QStringLiteral("0101/导出模板/现场检查记录_s.docx")), QByteArray("mine"));
 }
 
 TEST(LoginKeys, EnterWalksToTheLoginButtonWhichLogsInAndEscEndsNothing)

@@ -264,4 +264,25 @@ Outcome ensure(const QSqlDatabase &db, EditionKind edition)
     return outcome;
 }
 
+QStringList noteNames(const QSqlDatabase &db, const QString &prefix)
+{
+    const QString condition = Dialect(engineOf(db)).like(QStringLiteral("`name`"));
+    QSqlQuery q = execSql(db, QStringLiteral("SELECT `name` FROM `bilu_schema` WHERE ") + condition, {likePrefix(prefix)});
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+void addNotes(const QSqlDatabase &db, const QStringList &names)
+{
+    if (names.isEmpty())
+        return;
+    QVariantList values;
+    for (const QString &name : names)
+        values << name;
+    const QStringList rows(names.size(), QStringLiteral("(?, '')"));
+    execSql(db, QStringLiteral("INSERT INTO `bilu_schema` (`name`, `value`) VALUES ") + rows.join(QStringLiteral(", ")), values);
+}
+
 } // namespace bilu::schema

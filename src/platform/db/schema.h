@@ -113,5 +113,10 @@ private:
 // changes are due and the account may not make them, DbError for other failures.
 Outcome ensure(const QSqlDatabase &db, EditionKind edition);
 
+// Notes the program keeps in a database beside its schema fingerprint, one name each (at
+// most 50 characters), such as the shipped rows it has once added. Raise DbError.
+QStringList noteNames(const QSqlDatabase &db, const QString &prefix);
+void addNotes(const QSqlDatabase &db, const QStringList &names);
+
 } // namespace schema
 } // namespace bilu

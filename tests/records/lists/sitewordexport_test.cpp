@@ -3,12 +3,19 @@
 // the list, a failed fill closes it; neither writes a file.
 #include "list_fixture.h"
 
+#include "records/editors/conversationedit.h"
 #include "records/lists/listwordexport.h"
+
+#include "admin/useraccounts.h"
+#include "shell/login.h"
 
 #include "core/inifile.h"
 #include "core/paths.h"
 #include "platform/office/docxdocument.h"
 #include "platform/office/libreoffice.h"
+#include "print/documentexport.h"
+#include "print/previewprofile.h"
+#include "print/ui/previewwindow.h"
 #include "services/printlayoutfiles.h"
 #include "services/systeminfo.h"
 
@@ -18,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QToolButton>
 
 using namespace bilu;
 using test::ListSession;
@@ -151,4 +159,64 @@ TEST_P(SiteListWordExport, AMissingTemplateKeepsTheListAFailedFillClosesIt)
               QStringList{QStringLiteral("连接服务器失败，错误原因：") + word + QStringLiteral("结束时间为空，无法导出:wst:3")});
     EXPECT_TRUE(written().isEmpty());
     EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+// An officer of a fresh installation, made by user management (not the administrator, who
+// works in the shipped folder "local"): his login gives his own folder the shipped export
+// templates (the network edition through the settings synchronisation of the server's
+// installation rows), so the record he makes exports to Word from its preview and from its
+// list, the inspection's list looking in his folder alone: the record's values, the kind's
+// title, the first question's label, and no "#" left.
+TEST_P(SiteListWordExport, AnOfficerOfAFreshInstallationExportsFromThePreviewAndTheList)
+{
+    const EditionKind edition = GetParam().edition;
+    UserAccount officer;
+    officer.number = QStringLiteral("0101");
+    officer.name = QStringLiteral("李明");
+    officer.deptNo = selectValue(s.db(), QStringLiteral("SELECT BMBH FROM YHXX WHERE YHBH = 'admin'")).toString();
+    ASSERT_EQ(UserAccounts(Edition(edition), QStringLiteral("admin")).insert(officer), AccountWrite::Done);
+    QString error;
+    if (edition == EditionKind::Standalone) {
+        ASSERT_TRUE(SeedUserFolder(officer.number, &error)) << error.toStdString();
+    }
+    ASSERT_EQ(LoginUser(Edition(edition), officer.number, SystemInfo().InitialPassword), LoginResult::LoggedIn);
+    ASSERT_EQ(Session().UserFolder, officer.number);
+    ASSERT_TRUE(s.state.messages.texts().isEmpty()) << qPrintable(s.state.messages.texts().join(u'\n'));
+
+    // His record, printed from its editor.
+    PrintRecordReader reader;
+    setRecordPreviewOpener([&](const PreviewProfile &, EditionKind, PrintRecordReader record, QWidget *) { reader = std::move(record); });
+    RecordEditorWindow *editor = s.EditorSession::open(kind());
+    if (&kind() == &InspectionKind())
+        editor->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张伟"));
+    editor->form()->setText(QStringLiteral("edtTHDD"), QStringLiteral("第三现场"));
+    editor->conversation()->setPlainText(QStringLiteral("问：现场有何情况？\n答：正常。"));
+    editor->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
+    setRecordPreviewOpener({});
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(s.state.messages.texts().isEmpty()) << qPrintable(s.state.messages.texts().join(u'\n'));
+
+    const auto expectRecord = [&](const QString &path) {
+        const QStringList paragraphs = office::DocxDocument::open(path).paragraphTexts();
+        ASSERT_EQ(paragraphs.size(), 3);
+        EXPECT_FALSE(paragraphs.join(u'\n').contains(u'#')) << qPrintable(paragraphs.join(u'\n'));
+        EXPECT_TRUE(paragraphs[0].contains(u'\t' + kind().kindName + u'\n')) << qPrintable(paragraphs[0]);
+        EXPECT_TRUE(paragraphs[0].contains(QStringLiteral("第三现场"))) << qPrintable(paragraphs[0]);
+        EXPECT_EQ(paragraphs.mid(1), (QStringList{QStringLiteral("问：现场有何情况？"), QStringLiteral("答：正常。")}));
+    };
+    {
+        PreviewWindow preview(*kind().preview, edition, reader);
+        preview.show();
+        dialogs.choose(target("预览.docx"));
+        preview.findChild<QToolButton *>(QStringLiteral("ToolButton12"))->click();
+        EXPECT_TRUE(s.state.messages.texts().isEmpty()) << qPrintable(s.state.messages.texts().join(u'\n'));
+        expectRecord(target("预览.docx"));
+    }
+    delete editor;
+
+    exportTo(target("列表.docx"));
+    EXPECT_TRUE(s.state.messages.texts().isEmpty()) << qPrintable(s.state.messages.texts().join(u'\n'));
+    EXPECT_EQ(s.list()->rows()->rowCount(), 1);
+    expectRecord(target("列表.docx"));
+    EXPECT_TRUE(FindUserExportTemplate(kind().kindName, QStringLiteral("_s")).startsWith(ProgramFolder() + officer.number + u'/'));
 }
