@@ -176,13 +176,15 @@ void insertDictionaryItems(const QSqlDatabase &db, const Dialect &dialect)
 }
 
 // The question and export templates of the administrator's shipped folder, as his valid,
-// public rows of the server: the folders' index (number = name) lists them, and a row is
-// numbered "XT" and its index number, outside every series the program draws.
+// public rows of the server: the folders' index (number = name) lists them; a row is
+// numbered "XT" and its index number, outside every series the program draws, and named
+// after its file, as a login's copy names the file again ("勘验笔录模板.txt", which the
+// survey editor reads as its default template).
 struct ShippedTemplate
 {
     QString table;  // thmb or dcmb
     QString number; // MBBH
-    QString name;   // MBMC
+    QString name;   // MBMC: the file's name without its extension
     QString file;   // the shipped file
 };
 
@@ -192,8 +194,10 @@ QList<ShippedTemplate> shippedTemplates()
 {
     QList<ShippedTemplate> templates;
     const auto add = [&](const QString &table, const QString &folder, const QString &section, const QString &ending) {
-        for (const auto &[key, name] : IniFile(ShippedPath(folder + QStringLiteral("/zdxx.ini"))).entries(section))
-            templates.append({table, QStringLiteral("XT") + key.trimmed(), name.trimmed(), folder + u'/' + name.trimmed() + ending});
+        for (const auto &[key, name] : IniFile(ShippedPath(folder + QStringLiteral("/zdxx.ini"))).entries(section)) {
+            const QString stem = name.trimmed() + ending.section(u'.', 0, 0);
+            templates.append({table, QStringLiteral("XT") + key.trimmed(), stem, folder + u'/' + name.trimmed() + ending});
+        }
     };
     add(QStringLiteral("thmb"), QStringLiteral("local/提问模板"), QStringLiteral("笔录类别"), QStringLiteral("模板.txt"));
     add(QStringLiteral("dcmb"), QStringLiteral("local/导出模板"), QStringLiteral("导出文件类型"), QStringLiteral(".docx"));
@@ -268,7 +272,8 @@ void addShippedTemplates(const QSqlDatabase &db, const Dialect &dialect)
         if (rows.taken.contains(t.number))
             continue;
         if (t.table == QLatin1String("thmb")) {
-            rows.rows << QStringLiteral("(?, ?, ?, ?, 'admin', 1, 1, 1, %1)").arg(now);
+            // Not marked as the administrator's default: a template he marks so goes first.
+            rows.rows << QStringLiteral("(?, ?, ?, ?, 'admin', 1, 0, 1, %1)").arg(now);
             rows.values << templateCategory(db, t.name) << t.number << t.name << Gbk::decode(shippedBytes(t.file));
         } else {
             rows.rows << QStringLiteral("(?, ?, ?, ?, 'admin', 1, 1, %1)").arg(now);

@@ -206,13 +206,13 @@ TEST(ServerConnection, ShippedTemplatesArriveOnceAsTheAdministratorsPublicRows)
         SCOPED_TRACE(it.key().toStdString());
         const auto row = selectRow(db, QStringLiteral("SELECT * FROM thmb WHERE MBBH = ?"), {it.key()});
         ASSERT_TRUE(row);
-        EXPECT_EQ(fieldText(*row, QStringLiteral("MBMC")), it.value());
+        EXPECT_EQ(fieldText(*row, QStringLiteral("MBMC")), it.value() + QStringLiteral("模板"));   // as its file
         EXPECT_EQ(fieldText(*row, QStringLiteral("MBNR")),
                   Gbk::decode(shipped(QStringLiteral("local/提问模板/") + it.value() + QStringLiteral("模板.txt"))));
         EXPECT_EQ(fieldText(*row, QStringLiteral("LBBH")),
                   text(db, QStringLiteral("SELECT lbbh FROM zdxx WHERE zdbh = 'FB BLLB-2020' AND lbmc = ?"), {it.value()}));
-        for (const char *flag : {"SFYX", "SFGK", "MRBJ"})
-            EXPECT_EQ(fieldText(*row, QString::fromLatin1(flag)), QStringLiteral("1")) << flag;
+        EXPECT_EQ(fieldText(*row, QStringLiteral("SFYX")) + fieldText(*row, QStringLiteral("SFGK")) + fieldText(*row, QStringLiteral("MRBJ")),
+                  QStringLiteral("110"));
         EXPECT_EQ(fieldText(*row, QStringLiteral("YHBH")), QStringLiteral("admin"));
     }
     const QMap<QString, QString> exports = index(QStringLiteral("local/导出模板"), QStringLiteral("导出文件类型"));
@@ -255,7 +255,7 @@ TEST(ServerConnection, ShippedTemplatesArriveOnceAsTheAdministratorsPublicRows)
     ASSERT_TRUE(GetServerConnection().isOpen());
     EXPECT_TRUE(state.messages.shown().isEmpty());
 
-    EXPECT_EQ(text(db, QStringLiteral("SELECT MBMC FROM thmb WHERE MBBH = 'XT03'")), questions.value(QStringLiteral("XT03")));
+    EXPECT_EQ(text(db, QStringLiteral("SELECT MBMC FROM thmb WHERE MBBH = 'XT03'")), questions.value(QStringLiteral("XT03")) + QStringLiteral("模板"));
     EXPECT_EQ(text(db, QStringLiteral("SELECT MBNR FROM thmb WHERE MBBH = 'XT01'")), QStringLiteral("问：改过的？"));
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM thmb WHERE MBBH = 'XT02'")), 0);
     EXPECT_EQ(text(db, QStringLiteral("SELECT MBMC FROM thmb WHERE MBBH = 'XT04'")), QStringLiteral("本人模板"));

@@ -23,6 +23,14 @@ protected:
         bilu::Session().CurrentUserNo = QStringLiteral("0101");
     }
 
+    // A server whose administrator deleted the question and export templates the
+    // installation shipped (they do not come back): a test's own rows are all there are.
+    void removeShippedTemplates()
+    {
+        exec(QStringLiteral("DELETE FROM thmb WHERE YHBH = 'admin' AND MBBH LIKE 'XT%'"));
+        exec(QStringLiteral("DELETE FROM dcmb WHERE YHBH = 'admin' AND MBBH LIKE 'XT%'"));
+    }
+
     // Statements of the test itself, on the test database (not through the shared
     // connection, which the code under test may close).
     void exec(const QString &sql, const QVariantList &values = {}) { bilu::execSql(server.connection(), sql, values); }

@@ -186,8 +186,11 @@ TEST_F(SyncTest, TheShippedTemplatesReachAnOfficersFolders)
     const IniFile questions(ShippedPath(QStringLiteral("local/提问模板/zdxx.ini")));
     for (const auto &[key, name] : questions.entries(QStringLiteral("笔录类别"))) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(ini(QStringLiteral("0101/提问模板/zdxx.ini"), QStringLiteral("笔录类别"), QStringLiteral("XT") + key), name);
-        EXPECT_EQ(state.root.readBytes(QStringLiteral("0101/提问模板/") + name + QStringLiteral(".txt")),
+        // Under the shipped file's name, which the survey and hearing editors read as their
+        // default template.
+        EXPECT_EQ(ini(QStringLiteral("0101/提问模板/zdxx.ini"), QStringLiteral("笔录类别"), QStringLiteral("XT") + key),
+                  name + QStringLiteral("模板"));
+        EXPECT_EQ(state.root.readBytes(QStringLiteral("0101/提问模板/") + name + QStringLiteral("模板.txt")),
                   shipped(QStringLiteral("local/提问模板/") + name + QStringLiteral("模板.txt")));
     }
 }

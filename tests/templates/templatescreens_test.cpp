@@ -47,6 +47,7 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
+        removeShippedTemplates();
         Session().UserFolder = QStringLiteral("local");
         exec(QStringLiteral("INSERT INTO xtyhcs (yhbh, thmb_ver, dcmb_ver, cbmb_ver) VALUES ('0101', ?, ?, ?)"),
              {Old, Old, Old});

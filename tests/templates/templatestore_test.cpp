@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         NetworkFixture::SetUp();
+        removeShippedTemplates();
         exec(QStringLiteral("INSERT INTO xtyhcs (yhbh) VALUES ('u1')"));
         exec(QStringLiteral("UPDATE xtyhcs SET thmb_ver = ?, dcmb_ver = ?, cbmb_ver = ?"), {Old, Old, Old});
         exec(QStringLiteral("INSERT INTO zdxx (zdbh, lbbh, lbmc, yhbh, sfyx) VALUES ('FB BLLB-2020', '07', '专项检查笔录', 'u1', 1)"));

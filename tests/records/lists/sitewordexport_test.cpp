@@ -4,10 +4,12 @@
 #include "list_fixture.h"
 
 #include "records/editors/conversationedit.h"
+#include "records/editors/templatepanel.h"
 #include "records/lists/listwordexport.h"
 
 #include "admin/useraccounts.h"
 #include "shell/login.h"
+#include "templates/templatetable.h"
 
 #include "core/inifile.h"
 #include "core/paths.h"
@@ -187,6 +189,16 @@ TEST_P(SiteListWordExport, AnOfficerOfAFreshInstallationExportsFromThePreviewAnd
     PrintRecordReader reader;
     setRecordPreviewOpener([&](const PreviewProfile &, EditionKind, PrintRecordReader record, QWidget *) { reader = std::move(record); });
     RecordEditorWindow *editor = s.EditorSession::open(kind());
+    // The shipped template of the kind is his default one, and 选择模板 offers it (network:
+    // the server's picker).
+    ASSERT_TRUE(editor->templates());
+    EXPECT_FALSE(editor->templates()->questions().isEmpty());
+    if (edition == EditionKind::Network) {
+        QStringList offered;
+        for (const QuestionTemplate &t : TemplateTable(s.db(), officer.number).pick({}, TemplateTable::PickerScope::OwnAndPublic))
+            offered << t.name;
+        EXPECT_TRUE(offered.contains(kind().kindName + QStringLiteral("模板"))) << qPrintable(offered.join(u' '));
+    }
     if (&kind() == &InspectionKind())
         editor->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张伟"));
     editor->form()->setText(QStringLiteral("edtTHDD"), QStringLiteral("第三现场"));
