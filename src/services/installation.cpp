@@ -293,6 +293,26 @@ void addShippedTemplates(const QSqlDatabase &db, const Dialect &dialect)
     tx.commit();
 }
 
+} // namespace
+
+const QList<MenuItem> &AdministrationMenuItems()
+{
+    static const QList<MenuItem> items = {
+        {QStringLiteral("0701"), QStringLiteral("字典管理")},   {QStringLiteral("0702"), QStringLiteral("法规管理")},
+        {QStringLiteral("0703"), QStringLiteral("数据备份")},   {QStringLiteral("0704"), QStringLiteral("部门管理")},
+        {QStringLiteral("0705"), QStringLiteral("权限管理")},   {QStringLiteral("0706"), QStringLiteral("用户管理")},
+        {QStringLiteral("0707"), QStringLiteral("一键清除测试数据")},
+    };
+    return items;
+}
+
+QString StandaloneDepartmentNo()
+{
+    return QStringLiteral("L000000");
+}
+
+namespace {
+
 void writeInstallationRows(const QSqlDatabase &db, const Dialect &dialect, EditionKind edition,
                            const schema::Outcome &outcome)
 {
@@ -320,22 +340,6 @@ void writeInstallationRows(const QSqlDatabase &db, const Dialect &dialect, Editi
 }
 
 } // namespace
-
-const QList<MenuItem> &AdministrationMenuItems()
-{
-    static const QList<MenuItem> items = {
-        {QStringLiteral("0701"), QStringLiteral("字典管理")},   {QStringLiteral("0702"), QStringLiteral("法规管理")},
-        {QStringLiteral("0703"), QStringLiteral("数据备份")},   {QStringLiteral("0704"), QStringLiteral("部门管理")},
-        {QStringLiteral("0705"), QStringLiteral("权限管理")},   {QStringLiteral("0706"), QStringLiteral("用户管理")},
-        {QStringLiteral("0707"), QStringLiteral("一键清除测试数据")},
-    };
-    return items;
-}
-
-QString StandaloneDepartmentNo()
-{
-    return QStringLiteral("L000000");
-}
 
 void PrepareDatabase(const QSqlDatabase &db, EditionKind edition)
 {
