@@ -351,10 +351,7 @@ void PreviewWindow::buildWindow()
     auto *again = new QShortcut(QKeySequence(Qt::Key_F3), this);
     connect(again, &QShortcut::activated, this, &PreviewWindow::findNext);
 
-    // Esc typed into the page box or the zoom box stays there.
-    cmbpage->installEventFilter(this);
-    ZoomCB->installEventFilter(this);
-    ZoomCB->lineEdit()->installEventFilter(this);
+    // Esc typed into the find box hides the find bar; anywhere else it closes the window.
     findText->installEventFilter(this);
 
     const bool settings = IsScreenRegistered(settingsScreen());
@@ -402,7 +399,10 @@ void PreviewWindow::ShowPageStatus()
 
 void PreviewWindow::ShowZoomText()
 {
-    ZoomCB->setEditText(QString::number(std::lround(frxPreview1->zoom() * 100)) + u'%');
+    // Whole percent, halves up. A typed half ("100.5%") reaches the zoom divided by 100, a
+    // hair below the half in binary: the nudge puts it back.
+    const double percent = std::floor(frxPreview1->zoom() * 100 + 0.5 + 1e-9);
+    ZoomCB->setEditText(QString::number(percent, 'f', 0) + u'%');
 }
 
 // A page number typed into the box; numbers outside the pages go to the first or last.
@@ -720,9 +720,8 @@ void PreviewWindow::keyPressEvent(QKeyEvent *event)
 
 bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        if (watched == findText)
-            findBar->hide();
+    if (watched == findText && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        findBar->hide();
         return true;
     }
     return QDialog::eventFilter(watched, event);

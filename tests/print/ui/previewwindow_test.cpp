@@ -142,6 +142,9 @@ TEST_F(PreviewWindowTest, ZoomStepsAndItsFloor)
     view->setZoom(2);
     window->ToolButton6Click();
     EXPECT_EQ(zoomText(*window), QStringLiteral("225%"));   // no upper bound
+    view->setZoom(0.875);
+    window->ToolButton6Click();
+    EXPECT_EQ(zoomText(*window), QStringLiteral("113%"));
 
     // Typed percentages, blanks anywhere; an empty box shows the zoom again.
     auto *box = child<QComboBox>(*window, "ZoomCB");
@@ -149,7 +152,9 @@ TEST_F(PreviewWindowTest, ZoomStepsAndItsFloor)
     {
         const char16_t *typed;
         const char16_t *shown;
-    } rows[] = {{u"120", u"120%"}, {u"1 2 0 %", u"120%"}, {u"80%", u"80%"}, {u"", u"80%"}, {u"abc", u"80%"}, {u"10%", u"25%"}};
+    } rows[] = {{u"120", u"120%"}, {u"1 2 0 %", u"120%"}, {u"80%", u"80%"}, {u"", u"80%"}, {u"abc", u"80%"}, {u"10%", u"25%"},
+                 // Halves up, also where the typed half is a hair below it in binary.
+                 {u"112.5%", u"113%"}, {u"100.5", u"101%"}, {u"28.5%", u"29%"}, {u"219.5%", u"220%"}, {u"87.4%", u"87%"}};
     for (const auto &r : rows) {
         box->setEditText(QString::fromUtf16(r.typed));
         window->ZoomCBClick();
@@ -255,12 +260,34 @@ TEST_F(PreviewWindowTest, EscapeAndFullScreen)
     EXPECT_TRUE(statusBar->isVisible());
     EXPECT_FALSE(window->windowState() & Qt::WindowFullScreen);
 
-    // Esc in the page box stays there; Esc to the window closes it, also in full screen.
-    QTest::keyClick(child<QLineEdit>(*window, "cmbpage"), Qt::Key_Escape);
-    EXPECT_TRUE(window->isVisible());
+    // Esc to the window closes it, also in full screen.
     window->ToolButton8Click();
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Esc typed into the page box or the zoom box closes the window as anywhere else in it;
+// in the find box it hides the find bar first.
+TEST_F(PreviewWindowTest, EscapeInTheBoxes)
+{
+    for (const char *name : {"cmbpage", "ZoomCB"}) {
+        const auto window = open();
+        QWidget *box = child<QWidget>(*window, name);
+        auto *combo = qobject_cast<QComboBox *>(box);
+        QWidget *edit = combo ? combo->lineEdit() : box;
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("2"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << name;
+    }
+
+    const auto window = open();
+    window->ToolButton3Click();
+    auto *find = child<QLineEdit>(*window, "findText");
+    ASSERT_TRUE(find->isVisible());
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(PreviewWindowTest, OutlineAndThumbnailsTakeTurns)
