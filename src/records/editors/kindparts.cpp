@@ -2,6 +2,8 @@
 
 #include "recording/recordingkind.h"
 
+#include <QHash>
+
 namespace bilu::kindparts {
 
 using Control = FieldDescription::Control;
@@ -521,6 +523,9 @@ QList<RecordField> sameNamedFields(const char *names, const QStringList &leftOut
 {
     const QStringList dateTimes = {QStringLiteral("THKSSJ"), QStringLiteral("THJSSJ")};
     const QStringList dates = {QStringLiteral("THDX_CSRQ"), QStringLiteral("THDX_RDSJ"), QStringLiteral("THDX_GZSJ")};
+    // The dates no editor shows.
+    const QHash<QString, QString> words = {{QStringLiteral("THDX_RDSJ"), QStringLiteral("入党时间")},
+                                           {QStringLiteral("THDX_GZSJ"), QStringLiteral("参加工作时间")}};
     QList<RecordField> fields;
     for (const QString &name : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
         if (leftOut.contains(name))
@@ -530,6 +535,7 @@ QList<RecordField> sameNamedFields(const char *names, const QStringList &leftOut
             f.form = RecordField::Form::DateTime;
         else if (dates.contains(name))
             f.form = RecordField::Form::Date;
+        f.word = words.value(name);
         fields << f;
     }
     return fields;

@@ -61,6 +61,9 @@ struct RecordField
     QString name;
     QString column;
     Form form = Form::Text;
+    // What a message calls it; empty: the caption of the kind's editor control for the
+    // column, else the name.
+    QString word = {};
 
     bool operator==(const RecordField &) const = default;
 };

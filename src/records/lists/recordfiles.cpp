@@ -6,11 +6,14 @@
 #include "core/aescipher.h"
 #include "core/gbk.h"
 #include "core/jsontokener.h"
+#include "core/librarytext.h"
 #include "core/textfile.h"
 #include "core/textutils.h"
 #include "platform/db/sql.h"
 #include "platform/xml/recordxml.h"
 #include "services/systeminfo.h"
+
+#include <QRegularExpression>
 
 namespace bilu {
 namespace {
@@ -36,6 +39,24 @@ QByteArray gbkJson(const QString &json)
     return Gbk::encode(out);
 }
 
+// The document of the given elements of the kind's records.
+QByteArray xmlDocument(const KindDescription &kind, const QList<RecordField> &fields, const QSqlRecord &record)
+{
+    XmlElements elements;
+    for (const RecordField &f : fields)
+        elements.append({f.name, RecordFieldText(record, f, RecordFieldWord(kind, f))});
+    return RecordXmlBytes(elements);
+}
+
+// The caption an editor control is known by: its suffix without the brackets
+// ("（询问开始时间）"), else its label without the colon ("出生日期:").
+QString controlWord(const FieldDescription &field)
+{
+    static const QRegularExpression brackets(QStringLiteral("^[\\s(（]+|[\\s)）:：]+$"));
+    QString word = field.suffix.isEmpty() ? field.label : field.suffix;
+    return word.remove(brackets);
+}
+
 WriteResult writeExchangeFile(const ExportJob &job)
 {
     WriteWholeFile(job.path, RecordExchangeBytes(job.kind, job.edition, job.record));
@@ -44,11 +65,14 @@ WriteResult writeExchangeFile(const ExportJob &job)
 
 } // namespace
 
-QString RecordFieldText(const QSqlRecord &record, const RecordField &field)
+QString RecordFieldText(const QSqlRecord &record, const RecordField &field, const QString &word)
 {
+    const QString name = word.isEmpty() ? field.name : word;
     const int index = record.indexOf(field.column);
-    if (index < 0)
-        throw Error(QStringLiteral("Field '%1' not found").arg(field.column));
+    if (index < 0) {
+        throw WithLibraryText(Error(QStringLiteral("笔录没有“%1”字段").arg(name)),
+                              QStringLiteral("Field '%1' not found").arg(field.column));
+    }
     if (field.form == RecordField::Form::Text) {
         const QString value = fieldText(record, field.column);
         return TrimBlanks(value).isEmpty() ? QString() : value;
@@ -57,23 +81,29 @@ QString RecordFieldText(const QSqlRecord &record, const RecordField &field)
     if (record.isNull(index) || (value.typeId() == QMetaType::QString && TrimBlanks(value.toString()).isEmpty()))
         return {};
     const QDateTime moment = storedMoment(value);
-    if (!moment.isValid())
-        throw Error(QStringLiteral("'%1' is not a valid date").arg(value.toString()));
+    if (!moment.isValid()) {
+        // A moment the database driver could not read (a zero date) has no text.
+        const QString text = TrimBlanks(value.toString());
+        const QString message = text.isEmpty() ? QStringLiteral("%1不是有效的日期").arg(name)
+                                                : QStringLiteral("%1“%2”不是有效的日期").arg(name, text);
+        throw WithLibraryText(Error(message), QStringLiteral("'%1' is not a valid date").arg(value.toString()));
+    }
     return moment.toString(field.form == RecordField::Form::Date ? QStringLiteral("yyyy-MM-dd")
                                                                   : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QByteArray RecordXmlDocument(const QList<RecordField> &fields, const QSqlRecord &record)
+QString RecordFieldWord(const KindDescription &kind, const RecordField &field)
 {
-    XmlElements elements;
-    for (const RecordField &f : fields)
-        elements.append({f.name, RecordFieldText(record, f)});
-    return RecordXmlBytes(elements);
+    if (!field.word.isEmpty())
+        return field.word;
+    const FieldDescription *control = kind.fieldForColumn(field.column);
+    const QString word = control ? controlWord(*control) : QString();
+    return word.isEmpty() ? field.name : word;
 }
 
 QByteArray RecordXmlDocument(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
 {
-    return RecordXmlDocument(kind.list.xmlFields[edition], record);
+    return xmlDocument(kind, kind.list.xmlFields[edition], record);
 }
 
 QByteArray RecordExchangeBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
@@ -84,7 +114,7 @@ QByteArray RecordExchangeBytes(const KindDescription &kind, EditionKind edition,
 QByteArray RecordXmlExportBytes(const KindDescription &kind, EditionKind edition, const QSqlRecord &record)
 {
     const QList<RecordField> &own = kind.list.xmlExportFields[edition];
-    const QByteArray document = RecordXmlDocument(own.isEmpty() ? kind.list.xmlFields[edition] : own, record);
+    const QByteArray document = xmlDocument(kind, own.isEmpty() ? kind.list.xmlFields[edition] : own, record);
     return EncryptBytesAES(document, SystemInfo().ExchangePassword, 0);
 }
 
@@ -92,7 +122,7 @@ QByteArray RecordJsonBytes(const KindDescription &kind, EditionKind edition, con
 {
     TJSONTokener members;
     for (const RecordField &f : kind.list.jsonFields[edition])
-        members.Add(f.name, RecordFieldText(record, f));
+        members.Add(f.name, RecordFieldText(record, f, RecordFieldWord(kind, f)));
     return gbkJson(QStringLiteral("{\"record\":") + members.ToString() + QStringLiteral("}\r\n"));
 }
 

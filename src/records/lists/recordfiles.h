@@ -15,12 +15,16 @@ namespace bilu {
 
 // A value in the form of its field (RecordField::Form): text as stored, empty when it is
 // blank up to the space (NULL included); dates and times in their fixed forms, empty when
-// NULL. Raises Error for a column the row lacks or a date value that is no date.
-QString RecordFieldText(const QSqlRecord &record, const RecordField &field);
+// NULL. Raises Error for a column the row lacks or a date value that is no date, in
+// Chinese and calling the field `word` (its name when empty); the English detail goes to
+// the log.
+QString RecordFieldText(const QSqlRecord &record, const RecordField &field, const QString &word = QString());
 
-// The record XML document of the given elements (platform/xml/recordxml.h), and that of
-// the list's kind and edition.
-QByteArray RecordXmlDocument(const QList<RecordField> &fields, const QSqlRecord &record);
+// What a message calls a field of the kind's records: its own word, else the caption of
+// the kind's editor control for its column ("询问开始时间", "出生日期"), else its name.
+QString RecordFieldWord(const KindDescription &kind, const RecordField &field);
+
+// The record XML document of the list's kind and edition (platform/xml/recordxml.h).
 QByteArray RecordXmlDocument(const KindDescription &kind, EditionKind edition, const QSqlRecord &record);
 
 // The exchange file: the document enciphered under the exchange password (EncryptBytesAES,

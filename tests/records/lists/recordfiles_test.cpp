@@ -10,6 +10,7 @@
 #include "platform/xml/recordxml.h"
 #include "services/systeminfo.h"
 
+#include "support/library_messages.h"
 #include "support/scripted_file_dialogs.h"
 
 #include "core/textfile.h"
@@ -23,6 +24,7 @@
 
 #include <iconv.h>
 
+#include <map>
 #include <set>
 
 using namespace bilu;
@@ -165,6 +167,74 @@ TEST_P(RecordDocuments, DocumentJsonAndExchangeFileOfTheFixtureRecord)
         EXPECT_EQ(members.value(f.name).toString(), RecordFieldText(record, f)) << f.name.toStdString();
 }
 
+// An export that meets a stored time it cannot read tells the officer, in Chinese, which
+// field holds what (message 26) and writes nothing; the English detail goes to the log.
+// SQLite keeps any text; MariaDB keeps a zero date, which the driver cannot read.
+TEST_P(RecordDocuments, AStoredTimeThatDoesNotParseIsNamedInChinese)
+{
+    const std::map<QString, const char *> words = {{QStringLiteral("BLXX"), "询问开始时间"},
+                                                   {QStringLiteral("BLXX_CSBL"), "陈述开始时间"},
+                                                   {QStringLiteral("BLXX_JCBL"), "检查开始时间"},
+                                                   {QStringLiteral("BLXX_KYBL"), "勘验开始时间"},
+                                                   {QStringLiteral("BLXX_TZBL"), "听证开始时间"}};
+    ListSession s(kind(), edition());
+    test::ScriptedFileDialogs dialogs;
+    RegisterRecordFileCommands();
+    s.add(Row{QStringLiteral("笔录")});
+    const bool network = edition() == EditionKind::Network;
+    execSql(s.db(), QStringLiteral("UPDATE %1 SET THKSSJ = ?").arg(kind().table),
+            {network ? QStringLiteral("0000-00-00 00:00:00") : QStringLiteral("2024-02-30 08:00")});
+    RecordListWindow *list = s.open();
+    s.clickRow(0);
+    const QString word = QString::fromUtf8(words.at(kind().table));
+    const QString told = network ? word + QStringLiteral("不是有效的日期") : word + QStringLiteral("“2024-02-30 08:00”不是有效的日期");
+    const QString out = s.state.root.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    int tried = 0;
+    for (const char *button : {"btnEXPBL", "btnExpXML", "btnExpJSON"}) {
+        if (!list->button(QLatin1String(button)))
+            continue;
+        ++tried;
+        s.state.messages.clear();
+        test::LogCapture log;
+        dialogs.choose(out + u'/' + QLatin1String(button));
+        s.click(button);
+        EXPECT_EQ(s.state.messages.texts(), QStringList{QStringLiteral("连接服务器失败，错误原因：") + told}) << button;
+        EXPECT_TRUE(test::LatinWords(s.state.messages.lastText()).isEmpty()) << button;
+        EXPECT_TRUE(log.text().contains(QStringLiteral("is not a valid date"))) << button;
+    }
+    EXPECT_GT(tried, 0);
+    EXPECT_TRUE(filesIn(out).isEmpty());
+    for (const char *id : {"bl", "xml", "json"})
+        UnregisterRecordWriter(QLatin1String(id));
+    RegisterRecordImporter({});
+}
+
+// The word a message calls a field: its own, the editor's caption, else its name.
+TEST(RecordFieldWord, OwnWordCaptionOrName)
+{
+    const auto field = [](const KindDescription &kind, const char *name) {
+        for (const RecordField &f : kind.list.xmlFields.network + kind.list.jsonFields.network) {
+            if (f.name == QLatin1String(name))
+                return f;
+        }
+        return RecordField{};
+    };
+    const struct
+    {
+        const KindDescription &kind;
+        RecordField field;
+        const char *word;
+    } cases[] = {{InquiryKind(), field(InquiryKind(), "THJSSJ"), "询问结束时间"},
+                 {SurveyKind(), field(SurveyKind(), "THKSSJ"), "勘验开始时间"},
+                 {InspectionKind(), field(InspectionKind(), "THDX_CSRQ"), "出生日期"},
+                 {InquiryKind(), field(InquiryKind(), "THDX_RDSJ"), "入党时间"},
+                 {InquiryKind(), field(InquiryKind(), "QTCYRY"), "其他人员"},
+                 {InquiryKind(), field(InquiryKind(), "THDX_GZLL"), "THDX_GZLL"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(RecordFieldWord(c.kind, c.field), QString::fromUtf8(c.word)) << c.field.name.toStdString();
+}
+
 TEST(RecordFieldText, FormsOfDatesTextsAndMissingColumns)
 {
     QSqlRecord record;
@@ -195,8 +265,29 @@ TEST(RecordFieldText, FormsOfDatesTextsAndMissingColumns)
         const QString column = QLatin1String(c.column);
         EXPECT_EQ(RecordFieldText(record, {column, column, c.form}), QString::fromUtf8(c.text)) << c.column;
     }
-    EXPECT_THROW(RecordFieldText(record, {QStringLiteral("D3"), QStringLiteral("D3"), F::Date}), Error);
-    EXPECT_THROW(RecordFieldText(record, {QStringLiteral("X"), QStringLiteral("X"), F::Text}), Error);
+
+    // What fails is said in Chinese, naming the field; the English detail is logged.
+    add("T4", QDateTime(QDate(), QTime(0, 0)));   // a zero date as the MariaDB driver gives it
+    const struct
+    {
+        RecordField field;
+        const char *word;
+        const char *told;
+        const char *logged;
+    } failures[] = {{{QStringLiteral("D3"), QStringLiteral("D3"), F::Date}, "出生日期", "出生日期“不是日期”不是有效的日期",
+                     "'不是日期' is not a valid date"},
+                    {{QStringLiteral("T4"), QStringLiteral("T4"), F::DateTime}, "", "T4不是有效的日期", "is not a valid date"},
+                    {{QStringLiteral("X"), QStringLiteral("X"), F::Text}, "", "笔录没有“X”字段", "Field 'X' not found"}};
+    for (const auto &f : failures) {
+        test::LogCapture log;
+        try {
+            RecordFieldText(record, f.field, QString::fromUtf8(f.word));
+            ADD_FAILURE() << f.told;
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(f.told));
+            EXPECT_TRUE(log.text().contains(QString::fromUtf8(f.logged))) << log.text().toStdString();
+        }
+    }
 }
 
 // The JSON export is read by programs that know GBK alone (Windows' code page 936): a
