@@ -118,7 +118,7 @@ QList<QSqlRecord> UserAccounts::list(const QString &deptNo, const QString &nameP
 
 AccountWrite UserAccounts::insert(const UserAccount &account)
 {
-    if (!IsUsableUserNo(account.number) || (!m_edition.isNetwork() && IsDataRootEntry(account.number)))
+    if (!IsUsableUserNo(account.number, m_edition.kind()))
         return AccountWrite::UnusableNumber;
     const QSqlDatabase db = m_edition.connection();
     Transaction tx(db);
@@ -199,8 +199,8 @@ bool SeedUserFolder(const QString &userNo, QString *error)
 {
     if (userNo == Admin)
         return true;
-    if (!IsUsableUserNo(userNo) || IsDataRootEntry(userNo)) {
-        *error = QStringLiteral("用户编号“%1”不能用作文件夹名称").arg(userNo);
+    if (!IsUsableUserNo(userNo, EditionKind::Standalone)) {
+        *error = UnusableUserNoText(userNo);
         return false;
     }
     const QString local = ProgramFolder() + QStringLiteral("local/");

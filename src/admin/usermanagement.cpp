@@ -271,7 +271,7 @@ bool UserManagementForm::saveRecord(bool inserting)
         edtUserNo->setFocus();
         return false;
     case AccountWrite::UnusableNumber:
-        ShowRefusal(QStringLiteral("用户编号“%1”不能用作文件夹名称，请重新输入!").arg(account.number));
+        ShowRefusal(UnusableUserNoText(account.number) + QStringLiteral("，请重新输入!"));
         edtUserNo->setFocus();
         return false;
     case AccountWrite::AdminOnly:

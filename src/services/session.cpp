@@ -27,13 +27,10 @@ QString UserFolderPath(const QString &relative)
     return relative.isEmpty() ? folder : joinPath(folder, relative);
 }
 
-bool IsUsableUserNo(const QString &userNo)
-{
-    return IsSafeFileName(userNo) &&
-           (userNo == QLatin1String("admin") || userNo.compare(QLatin1String("local"), Qt::CaseInsensitive) != 0);
-}
+namespace {
 
-bool IsDataRootEntry(const QString &name)
+// The program's own entries in the data root, beside the user folders.
+bool isDataRootEntry(const QString &name)
 {
     static const QStringList entries = {
         QStringLiteral("sys"),      QStringLiteral("data"),     QStringLiteral("local"),    QStringLiteral("导出模板"),
@@ -41,6 +38,21 @@ bool IsDataRootEntry(const QString &name)
         QStringLiteral("Exports"),  QStringLiteral("bilu.ini"), QStringLiteral("backuplog.txt"), QStringLiteral("help.chm"),
     };
     return entries.contains(name.trimmed(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool IsUsableUserNo(const QString &userNo, EditionKind edition)
+{
+    if (userNo == QLatin1String("admin"))
+        return true;
+    return IsSafeFileName(userNo) && userNo.compare(QLatin1String("local"), Qt::CaseInsensitive) != 0
+           && (edition == EditionKind::Network || !isDataRootEntry(userNo));
+}
+
+QString UnusableUserNoText(const QString &userNo)
+{
+    return QStringLiteral("用户编号“%1”不能用作文件夹名称").arg(userNo);
 }
 
 QString NetworkEditionLabel()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/dialect.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -135,13 +137,13 @@ void ResetSession();
 QString UserFolderPath(const QString &relative = QString());
 
 // Whether a user number can name the user's folder under the data root: a safe file name,
-// and not "local", the administrator's folder ("admin" itself uses "local").
-bool IsUsableUserNo(const QString &userNo);
-
-// Whether a name is one of the program's own entries in the data root, beside the user
-// folders ("sys", "data", "local", "导出模板", "bilu.ini" ...), letter case ignored. A new
-// standalone user's folder must not be one of them.
-bool IsDataRootEntry(const QString &name);
+// not "local", the administrator's folder ("admin" itself uses "local"), and in the
+// standalone edition none of the program's own entries beside the user folders ("sys",
+// "data", "导出模板", "bilu.ini" ..., letter case ignored). The user form refuses to make
+// such an account and the login refuses one that exists.
+bool IsUsableUserNo(const QString &userNo, EditionKind edition);
+// Why such a number is refused: 用户编号“data”不能用作文件夹名称.
+QString UnusableUserNoText(const QString &userNo);
 
 // The fixed version labels of the two editions.
 QString NetworkEditionLabel();

@@ -155,8 +155,8 @@ LoginResult LoginUser(const Edition &edition, const QString &typedUserNo, const 
         return LoginResult::WrongPassword;
     }
     const QString accountNo = fieldText(*account, QStringLiteral("YHBH")).trimmed();
-    if (!IsUsableUserNo(accountNo)) {
-        ShowNotice(QStringLiteral("用户编号“%1”不能用作文件夹名称，无法登录，请与系统管理员联系。").arg(accountNo), MsgIcon::Stop);
+    if (!IsUsableUserNo(accountNo, edition.kind())) {
+        ShowNotice(UnusableUserNoText(accountNo) + QStringLiteral("，无法登录，请与系统管理员联系。"), MsgIcon::Stop);
         return LoginResult::UnusableUserNo;
     }
     if (check == PasswordCheck::RightLegacy)

@@ -84,6 +84,13 @@ TEST_P(LoginTest, RefusedAttemptsSayWhyAndStillRememberTheEdition)
          QStringLiteral("用户编号“local”不能用作文件夹名称，无法登录，请与系统管理员联系。"), false},
     };
     QList<Case> all = cases;
+    // A standalone number naming one of the program's own folders in the data root, as the
+    // user form refuses to make it.
+    if (!world.network()) {
+        world.addUser(QStringLiteral("data"), QStringLiteral("张五"), QStringLiteral("abc123"));
+        all.append({QStringLiteral("data"), QStringLiteral("abc123"), LoginResult::UnusableUserNo,
+                    QStringLiteral("用户编号“data”不能用作文件夹名称，无法登录，请与系统管理员联系。"), false});
+    }
     // Without its department row a network account does not exist; the standalone
     // edition keeps no departments.
     all.append({QStringLiteral("0103"), QStringLiteral("abc123"),
@@ -114,6 +121,7 @@ TEST_P(LoginTest, RefusedAttemptsSayWhyAndStillRememberTheEdition)
         EXPECT_TRUE(Session().CurrentUserNo.isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("x")));
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("data/导出文件")));
     EXPECT_EQ(world.text(QStringLiteral("SELECT COUNT(*) FROM DLRZ WHERE YHBH <> '0103'")), QStringLiteral("0"));
 }
 
