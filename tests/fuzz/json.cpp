@@ -25,6 +25,15 @@ QJsonObject parsed(const QByteArray &utf8)
     return document.object();
 }
 
+// The writer's text as JSON readers take it, for Qt's: a byte order mark (U+FEFF) as an
+// escape. Qt 6.4's reader drops a raw one at the start of a string; the record export never
+// writes one raw (every character outside GBK travels escaped). It can stand only inside a
+// string, where the escape means the same character.
+QString markEscaped(QString text)
+{
+    return text.replace(QChar(0xFEFF), QLatin1String("\\ufeff"));
+}
+
 bool wellFormed(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -54,7 +63,7 @@ int FuzzOne(const uint8_t *data, size_t size)
     tokener.Add(name, value);
     tokener.Add(QStringLiteral("b"), name);
     const QString text = tokener.ToString();
-    const QJsonObject object = parsed(text.toUtf8());
+    const QJsonObject object = parsed(markEscaped(text).toUtf8());
     if (wellFormed(name)) {
         FUZZ_CHECK(object.value(QStringLiteral("b")).toString() == name, text);
         // Members are found by walking them: Qt 6.4's QJsonObject::value() misses some
