@@ -26,11 +26,17 @@ void reset()
 CleanState::CleanState()
 {
     reset();
+    for (const QString &name : RegisteredScreenNames())
+        m_screens.append({name, ScreenFactoryOf(name)});
 }
 
 CleanState::~CleanState()
 {
     reset();
+    for (const QString &name : RegisteredScreenNames())
+        UnregisterScreen(name);
+    for (const auto &[name, factory] : std::as_const(m_screens))
+        RegisterScreen(name, factory);
 }
 
 void UseServer(const TestDatabase &db)

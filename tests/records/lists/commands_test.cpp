@@ -4,6 +4,7 @@
 #include "records/editors/contentviewer.h"
 
 #include "support/recorded_desktop.h"
+#include "support/unregistered_screens.h"
 #include "widgets/screenregistry.h"
 
 #include <QPlainTextEdit>
@@ -190,6 +191,8 @@ TEST_P(ListCommands, DeleteAsksKeepsOnCancelAndTakesOnlyTheOwnersRow)
 
 TEST_P(ListCommands, ViewerRecordingsBlankRecordAndExportFolder)
 {
+    // The recordings list and the blank record come with their screens.
+    const test::UnregisteredScreens later({kind().recordingsScreen(edition()), QStringLiteral("TfrmKBBL")});
     ListSession s(kind(), edition());
     s.addNumbered(2);
     RecordListWindow *list = s.open();
