@@ -89,19 +89,6 @@ bool UpdateUserParams(const QList<std::pair<QString, QString>> &assignments)
     });
 }
 
-bool SaveDictItem(const QString &code, const QString &item, const QString &text)
-{
-    if (item.isEmpty())
-        return AddDictItem(code, text);
-    const QSqlDatabase db = GetServerConnection();
-    return write(db, [&](const Dialect &d) {
-        execSql(db, QStringLiteral("DELETE FROM zdxx WHERE zdbh = ? AND lbbh = ? AND lbmc = ? AND yhbh = ?"),
-                {code, item, text, Session().CurrentUserNo});
-        insertItem(db, d, code, item, text);
-        stampDictionary(db, d);
-    });
-}
-
 bool AddDictItem(const QString &code, const QString &text)
 {
     const QSqlDatabase db = GetServerConnection();

@@ -22,10 +22,6 @@ bool LogLoginLocal();
 // (names compare without case); any other column refuses the whole call unchanged.
 bool UpdateUserParams(const QList<std::pair<QString, QString>> &assignments);
 
-// Stores a dictionary item of the current user, replacing his identical item; an empty
-// item code adds the text under the next free code (AddDictItem).
-bool SaveDictItem(const QString &code, const QString &item, const QString &text);
-
 // Stores a text as a new item of the current user under the next item code of the list:
 // "01" for the first, then one more than the highest numeric code of any owner ("2"
 // after "01", "10" after "9"). The user's items of the same text are replaced.

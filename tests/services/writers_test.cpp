@@ -69,23 +69,6 @@ TEST_F(WritersTest, UpdateUserParamsWritesOnlyTheEditorSwitches)
     EXPECT_FALSE(UpdateUserParams({{QStringLiteral("underline"), QStringLiteral("0")}}));
 }
 
-TEST_F(WritersTest, SaveDictItemReplacesTheUsersIdenticalItem)
-{
-    const QString list = QStringLiteral("FB THDD-2020");
-    exec(QStringLiteral("INSERT INTO zdxx (zdbh, lbbh, lbmc, yhbh, cjsj) VALUES (?, '01', '询问室', '0101', '2000-01-01 00:00:00')"),
-         {list});
-    ASSERT_TRUE(SaveDictItem(list, QStringLiteral("01"), QStringLiteral("询问室")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE zdbh = ? AND lbmc = '询问室' AND yhbh = '0101'"), {list}), 1);
-    EXPECT_GT(text(QStringLiteral("SELECT cjsj FROM zdxx WHERE zdbh = ? AND lbmc = '询问室'"), {list}), QStringLiteral("2001"));
-    EXPECT_GT(text(QStringLiteral("SELECT zdxx_ver FROM xtyhcs WHERE yhbh = '0101'")), QStringLiteral("2001"));
-    // The administrator's item of the same code stays.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE zdbh = ? AND yhbh = 'admin'"), {list}), 4);
-
-    // No item code: a new item under the next code.
-    ASSERT_TRUE(SaveDictItem(list, QString(), QStringLiteral("会议室")));
-    EXPECT_EQ(text(QStringLiteral("SELECT lbbh FROM zdxx WHERE zdbh = ? AND lbmc = '会议室'"), {list}), QStringLiteral("5"));
-}
-
 TEST_F(WritersTest, AddDictItemNumbersNumerically)
 {
     const QString list = QStringLiteral("FB XXXX-2020");
@@ -109,7 +92,6 @@ TEST_F(WritersTest, AFailureRollsBackEveryStatementOfTheWriterOnly)
     exec(QStringLiteral("ALTER TABLE xtyhcs DROP COLUMN zdxx_ver")); // the stamp, the last statement, fails
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM zdxx"));
 
-    EXPECT_FALSE(SaveDictItem(list, QStringLiteral("01"), QStringLiteral("询问室")));
     EXPECT_FALSE(AddDictItem(list, QStringLiteral("新地点")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zdxx")), before);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM zdxx WHERE lbmc = '询问室' AND yhbh = '0101'")), 1);
