@@ -10,7 +10,7 @@
 #include "services/showmsg.h"
 #include "widgets/combohelpers.h"
 #include "widgets/gridlook.h"
-#include "widgets/screenregistry.h"
+#include "widgets/singleform.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -68,10 +68,7 @@ TemplateTextViewer::TemplateTextViewer(const QString &objectName, const QString 
 TemplateTextViewer *ShowTemplateText(QPointer<TemplateTextViewer> &instance, const QString &objectName,
                                      const QString &text)
 {
-    if (!instance)
-        instance = new TemplateTextViewer(objectName, text);
-    BringWindowForward(instance);
-    return instance;
+    return ShowSingleForm(instance, objectName, text);
 }
 
 QuestionTemplatePicker::QuestionTemplatePicker(QWidget *parent)
