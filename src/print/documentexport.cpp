@@ -108,6 +108,13 @@ std::optional<QString> labelOf(const QString &line, const QStringList &markers)
     return *marker;
 }
 
+// The title typed into a layout file, else the category's name.
+QString titleIn(const IniFile &layoutFile, const QString &name)
+{
+    const QString typed = layoutFile.value(QStringLiteral("笔录名称设置"), QStringLiteral("blmc"), QString());
+    return TrimBlanks(typed).isEmpty() ? name : typed;
+}
+
 QString findTemplateIn(const QStringList &folders, const QString &category, const QString &suffix)
 {
     for (const QString &folder : folders) {
@@ -203,16 +210,14 @@ PrintLayout LoadExportLayout(const QString &category)
     }
     for (const MarginKey &k : marginKeys())
         layout.*k.member = ParseMargin(ini.value(PageSection, k.key, QStringLiteral("0")));
-    layout.blmc = ExportTitle(category);
+    layout.blmc = titleIn(ini, TrimBlanks(category));
     return layout;
 }
 
 QString ExportTitle(const QString &category)
 {
     const QString name = TrimBlanks(category);
-    const QString suffix = CategorySuffix(Session().UserParams.print_ys, name);
-    const QString typed = IniFile(LayoutFilePath(suffix)).value(QStringLiteral("笔录名称设置"), QStringLiteral("blmc"), QString());
-    return TrimBlanks(typed).isEmpty() ? name : typed;
+    return titleIn(IniFile(LayoutFilePath(CategorySuffix(Session().UserParams.print_ys, name))), name);
 }
 
 QString FindExportTemplate(const QString &category, const QString &suffix, const QString &fallback)
