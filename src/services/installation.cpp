@@ -212,16 +212,25 @@ QByteArray shippedBytes(const QString &file)
     return f.readAll();
 }
 
-// A question template's category: the administrator's item of the record categories whose
-// name the template's name starts with (the longest such name), else the shipped list's.
-QString templateCategory(const QSqlDatabase &db, const QString &name)
+using CategoryItems = QList<std::pair<QString, QString>>; // code, name
+
+// The record categories a question template can belong to: the administrator's items,
+// then the shipped list's.
+CategoryItems templateCategories(const QSqlDatabase &db)
 {
-    QList<std::pair<QString, QString>> items; // code, name
+    CategoryItems items;
     for (const QSqlRecord &row : selectRows(db, QStringLiteral("SELECT lbbh, lbmc FROM zdxx WHERE zdbh = 'FB BLLB-2020' "
                                                                "AND yhbh = 'admin' AND sfyx = 1 ORDER BY id")))
         items.append({fieldText(row, QStringLiteral("lbbh")).trimmed(), fieldText(row, QStringLiteral("lbmc")).trimmed()});
     for (const auto &[code, text] : IniFile(ShippedPath(listsFile)).entries(QStringLiteral("笔录类别")))
         items.append({code.trimmed(), text.trimmed()});
+    return items;
+}
+
+// A question template's category: the item with the longest name the template's name
+// starts with (the first of equal ones).
+QString templateCategory(const CategoryItems &items, const QString &name)
+{
     QString code;
     qsizetype longest = 0;
     for (const auto &[itemCode, itemName] : items) {
@@ -265,6 +274,7 @@ void addShippedTemplates(const QSqlDatabase &db, const Dialect &dialect)
         for (const QSqlRecord &row : selectRows(db, QStringLiteral("SELECT MBBH FROM %1 WHERE MBBH LIKE 'XT%'").arg(it.key())))
             it->taken.insert(fieldText(row, QStringLiteral("MBBH")));
     }
+    const CategoryItems categories = templateCategories(db);
     QStringList notes;
     for (const ShippedTemplate &t : due) {
         notes << shippedNote + t.table + u' ' + t.number;
@@ -274,7 +284,7 @@ void addShippedTemplates(const QSqlDatabase &db, const Dialect &dialect)
         if (t.table == QLatin1String("thmb")) {
             // Not marked as the administrator's default: a template he marks so goes first.
             rows.rows << QStringLiteral("(?, ?, ?, ?, 'admin', 1, 0, 1, %1)").arg(now);
-            rows.values << templateCategory(db, t.name) << t.number << t.name << Gbk::decode(shippedBytes(t.file));
+            rows.values << templateCategory(categories, t.name) << t.number << t.name << Gbk::decode(shippedBytes(t.file));
         } else {
             rows.rows << QStringLiteral("(?, ?, ?, ?, 'admin', 1, 1, %1)").arg(now);
             rows.values << t.number << t.name << t.file.section(u'/', -1) << shippedBytes(t.file);
