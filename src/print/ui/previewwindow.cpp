@@ -147,6 +147,8 @@ void PreviewWindow::buildWindow()
     ZoomCB->setObjectName(QStringLiteral("ZoomCB"));
     ZoomCB->setEditable(true);
     ZoomCB->setInsertPolicy(QComboBox::NoInsert);
+    // A typed zoom is taken as typed: Qt's completion would turn "15" into the entry "150%".
+    ZoomCB->setCompleter(nullptr);
     for (const QString &item : ZoomItems)
         ZoomCB->addItem(item);
     ZoomCB->setCurrentIndex(3);

@@ -8,6 +8,7 @@
 #include "print/previewtest_fixture.h"
 #include "support/recorded_desktop.h"
 #include "support/scripted_file_dialogs.h"
+#include "support/typing.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -175,6 +176,49 @@ TEST_F(PreviewWindowTest, ZoomStepsAndItsFloor)
     QCoreApplication::processEvents();
     EXPECT_EQ(view->zoomMode(), PageView::ZoomMode::WholePage);
     EXPECT_LT(view->zoom(), widthZoom);
+}
+
+// What the officer types into the zoom box is the zoom, also where an entry of the list
+// begins with it ("15" is not "150%"), whether typed on the keyboard or committed by an
+// input method; the zoom's floor then holds as for any zoom. An entry typed in full or
+// chosen from the list works as before.
+TEST_F(PreviewWindowTest, TypedZoomIsTakenAsTyped)
+{
+    const auto window = open();
+    auto *box = child<QComboBox>(*window, "ZoomCB");
+    const struct
+    {
+        const char16_t *typed;
+        const char16_t *shown;
+    } rows[] = {{u"15", u"25%"}, {u"1", u"25%"}, {u"20", u"25%"}, {u"7", u"25%"}, {u"30", u"30%"},
+                {u"150", u"150%"}, {u"200%", u"200%"}};
+    for (const bool inputMethod : {false, true}) {
+        for (const auto &r : rows) {
+            const QString typed = QString::fromUtf16(r.typed);
+            const std::string context = typed.toStdString() + (inputMethod ? " committed" : " typed");
+            // From a zoom the typed text does not give.
+            window->preview()->setZoom(0.75);
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            if (inputMethod)
+                test::commitText(box, typed);
+            else
+                QTest::keyClicks(box, typed);
+            EXPECT_EQ(box->currentText(), typed) << context;
+            QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            const QString shown = QString::fromUtf16(r.shown);
+            EXPECT_EQ(zoomText(*window), shown) << context;
+            EXPECT_NEAR(window->preview()->zoom(), shown.chopped(1).toDouble() / 100, 1e-9) << context;
+        }
+    }
+
+    // Chosen from the list.
+    box->setCurrentIndex(4);
+    emit box->activated(4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zoomText(*window), QStringLiteral("150%"));
+    EXPECT_NEAR(window->preview()->zoom(), 1.5, 1e-9);
 }
 
 TEST_F(PreviewWindowTest, NavigationPageBoxAndStatus)

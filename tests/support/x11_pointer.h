@@ -1,0 +1,39 @@
+#pragma once
+
+// The pointer of the private X server (tests/support/x11_main.cpp), moved and turned by
+// xdotool as the officer's mouse would be.
+#include <QProcess>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace bilu::test {
+
+inline void xdotool(const QStringList &arguments)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(u' ').toStdString();
+}
+
+inline void movePointerOnto(const QWidget *widget)
+{
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y())});
+}
+
+// Turns the wheel where the pointer is, by steps: down the page (towards the officer) for a
+// negative count, up for a positive one. Buttons 4 and 5 are the wheel's turns.
+inline void turnWheel(int steps)
+{
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(std::abs(steps)),
+             steps < 0 ? QStringLiteral("5") : QStringLiteral("4")});
+}
+
+inline void turnWheelOver(const QWidget *widget, int steps)
+{
+    movePointerOnto(widget);
+    turnWheel(steps);
+}
+
+} // namespace bilu::test
