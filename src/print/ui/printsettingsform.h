@@ -68,6 +68,7 @@ private:
     QStringList m_openedItems;
     QString m_openedSuffix;
     QString m_shownSuffix;
+    bool m_restored = false;   // the form shows the shipped defaults
     QHash<QString, QWidget *> m_controls;
     QList<QCheckBox *> m_itemBoxes;
 
