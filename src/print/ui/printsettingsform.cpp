@@ -34,9 +34,8 @@ const QStringList AlignEntries = {QStringLiteral("居左"), QStringLiteral("居�
 
 constexpr int ItemGroupWidth = 789;
 constexpr int ItemGroupHeight = 141;
-// The part of the group below its caption that shows the boxes: the rows at tops 20, 45,
-// 70, 95 and 120 of the group.
-constexpr QRect ItemArea(2, 14, ItemGroupWidth - 4, ItemGroupHeight - 16);
+// The first row's top in the group; the rows below it follow 25 apart.
+constexpr int FirstItemRow = 20;
 
 void showError(const QString &text, QWidget *parent)
 {
@@ -327,15 +326,16 @@ void PrintSettingsForm::buildWindow()
     // The boxes below the caption scroll: five rows are in sight, as many as the group
     // holds, and every further row is reached by the scroll bar (or by Tab, which brings
     // the focused box into sight).
-    auto *itemScroll = new QScrollArea(GroupBox6);
-    itemScroll->setObjectName(QStringLiteral("ItemScroll"));
-    itemScroll->setFrameShape(QFrame::NoFrame);
-    itemScroll->setGeometry(ItemArea);
-    itemScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    itemScroll->setWidgetResizable(false);
+    m_itemScroll = new QScrollArea(GroupBox6);
+    m_itemScroll->setObjectName(QStringLiteral("ItemScroll"));
+    m_itemScroll->setFrameShape(QFrame::NoFrame);
+    m_itemScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_itemScroll->setWidgetResizable(false);
+    m_itemScroll->viewport()->setAutoFillBackground(false);
     m_itemArea = new QWidget;
     m_itemArea->setObjectName(QStringLiteral("ItemArea"));
-    itemScroll->setWidget(m_itemArea);
+    m_itemArea->setAutoFillBackground(false);
+    m_itemScroll->setWidget(m_itemArea);
     fixedLayout->addWidget(GroupBox6);
     left->addWidget(GroupBox2);
 
@@ -537,10 +537,17 @@ void PrintSettingsForm::fillItems(const QStringList &items)
     for (const QString &value : items)
         widths.append(metrics.horizontalAdvance(ItemBoxCaption(value)) + 30);
     constexpr int BoxHeight = 17;
+    // The boxes scroll below the caption, where the first row stands 4 pixels down; the
+    // group is as tall as five rows need below a caption of this style's height.
+    const QMargins frame = GroupBox6->contentsMargins();
+    GroupBox6->setFixedHeight(std::max(ItemGroupHeight, frame.top() + 4 + 4 * 25 + BoxHeight + 4 + frame.bottom()));
+    const QRect area = GroupBox6->contentsRect();
+    m_itemScroll->setGeometry(area);
+    const QPoint origin(area.left(), FirstItemRow - 4);
     QList<QPoint> positions = ItemBoxPositions(widths, ItemGroupWidth);
-    auto bottomOf = [&positions] { return positions.isEmpty() ? 0 : positions.constLast().y() + BoxHeight; };
+    auto bottomOf = [&] { return positions.isEmpty() ? 0 : positions.constLast().y() - origin.y() + BoxHeight; };
     int bar = 0;
-    if (bottomOf() > ItemArea.y() + ItemArea.height()) {
+    if (bottomOf() > area.height()) {
         // Rows below the fifth: the scroll bar takes its width from the rows.
         bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         positions = ItemBoxPositions(widths, ItemGroupWidth - bar);
@@ -550,11 +557,11 @@ void PrintSettingsForm::fillItems(const QStringList &items)
         box->setObjectName(QStringLiteral("chkuuu") + QString::number(i));
         box->setFont(face);
         box->setChecked(ItemBoxTicked(items[i]));
-        box->setGeometry(QRect(positions[i] - ItemArea.topLeft(), QSize(widths[i], BoxHeight)));
+        box->setGeometry(QRect(positions[i] - origin, QSize(widths[i], BoxHeight)));
         box->show();
         m_itemBoxes.append(box);
     }
-    m_itemArea->resize(ItemArea.width() - bar, std::max(ItemArea.height(), bottomOf() + 4 - ItemArea.y()));
+    m_itemArea->resize(area.width() - bar, std::max(area.height(), bottomOf() + 4));
 }
 
 void PrintSettingsForm::applyAlignment(const QString &prefix)

@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
+class QScrollArea;
 class QWidget;
 
 namespace bilu {
@@ -76,6 +77,7 @@ private:
     QRadioButton *m_perCategory = nullptr;
     QComboBox *cmbbllb = nullptr;
     QGroupBox *GroupBox6 = nullptr;
+    QScrollArea *m_itemScroll = nullptr;
     QWidget *m_itemArea = nullptr;
 };
 
