@@ -300,10 +300,16 @@ office::FillPlan BuildExportPlan(const DocumentExportDescription &description, c
     plan.body = ExportBody(content, description.markers, settings, flavour);
     // The body leaves the first line's label to a template that ends with it; a template
     // that does not gets it all the same, so the first question keeps its "问：".
-    if (!settings.firstMarker) {
-        const QStringList lines = storedLines(content);
-        if (!lines.isEmpty())
-            plan.leadLabel = labelOf(lines.first(), description.markers).value_or(QString());
+    if (!settings.firstMarker && !plan.body.isEmpty()) {
+        plan.leadLabel = labelOf(storedLines(content).first(), description.markers).value_or(QString());
+        // The WPS flavour keeps a label that came without the line prefix; the lead label
+        // stands for it, or the line would start with it twice.
+        QString &first = plan.body.front();
+        qsizetype at = 0;
+        while (at < first.size() && first[at].unicode() <= u' ')
+            ++at;
+        if (flavour == ExportFlavour::Wps && !plan.leadLabel.isEmpty() && QStringView(first).mid(at).startsWith(plan.leadLabel))
+            first.remove(at, plan.leadLabel.size());
     }
     return plan;
 }

@@ -84,6 +84,33 @@ const QStringList &PositionKeys()
     return keys;
 }
 
+const QList<AlignedPosition> &AlignedPositions()
+{
+    static const QList<AlignedPosition> positions = {
+        {QStringLiteral("dwmc"), QStringLiteral("dwmc_align")},
+        {QStringLiteral("dwmc1"), QStringLiteral("dwmc1_align")},
+        {QStringLiteral("blmc"), QStringLiteral("blmc_align")},
+        {QStringLiteral("thcs"), QStringLiteral("thcs_align")},
+        {QStringLiteral("footer_blqm"), QStringLiteral("footer_blqm_align")},
+        {QStringLiteral("footer_ym"), QStringLiteral("footer_ym_wz")},
+        {QStringLiteral("header"), QStringLiteral("header_align")},
+        {QStringLiteral("gdnr"), QStringLiteral("gdnr_align")},
+    };
+    return positions;
+}
+
+const QStringList &ComputedKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("dwmc_left"),        QStringLiteral("dwmc_top"),        QStringLiteral("dwmc1_left"),
+        QStringLiteral("dwmc1_top"),        QStringLiteral("blmc_left"),       QStringLiteral("blmc_top"),
+        QStringLiteral("gdnr_left"),        QStringLiteral("gdnr_top"),        QStringLiteral("gdnr_blsy_hs"),
+        QStringLiteral("header_left"),      QStringLiteral("header_top"),      QStringLiteral("footer_blqm_left"),
+        QStringLiteral("footer_blqm_top"),  QStringLiteral("footer_ym_left"),  QStringLiteral("footer_ym_top"),
+    };
+    return keys;
+}
+
 const QStringList &DigitKeys()
 {
     static const QStringList keys = PositionKeys() + QStringList{QStringLiteral("gdnr_linespace")};
@@ -250,6 +277,22 @@ std::optional<SaveRefusal> SavePrintSettings(PrintSettingsValues &values, PrintL
 
     PrintLayout written = layout;
     IniFile layoutFile(LayoutFilePath(suffix));
+    // A category's first save starts its file from the uniform one, which the form showed.
+    const std::optional<IniFile> startedFrom =
+        layoutFile.existed() || suffix.isEmpty() ? std::nullopt : std::optional<IniFile>(LayoutFilePath(QString()));
+    // The value a key keeps instead of the one shown: the stored one, for a computed value
+    // shown as the last composition left it, of an object that is not placed "自定义".
+    auto kept = [&](const LayoutKey &k, const QString &shown) -> std::optional<QString> {
+        const auto computed = values.computed.constFind(k.key);
+        if (computed == values.computed.cend() || *computed != shown || !ComputedKeys().contains(k.key))
+            return std::nullopt;
+        for (const AlignedPosition &p : AlignedPositions()) {
+            const bool ofPair = k.key == p.prefix + QStringLiteral("_left") || k.key == p.prefix + QStringLiteral("_top");
+            if (ofPair && text(p.alignKey) == CustomPlace)
+                return std::nullopt;
+        }
+        return startedFrom ? startedFrom->value(k.section, k.key) : layoutFile.value(k.section, k.key);
+    };
     const double left = margin[0], right = margin[1], top = margin[2], bottom = margin[3];
     written.leftmargin = left;
     written.rightmargin = right;
@@ -268,6 +311,8 @@ std::optional<SaveRefusal> SavePrintSettings(PrintSettingsValues &values, PrintL
             continue;
         QString &member = written.*k.member;
         if (memberKeys().contains(k.key)) {
+            if (const std::optional<QString> keptValue = kept(k, member))
+                member = *keptValue;
             layoutFile.setValue(k.section, k.key, member);
             continue;
         }
@@ -281,6 +326,8 @@ std::optional<SaveRefusal> SavePrintSettings(PrintSettingsValues &values, PrintL
             continue;
         }
         member = text(k.key);
+        if (const std::optional<QString> keptValue = kept(k, member))
+            member = *keptValue;
         QString stored = member;
         if (k.key == u"footer_ym_wz")
             stored = values.texts.value(k.key);   // written as the list shows it

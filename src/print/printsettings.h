@@ -30,6 +30,11 @@ struct PrintSettingsValues
     // The item lines' values in file order and whether each item's box is ticked.
     QStringList items;
     QList<bool> ticks;
+    // What the last composition wrote back for the positions it computes (ComputedKeys),
+    // by key. A position shown as computed is no choice of the officer's unless the object
+    // is placed "自定义": the file keeps its own value for it, so a save never stores the
+    // place a composition worked out from a page width the save itself replaces.
+    QHash<QString, QString> computed;
 };
 
 // Why a save wrote nothing: the key of the control to put the focus on, and the message.
@@ -46,12 +51,29 @@ struct SaveRefusal
 // holds the items, numbered from 0, is left untouched), and print_ys of dwsz.ini. A
 // category's first save also copies the uniform signature file for it when it has none.
 // Members without a control (rules, item rows, body lines per page, ...) are written
-// from `layout`; layout and params then hold what was written. A refusal writes nothing
+// from `layout`. A computed value left as the composition gave it keeps the file's value
+// (PrintSettingsValues::computed), so a layout saved again unchanged is written byte for
+// byte as before. layout and params then hold what the files hold. A refusal writes nothing
 // and changes neither; a file that cannot be written raises Error.
 std::optional<SaveRefusal> SavePrintSettings(PrintSettingsValues &values, PrintLayout &layout, UserParams &params);
 
 // The position values a save fills with "0" when empty, in that order.
 const QStringList &PositionKeys();
+
+// The objects placed by an alignment list: the prefix of their position keys (prefix_left,
+// prefix_top) and the key of the list. Under "自定义" the object stands at its position;
+// under any other alignment the composition computes the position.
+struct AlignedPosition
+{
+    QString prefix;
+    QString alignKey;
+};
+const QList<AlignedPosition> &AlignedPositions();
+inline const QString CustomPlace = QStringLiteral("自定义");
+
+// The keys whose values a composition computes and writes back into the layout: the
+// positions of the aligned objects and the first page's line count (gdnr_blsy_hs).
+const QStringList &ComputedKeys();
 // The text edits that take digits only, and the margins (digits and one ".").
 const QStringList &DigitKeys();
 const QStringList &MarginKeys();

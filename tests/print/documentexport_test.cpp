@@ -674,6 +674,59 @@ TEST_F(ExportWrite, TheFirstLabelIsLeftOnlyToATemplateThatWritesIt)
     }
 }
 
+// The first question's label stands exactly once in either flavour, whether the office sets
+// a line prefix and whether the first line was typed with it, and whether the template's
+// last paragraph already ends with the label; a first line that is no question is written
+// as typed, no label put in front of it.
+TEST_F(ExportWrite, TheFirstLabelStandsOnceInEachFlavourWithAndWithoutTheLinePrefix)
+{
+    const DocumentExport exporter(InquiryDocumentExport(), EditionKind::Standalone);
+    office::LibreOffice office;
+    PrintLayout layout = Session().PrintLayout;
+    layout.dcthnrqz = QStringLiteral("0");
+    const QString question = QStringLiteral("你叫什么名字？");
+    const QString plain = QStringLiteral("现场情况如下。");
+    int written = 0;
+    for (const ExportFlavour flavour : {ExportFlavour::Word, ExportFlavour::Wps}) {
+        for (const QString &prefix : {QString(), QStringLiteral("  ")}) {
+            Session().UserParams.g_thqzkg = prefix;
+            const struct
+            {
+                const char *name;
+                QString line;
+                QString appended;   // after the template's last paragraph, which may hold the label
+            } firstLines[] = {
+                {"a question with the prefix", prefix + QStringLiteral("问：") + question, question},
+                {"a question without the prefix", QStringLiteral("问：") + question, question},
+                {"no question", prefix + plain, prefix + plain},
+            };
+            for (const auto &first : firstLines) {
+                for (const bool templateLabel : {true, false}) {
+                    SCOPED_TRACE(qPrintable(QStringLiteral("%1, prefix \"%2\", %3, template %4 the label")
+                                                .arg(flavour == ExportFlavour::Word ? QStringLiteral("Word") : QStringLiteral("WPS"),
+                                                     prefix, QString::fromUtf8(first.name),
+                                                     templateLabel ? QStringLiteral("ending with") : QStringLiteral("without"))));
+                    const QString lastParagraph = templateLabel ? QStringLiteral("笔录：问：") : QStringLiteral("笔录：");
+                    const QString templatePath = target(QStringLiteral("模板%1.docx").arg(written));
+                    ASSERT_TRUE(test::WriteFileBytes(templatePath, MakeDocx(Para(QStringLiteral("#DW")) + Para(lastParagraph))));
+                    ExportValues record = storedInquiry();
+                    record.insert(QStringLiteral("thnr"), first.line + QStringLiteral("\r\n") + prefix + QStringLiteral("答：张伟。"));
+                    const QString docx = target(QStringLiteral("导出%1.docx").arg(written++));
+                    const ExportOutcome outcome = exporter.write(templatePath, record, docx, flavour, office, layout);
+                    ASSERT_EQ(outcome.status, ExportOutcome::Status::Written) << qPrintable(outcome.message);
+
+                    const QStringList paragraphs = office::DocxDocument::open(docx).paragraphTexts();
+                    const bool asked = first.appended == question;
+                    const QString label = asked || templateLabel ? QStringLiteral("问：") : QString();
+                    EXPECT_EQ(paragraphs.value(1).toStdString(), (QStringLiteral("笔录：") + label + first.appended).toStdString());
+                    EXPECT_EQ(paragraphs.value(2).toStdString(), "答：张伟。");
+                    EXPECT_EQ(paragraphs.size(), 3);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ExportWrite, FailuresLeaveNoFile)
 {
     const DocumentExport exporter(InquiryDocumentExport(), EditionKind::Standalone);

@@ -163,6 +163,72 @@ TEST(PrintSettings, SaveUniform)
     EXPECT_TRUE(bytes.contains(Gbk::encode(QStringLiteral("footer_ym_wz=右上角 \r\n"))));
 }
 
+// A value the composition computed is stored only where it is the officer's: changed in the
+// form, or the position of an object placed "自定义"; else the file keeps its own, and a key
+// the file lacks gets the value shown.
+TEST(PrintSettings, ComputedValuesAreStoredOnlyWhereTheyAreTheOfficers)
+{
+    const struct
+    {
+        const char *name;
+        const char *key;
+        QString align;      // of the pair the key belongs to, when it has one
+        QString shown;      // in the form, or the member behind a key without a control
+        QString computed;   // by the last composition
+        bool inFile;
+        QString stored;
+    } rows[] = {
+        {"centred, as computed", "dwmc1_left", QStringLiteral("居中"), QStringLiteral("193"), QStringLiteral("193"), true,
+         QStringLiteral("0")},
+        {"centred, changed", "dwmc1_left", QStringLiteral("居中"), QStringLiteral("77"), QStringLiteral("193"), true,
+         QStringLiteral("77")},
+        {"placed, as computed", "dwmc1_left", QStringLiteral("自定义"), QStringLiteral("193"), QStringLiteral("193"), true,
+         QStringLiteral("193")},
+        {"centred, missing from the file", "dwmc1_left", QStringLiteral("居中"), QStringLiteral("193"), QStringLiteral("193"),
+         false, QStringLiteral("193")},
+        {"corner page numbers, as computed", "footer_ym_top", QStringLiteral("右下角"), QStringLiteral("15"),
+         QStringLiteral("15"), true, QStringLiteral("6")},
+        {"arranged fixed content, as computed", "gdnr_top", QStringLiteral("自动编排"), QStringLiteral("61"),
+         QStringLiteral("61"), true, QStringLiteral("0")},
+        {"placed fixed content, as computed", "gdnr_top", QStringLiteral("自定义"), QStringLiteral("61"),
+         QStringLiteral("61"), true, QStringLiteral("61")},
+        {"first-page lines, as computed", "gdnr_blsy_hs", QStringLiteral("自定义"), QStringLiteral("18"),
+         QStringLiteral("18"), true, QStringLiteral("19")},
+        {"first-page lines, restored", "gdnr_blsy_hs", QString(), QStringLiteral("20"), QStringLiteral("18"), true,
+         QStringLiteral("20")},
+        {"a count position is never computed", "thcs_left", QStringLiteral("居右"), QStringLiteral("9"), QStringLiteral("9"),
+         true, QStringLiteral("9")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        test::SettingsFixture f;
+        const QString key = QLatin1String(row.key);
+        const LayoutKey &k = *std::find_if(layoutKeys().cbegin(), layoutKeys().cend(), [&](const LayoutKey &l) { return l.key == key; });
+        if (!row.inFile) {
+            IniFile file(f.layoutFile());
+            file.removeKey(k.section, key);
+            ASSERT_TRUE(file.save());
+        }
+        LoadLocalSettings(QStringLiteral("admin"));
+        PrintSettingsValues v = shownValues(LayoutScope::PerCategory, QStringLiteral("询问笔录"));
+        PrintLayout layout = Session().PrintLayout;
+        for (const AlignedPosition &p : AlignedPositions()) {
+            if (key.startsWith(p.prefix + u'_') && !row.align.isEmpty())
+                v.texts[p.alignKey] = row.align;
+        }
+        v.texts[key] = row.shown;
+        layout.*k.member = row.shown;
+        if (!row.computed.isEmpty())
+            v.computed.insert(key, row.computed);
+        // The per-category scope starts the category's file from the uniform one.
+        ASSERT_TRUE(QFile::copy(f.layoutFile(), f.sysFile(QStringLiteral("dysz_询问笔录.ini"))));
+        UserParams params = Session().UserParams;
+        ASSERT_FALSE(SavePrintSettings(v, layout, params));
+        EXPECT_EQ(f.value(QStringLiteral("dysz_询问笔录.ini"), k.section, key), row.stored);
+        EXPECT_EQ(layout.*k.member, row.stored);
+    }
+}
+
 // Under the uniform layout, the title the preview filled in from its record's category is
 // not stored: the next kind previews under its own title. A title the officer typed (or
 // that the file already held) is stored and titles every kind.

@@ -23,25 +23,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace bilu {
 namespace {
 
-const QString Custom = QStringLiteral("自定义");
-const QStringList AlignEntries = {QStringLiteral("居左"), QStringLiteral("居中"), QStringLiteral("居右"), Custom};
-
-// The eight alignment lists, by the prefix of their position edits (prefix_left,
-// prefix_top), and the key each list edits.
-const std::pair<const char16_t *, const char16_t *> AlignedPairs[] = {
-    {u"dwmc", u"dwmc_align"},         {u"dwmc1", u"dwmc1_align"},   {u"blmc", u"blmc_align"},
-    {u"thcs", u"thcs_align"},         {u"footer_blqm", u"footer_blqm_align"}, {u"footer_ym", u"footer_ym_wz"},
-    {u"header", u"header_align"},     {u"gdnr", u"gdnr_align"},
-};
+const QStringList AlignEntries = {QStringLiteral("居左"), QStringLiteral("居中"), QStringLiteral("居右"), CustomPlace};
 
 constexpr int ItemGroupWidth = 789;
 constexpr int ItemGroupHeight = 141;
+// The first row's top in the group; the rows below it follow 25 apart.
+constexpr int FirstItemRow = 20;
 
 void showError(const QString &text, QWidget *parent)
 {
@@ -165,8 +159,8 @@ PrintSettingsForm::PrintSettingsForm(const Edition &edition, QWidget *parent) : 
     m_itemLines = m_openedItems;
     fillControls();
     fillItems(m_itemLines);
-    for (const auto &pair : AlignedPairs)
-        applyAlignment(QString::fromUtf16(pair.first));
+    for (const AlignedPosition &pair : AlignedPositions())
+        applyAlignment(pair.prefix);
     // What a save would write to is what the form shows.
     connect(m_perCategory, &QRadioButton::toggled, this, &PrintSettingsForm::showTargetLayout);
     connect(cmbbllb, &QComboBox::currentTextChanged, this, &PrintSettingsForm::showTargetLayout);
@@ -249,7 +243,8 @@ void PrintSettingsForm::buildWindow()
     left->setSpacing(2);
     columns->addLayout(left, 1);
 
-    // Notes.
+    // Notes, above the example page: beside the groups they leave the left column the
+    // height of its groups alone.
     auto *notes = new QLabel(this);
     notes->setWordWrap(true);
     notes->setTextFormat(Qt::RichText);
@@ -259,7 +254,6 @@ void PrintSettingsForm::buildWindow()
         "可将边距设为左'2.8',上'3.7',右'2.2',下'3.4';每行27字，可将边距设为左'2.8',上'3.7',右'2.6',下'3.4'.<br>"
         "2.如果你的'谈话笔录、询问笔录'等多个笔录的样式格式都不同,请将笔录样式作用范围设置为'所有类别笔录不同样式',"
         "否则设置为'所有类别笔录统一样式'.此处笔录样式调整后，请自行调整导出WORD文件模板格式.</span>"));
-    left->addWidget(notes);
 
     // Scope and margins.
     auto *scopeRow = new QHBoxLayout;
@@ -323,12 +317,25 @@ void PrintSettingsForm::buildWindow()
     fixedRow->addWidget(Button2);
     pairs(fixedRow, {{label(QStringLiteral("笔录基本行间距：")), edit(QStringLiteral("gdnr_linespace"), 40)}});
     placeAndFont(fixedRow, QStringLiteral("gdnr"), QStringLiteral("gdnr_align"),
-                 {QStringLiteral("自动编排"), Custom}, QString(), sizes);
+                 {QStringLiteral("自动编排"), CustomPlace}, QString(), sizes);
     qobject_cast<QComboBox *>(m_controls.value(QStringLiteral("gdnr_align")))->setFixedWidth(90);
     fixedLayout->addLayout(fixedRow);
     GroupBox6 = new QGroupBox(QStringLiteral("以下内容选中则显示，否则不显示。"), GroupBox2);
     GroupBox6->setObjectName(QStringLiteral("GroupBox6"));
     GroupBox6->setFixedSize(ItemGroupWidth, ItemGroupHeight);
+    // The boxes below the caption scroll: five rows are in sight, as many as the group
+    // holds, and every further row is reached by the scroll bar (or by Tab, which brings
+    // the focused box into sight).
+    m_itemScroll = new QScrollArea(GroupBox6);
+    m_itemScroll->setObjectName(QStringLiteral("ItemScroll"));
+    m_itemScroll->setFrameShape(QFrame::NoFrame);
+    m_itemScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_itemScroll->setWidgetResizable(false);
+    m_itemScroll->viewport()->setAutoFillBackground(false);
+    m_itemArea = new QWidget;
+    m_itemArea->setObjectName(QStringLiteral("ItemArea"));
+    m_itemArea->setAutoFillBackground(false);
+    m_itemScroll->setWidget(m_itemArea);
     fixedLayout->addWidget(GroupBox6);
     left->addWidget(GroupBox2);
 
@@ -369,7 +376,7 @@ void PrintSettingsForm::buildWindow()
     auto *pageRow = new QHBoxLayout(GroupBox8);
     pairs(pageRow, {{label(QStringLiteral("样式：")), list(QStringLiteral("footer_ym_gs"), PageNumberStyles(), 200)}});
     placeAndFont(pageRow, QStringLiteral("footer_ym"), QStringLiteral("footer_ym_wz"),
-                 {QStringLiteral("右下角"), QStringLiteral("右上角"), Custom}, QStringLiteral("cmbfooter_ym_align"), sizes);
+                 {QStringLiteral("右下角"), QStringLiteral("右上角"), CustomPlace}, QStringLiteral("cmbfooter_ym_align"), sizes);
     left->addWidget(GroupBox8);
 
     // 7. Header.
@@ -403,9 +410,19 @@ void PrintSettingsForm::buildWindow()
     scroll->setWidget(picture);
     scroll->setMinimumHeight(100);   // the page scrolls; it never makes the form taller
     PageControl1->addTab(scroll, QStringLiteral("效果示例"));
-    PageControl1->setFixedWidth(300);
     PageControl1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
-    columns->addWidget(PageControl1);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(4);
+    constexpr int RightWidth = 300;
+    for (QWidget *w : {static_cast<QWidget *>(notes), static_cast<QWidget *>(PageControl1)}) {
+        w->setFixedWidth(RightWidth);
+        right->addWidget(w);
+    }
+    // A wrapped label's height depends on its width, which the window's minimum size
+    // does not see: the notes get theirs, so no group below them is squeezed.
+    notes->setMinimumHeight(notes->heightForWidth(RightWidth));
+    right->setStretch(1, 1);
+    columns->addLayout(right);
 
     // Buttons.
     auto *buttons = new QHBoxLayout;
@@ -460,10 +477,9 @@ void PrintSettingsForm::buildWindow()
     connect(Button6, &QPushButton::clicked, this, &PrintSettingsForm::Button5Click);
     connect(Button3, &QPushButton::clicked, this, &PrintSettingsForm::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &PrintSettingsForm::Button4Click);
-    for (const auto &pair : AlignedPairs) {
-        const QString prefix = QString::fromUtf16(pair.first);
-        auto *alignList = qobject_cast<QComboBox *>(m_controls.value(QString::fromUtf16(pair.second)));
-        connect(alignList, &QComboBox::currentTextChanged, this, [this, prefix] { applyAlignment(prefix); });
+    for (const AlignedPosition &pair : AlignedPositions()) {
+        auto *alignList = qobject_cast<QComboBox *>(m_controls.value(pair.alignKey));
+        connect(alignList, &QComboBox::currentTextChanged, this, [this, prefix = pair.prefix] { applyAlignment(prefix); });
     }
     connect(signaturePlace, &QComboBox::activated, this, &PrintSettingsForm::signaturePlaceChanged);
 }
@@ -492,6 +508,7 @@ void PrintSettingsForm::showTargetLayout()
     if (suffix == m_shownSuffix)
         return;
     m_shownSuffix = suffix;
+    m_restored = false;
     if (suffix == m_openedSuffix) {
         m_layout = m_openedLayout;
         m_itemLines = m_openedItems;
@@ -502,8 +519,8 @@ void PrintSettingsForm::showTargetLayout()
     }
     fillControls();
     fillItems(m_itemLines);
-    for (const auto &pair : AlignedPairs)
-        applyAlignment(QString::fromUtf16(pair.first));
+    for (const AlignedPosition &pair : AlignedPositions())
+        applyAlignment(pair.prefix);
 }
 
 void PrintSettingsForm::fillItems(const QStringList &items)
@@ -519,28 +536,40 @@ void PrintSettingsForm::fillItems(const QStringList &items)
     QList<int> widths;
     for (const QString &value : items)
         widths.append(metrics.horizontalAdvance(ItemBoxCaption(value)) + 30);
-    const QList<QPoint> positions = ItemBoxPositions(widths, ItemGroupWidth);
-    int bottom = ItemGroupHeight;
+    constexpr int BoxHeight = 17;
+    // The boxes scroll below the caption, where the first row stands 4 pixels down; the
+    // group is as tall as five rows need below a caption of this style's height.
+    const QMargins frame = GroupBox6->contentsMargins();
+    GroupBox6->setFixedHeight(std::max(ItemGroupHeight, frame.top() + 4 + 4 * 25 + BoxHeight + 4 + frame.bottom()));
+    const QRect area = GroupBox6->contentsRect();
+    m_itemScroll->setGeometry(area);
+    const QPoint origin(area.left(), FirstItemRow - 4);
+    QList<QPoint> positions = ItemBoxPositions(widths, ItemGroupWidth);
+    auto bottomOf = [&] { return positions.isEmpty() ? 0 : positions.constLast().y() - origin.y() + BoxHeight; };
+    int bar = 0;
+    if (bottomOf() > area.height()) {
+        // Rows below the fifth: the scroll bar takes its width from the rows.
+        bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        positions = ItemBoxPositions(widths, ItemGroupWidth - bar);
+    }
     for (qsizetype i = 0; i < items.size(); ++i) {
-        auto *box = new QCheckBox(ItemBoxCaption(items[i]), GroupBox6);
+        auto *box = new QCheckBox(ItemBoxCaption(items[i]), m_itemArea);
         box->setObjectName(QStringLiteral("chkuuu") + QString::number(i));
         box->setFont(face);
         box->setChecked(ItemBoxTicked(items[i]));
-        box->setGeometry(positions[i].x(), positions[i].y(), widths[i], 17);
+        box->setGeometry(QRect(positions[i] - origin, QSize(widths[i], BoxHeight)));
         box->show();
         m_itemBoxes.append(box);
-        bottom = std::max(bottom, positions[i].y() + 25);
     }
-    // Every row stays in sight: the group grows below its usual five rows.
-    GroupBox6->setFixedHeight(bottom);
+    m_itemArea->resize(area.width() - bar, std::max(area.height(), bottomOf() + 4));
 }
 
 void PrintSettingsForm::applyAlignment(const QString &prefix)
 {
-    for (const auto &pair : AlignedPairs) {
-        if (prefix != QStringView(pair.first))
+    for (const AlignedPosition &pair : AlignedPositions()) {
+        if (prefix != pair.prefix)
             continue;
-        const bool custom = controlText(m_controls.value(QString::fromUtf16(pair.second))) == Custom;
+        const bool custom = controlText(m_controls.value(pair.alignKey)) == CustomPlace;
         for (const QString &edge : {QStringLiteral("_left"), QStringLiteral("_top")}) {
             QWidget *position = m_controls.value(prefix + edge);
             custom ? EnableEditControl(position) : DisableEditControl(position);
@@ -571,6 +600,14 @@ void PrintSettingsForm::btnSaveClick()
     for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
         values.texts.insert(it.key(), controlText(it.value()));
     values.items = m_itemLines;
+    // The layout the form opened with carries what the preview's composition computed;
+    // after a restore the form shows the defaults instead.
+    if (!m_restored) {
+        for (const LayoutKey &k : layoutKeys()) {
+            if (ComputedKeys().contains(k.key))
+                values.computed.insert(k.key, m_openedLayout.*k.member);
+        }
+    }
     for (const QCheckBox *box : std::as_const(m_itemBoxes))
         values.ticks.append(box->isChecked());
 
@@ -612,12 +649,13 @@ void PrintSettingsForm::Button1Click()
         return;
     }
     m_layout = restored->layout;
+    m_restored = true;
     fillControls();
     qobject_cast<QLineEdit *>(m_controls.value(QStringLiteral("blmc")))->setText(m_layout.lb);
     m_itemLines = restored->items;
     fillItems(m_itemLines);
-    for (const auto &pair : AlignedPairs)
-        applyAlignment(QString::fromUtf16(pair.first));
+    for (const AlignedPosition &pair : AlignedPositions())
+        applyAlignment(pair.prefix);
     if (!restored->refusals.isEmpty())
         showError(restored->refusals.join(u'\n'), this);
 }

@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
+class QScrollArea;
 class QWidget;
 
 namespace bilu {
@@ -68,6 +69,7 @@ private:
     QStringList m_openedItems;
     QString m_openedSuffix;
     QString m_shownSuffix;
+    bool m_restored = false;   // the form shows the shipped defaults
     QHash<QString, QWidget *> m_controls;
     QList<QCheckBox *> m_itemBoxes;
 
@@ -75,6 +77,7 @@ private:
     QRadioButton *m_perCategory = nullptr;
     QComboBox *cmbbllb = nullptr;
     QGroupBox *GroupBox6 = nullptr;
+    QScrollArea *m_itemScroll = nullptr;
     QWidget *m_itemArea = nullptr;
 };
 

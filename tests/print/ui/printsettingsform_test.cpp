@@ -3,6 +3,7 @@
 #include "core/fontnames.h"
 #include "core/gbk.h"
 #include "platform/report/displaylist.h"
+#include "platform/report/renderer.h"
 #include "print/previewprofile.h"
 #include "print/ui/previewwindow.h"
 #include "services/printlayoutfiles.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,7 +199,7 @@ TEST_F(PrintSettingsFormTest, ShowsTheLayoutInUse)
         EXPECT_EQ(boxes[i]->objectName(), QStringLiteral("chkuuu%1").arg(i));
         EXPECT_EQ(boxes[i]->text(), QString::fromUtf16(captions[i])) << i;
         EXPECT_EQ(boxes[i]->isChecked(), ticks[i]) << i;
-        EXPECT_EQ(boxes[i]->parentWidget()->objectName(), QStringLiteral("GroupBox6"));
+        EXPECT_TRUE(child<QGroupBox>(*form, "GroupBox6")->isAncestorOf(boxes[i]));
     }
 }
 
@@ -579,4 +581,175 @@ TEST(PrintSettingsFormScopes, TheFormShowsTheFilesASaveWrites)
     EXPECT_EQ(f.state.root.readBytes(inspectionItems), shippedInspection);
     EXPECT_EQ(ReadIniString(f.state.root.file(QStringLiteral("local/sys/dwsz.ini")), QStringLiteral("UnitInfo"), QStringLiteral("print_ys")),
               QStringLiteral("1"));
+}
+
+namespace {
+
+// Each kind's preview of a fresh data root: the category's shipped layout under the
+// per-category scope, the inquiry's (which ships none of its own) the uniform one under the
+// uniform scope.
+struct ShippedKind
+{
+    const char *name;
+    const PreviewProfile &(*profile)();
+    QString category;
+    QString layoutFile;   // in the administrator's sys folder
+    QString itemFile;
+    PrintRecord (*record)();
+};
+const ShippedKind ShippedKinds[] = {
+    {"inquiry", &InquiryPreviewProfile, QStringLiteral("调查询问笔录"), QStringLiteral("dysz.ini"), QStringLiteral("dysz_gdnr.ini"),
+     &test::InterviewRecord},
+    {"statement", &StatementPreviewProfile, QStringLiteral("陈述申辩笔录"), QStringLiteral("dysz_陈述申辩笔录.ini"),
+     QStringLiteral("dysz_陈述申辩笔录_gdnr.ini"), &test::StatementRecord},
+    {"inspection", &InspectionPreviewProfile, QStringLiteral("现场检查记录"), QStringLiteral("dysz_现场检查记录.ini"),
+     QStringLiteral("dysz_现场检查记录_gdnr.ini"), [] { return test::KindRecord(QStringLiteral("现场检查记录")); }},
+    {"survey", &SurveyPreviewProfile, QStringLiteral("勘验笔录"), QStringLiteral("dysz_勘验笔录.ini"),
+     QStringLiteral("dysz_勘验笔录_gdnr.ini"), [] { return test::KindRecord(QStringLiteral("勘验笔录")); }},
+    {"hearing", &HearingPreviewProfile, QStringLiteral("听证笔录"), QStringLiteral("dysz_听证笔录.ini"),
+     QStringLiteral("dysz_听证笔录_gdnr.ini"), [] { return test::KindRecord(QStringLiteral("听证笔录")); }},
+};
+
+// What an unchanged save is compared by: the files it writes, and the pages shown after it,
+// dumped and rendered.
+struct Saved
+{
+    QMap<QString, QByteArray> files;
+    QString pages;
+    QList<QImage> rendered;
+};
+
+Saved savedState(test::PreviewFixture &f, const ShippedKind &kind, PreviewWindow &preview)
+{
+    Saved s;
+    for (const QString &file : {kind.layoutFile, kind.itemFile, QStringLiteral("dwsz.ini")})
+        s.files.insert(file, f.state.root.readBytes(QStringLiteral("local/sys/") + file));
+    s.pages = report::dumpDisplayPages(preview.document().pages());
+    for (const report::DisplayPage &page : preview.document().pages())
+        s.rendered.append(report::renderPageImage(page, 96, report::RenderTarget::Print));
+    return s;
+}
+
+} // namespace
+
+// Every kind's shipped layout saved without a change through its preview's style button,
+// twice. The first save stores the page width it computes from the margins (2.8 and 2.2
+// cm give 605) and every other value as the layout shown held it: the positions the
+// preview worked out for centred and corner-placed objects are no choice of the officer's.
+// The second save writes the files byte for byte as the first did, and the pages after it
+// are the pages after the first, to the pixel.
+TEST(PrintSettingsFormSaves, AnUnchangedLayoutSavedTwiceStaysAsTheFirstSaveWroteIt)
+{
+    for (const ShippedKind &kind : ShippedKinds) {
+        SCOPED_TRACE(kind.name);
+        test::PreviewFixture f;
+        SettingsScreens screens;
+        f.record = kind.record();
+        Session().PrintLayout.lb = kind.category;
+        if (kind.layoutFile == u"dysz.ini")
+            f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("0"));
+        const QString layoutPath = QStringLiteral("local/sys/") + kind.layoutFile;
+        const QByteArray shipped = f.state.root.readBytes(layoutPath);
+        PreviewWindow preview(kind.profile(), EditionKind::Standalone, f.reader());
+        preview.show();
+        auto saveUnchanged = [&preview] {
+            inTheForm([](PrintSettingsForm &form) { click(form, "btnSave"); });
+            QTest::mouseClick(child<QToolButton>(preview, "ToolButton20"), Qt::LeftButton);
+        };
+
+        saveUnchanged();
+        const Saved first = savedState(f, kind, preview);
+        QByteArray expected = shipped;
+        expected.replace("pagewidth=604", "pagewidth=605");
+        EXPECT_EQ(Gbk::decode(first.files.value(kind.layoutFile)).toStdString(), Gbk::decode(expected).toStdString());
+
+        saveUnchanged();
+        const Saved second = savedState(f, kind, preview);
+        for (auto it = first.files.cbegin(); it != first.files.cend(); ++it)
+            EXPECT_EQ(second.files.value(it.key()), it.value()) << qPrintable(it.key());
+        EXPECT_EQ(second.pages, first.pages);
+        ASSERT_EQ(second.rendered.size(), first.rendered.size());
+        for (qsizetype i = 0; i < first.rendered.size(); ++i)
+            EXPECT_TRUE(second.rendered[i] == first.rendered[i]) << "page " << i + 1;
+    }
+}
+
+// A computed position the officer sets himself is stored: placed "自定义", a centred unit
+// name keeps the place the preview showed it at; a restored default is stored over the
+// place the preview worked out.
+TEST(PrintSettingsFormSaves, APlacedPositionIsStored)
+{
+    test::PreviewFixture f;
+    SettingsScreens screens;
+    f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("0"));
+    PreviewWindow preview(InquiryPreviewProfile(), EditionKind::Standalone, f.reader());
+    preview.show();
+    const QString shown = Session().PrintLayout.dwmc_left;
+    ASSERT_NE(shown, QStringLiteral("0"));
+    inTheForm([](PrintSettingsForm &form) {
+        choose(form, "cmbdwmc_align", QStringLiteral("自定义"));
+        click(form, "btnSave");
+    });
+    QTest::mouseClick(child<QToolButton>(preview, "ToolButton20"), Qt::LeftButton);
+    EXPECT_EQ(ReadIniString(f.layoutFile(), UnitSection, QStringLiteral("dwmc_left")), shown);
+    EXPECT_EQ(ReadIniString(f.layoutFile(), UnitSection, QStringLiteral("dwmc_align")), QStringLiteral("自定义"));
+
+    ASSERT_TRUE(WriteIniString(f.layoutFile(), QStringLiteral("笔录规定内容设置"), QStringLiteral("gdnr_blsy_hs"), QStringLiteral("7")));
+    inTheForm([](PrintSettingsForm &form) {
+        click(form, "Button1");
+        click(form, "btnSave");
+    });
+    QTest::mouseClick(child<QToolButton>(preview, "ToolButton20"), Qt::LeftButton);
+    EXPECT_EQ(ReadIniString(f.layoutFile(), UnitSection, QStringLiteral("dwmc_left")), QStringLiteral("0"));
+    EXPECT_EQ(ReadIniString(f.layoutFile(), UnitSection, QStringLiteral("dwmc_align")), QStringLiteral("居中"));
+    EXPECT_EQ(ReadIniString(f.layoutFile(), QStringLiteral("笔录规定内容设置"), QStringLiteral("gdnr_blsy_hs")), QStringLiteral("20"));
+}
+
+// The item boxes in the form: the hearing's own, and twice as many as it has, more rows
+// than the group shows. The group keeps its full size in the form (no box of the first
+// five rows is cut), and Tab brings every further box into sight.
+TEST(PrintSettingsFormItems, EveryItemBoxIsReachable)
+{
+    test::PreviewFixture f;
+    f.setUnitInfo(QStringLiteral("print_ys"), QStringLiteral("1"));
+    Session().PrintLayout.lb = QStringLiteral("听证笔录");
+    LoadLocalSettings(QStringLiteral("admin"));
+    const QString itemFile = QStringLiteral("dysz_听证笔录_gdnr.ini");
+    const QStringList shipped = ReadItemLines(QStringLiteral("_听证笔录"));
+    ASSERT_EQ(shipped.size(), 37);
+    for (const QStringList &items : {shipped, shipped + shipped}) {
+        SCOPED_TRACE(items.size());
+        f.setLines(itemFile, QStringLiteral("笔录规定内容文字显示设置"), items);
+        LoadLocalSettings(QStringLiteral("admin"));
+        PrintSettingsForm form(Edition::standalone());
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const QList<QCheckBox *> boxes = form.itemBoxes();
+        ASSERT_EQ(boxes.size(), items.size());
+        QGroupBox *group = child<QGroupBox>(form, "GroupBox6");
+        EXPECT_EQ(group->visibleRegion().boundingRect(), group->rect());
+        auto inSight = [](const QCheckBox *box) { return box->visibleRegion().boundingRect() == box->rect(); };
+        auto rowOf = [group](const QCheckBox *box) { return group->mapFromGlobal(box->mapToGlobal(QPoint())).y(); };
+        const int fifthRow = rowOf(boxes.first()) + 4 * 25;
+        QSet<int> rows;
+        for (QCheckBox *box : boxes) {
+            rows.insert(rowOf(box));
+            EXPECT_EQ(inSight(box), rowOf(box) <= fifthRow) << qPrintable(box->text());
+        }
+        if (items.size() > shipped.size()) {
+            EXPECT_GT(rows.size(), 5);
+        }
+
+        boxes.first()->setFocus();
+        for (qsizetype i = 1; i < boxes.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), boxes[i]);
+            EXPECT_TRUE(inSight(boxes[i])) << qPrintable(boxes[i]->text());
+        }
+        EXPECT_EQ(group->visibleRegion().boundingRect(), group->rect());
+        // The space bar ticks the box in sight.
+        const bool ticked = boxes.last()->isChecked();
+        QTest::keyClick(boxes.last(), Qt::Key_Space);
+        EXPECT_NE(boxes.last()->isChecked(), ticked);
+    }
 }
