@@ -260,8 +260,13 @@ QStringList ExportBody(const QString &content, const QStringList &markers, const
                 paragraph = *marker;
             QString rest = line;
             const qsizetype prefixed = rest.indexOf(settings.linePrefix + *marker);
-            if (prefixed >= 0)
+            if (prefixed >= 0) {
                 rest.remove(prefixed, settings.linePrefix.size() + marker->size());
+            } else if (flavour == ExportFlavour::Wps) {
+                // A line typed without the prefix (the keys never write it) keeps no label of
+                // its own in front of the one put before it, or the label would stand twice.
+                rest.remove(rest.indexOf(*marker), marker->size());
+            }
             // The Word flavour also drops the marker a second time; the WPS flavour keeps it.
             if (flavour == ExportFlavour::Word) {
                 const qsizetype again = rest.indexOf(*marker);
@@ -300,17 +305,8 @@ office::FillPlan BuildExportPlan(const DocumentExportDescription &description, c
     plan.body = ExportBody(content, description.markers, settings, flavour);
     // The body leaves the first line's label to a template that ends with it; a template
     // that does not gets it all the same, so the first question keeps its "问：".
-    if (!settings.firstMarker && !plan.body.isEmpty()) {
+    if (!settings.firstMarker && !plan.body.isEmpty())
         plan.leadLabel = labelOf(storedLines(content).first(), description.markers).value_or(QString());
-        // The WPS flavour keeps a label that came without the line prefix; the lead label
-        // stands for it, or the line would start with it twice.
-        QString &first = plan.body.front();
-        qsizetype at = 0;
-        while (at < first.size() && first[at].unicode() <= u' ')
-            ++at;
-        if (flavour == ExportFlavour::Wps && !plan.leadLabel.isEmpty() && QStringView(first).mid(at).startsWith(plan.leadLabel))
-            first.remove(at, plan.leadLabel.size());
-    }
     return plan;
 }
 

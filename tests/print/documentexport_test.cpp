@@ -266,9 +266,11 @@ TEST(DocumentExport, BodyMarkersOfBothFlavours)
          {QStringLiteral("？"), QStringLiteral("答：是。对。")}, {QStringLiteral("？"), QStringLiteral("答：是。答：对。")}},
         {"a prefixed line and one without the prefix", QStringLiteral("开始\r\n★问：姓名？\r\n问：年龄？"), prefixed,
          // "★问：" is no marker line (its trimmed text starts with the prefix); "问：" without the
-         // prefix keeps its marker once in the Word flavour and twice in the WPS flavour.
+         // prefix, as the keys write it, keeps its marker once in both flavours.
          {QStringLiteral("开始"), QStringLiteral("★问：姓名？"), QStringLiteral("问：年龄？")},
-         {QStringLiteral("开始"), QStringLiteral("★问：姓名？"), QStringLiteral("问：问：年龄？")}},
+         {QStringLiteral("开始"), QStringLiteral("★问：姓名？"), QStringLiteral("问：年龄？")}},
+        {"typed lines under a prefix", QStringLiteral("问：姓名？\r\n答：张伟。答：是。"), prefixed,
+         {QStringLiteral("姓名？"), QStringLiteral("答：张伟。答：是。")}, {QStringLiteral("姓名？"), QStringLiteral("答：张伟。答：是。")}},
         {"blank lines and blanks before a marker", QStringLiteral("  问：甲\r\n\r\n答：乙"), plain,
          {QStringLiteral("  甲"), QString(), QStringLiteral("答：乙")}, {QStringLiteral("  甲"), QString(), QStringLiteral("答：乙")}},
         {"enciphered content as stored", cipher, plain, {cipher}, {cipher}},
@@ -674,8 +676,8 @@ TEST_F(ExportWrite, TheFirstLabelIsLeftOnlyToATemplateThatWritesIt)
     }
 }
 
-// The first question's label stands exactly once in either flavour, whether the office sets
-// a line prefix and whether the first line was typed with it, and whether the template's
+// Each label stands exactly once in either flavour, whether the office sets a line prefix
+// and whether a line was typed with it (the first, and the later ones), and whether the template's
 // last paragraph already ends with the label; a first line that is no question is written
 // as typed, no label put in front of it.
 TEST_F(ExportWrite, TheFirstLabelStandsOnceInEachFlavourWithAndWithoutTheLinePrefix)
@@ -710,7 +712,9 @@ TEST_F(ExportWrite, TheFirstLabelStandsOnceInEachFlavourWithAndWithoutTheLinePre
                     const QString templatePath = target(QStringLiteral("模板%1.docx").arg(written));
                     ASSERT_TRUE(test::WriteFileBytes(templatePath, MakeDocx(Para(QStringLiteral("#DW")) + Para(lastParagraph))));
                     ExportValues record = storedInquiry();
-                    record.insert(QStringLiteral("thnr"), first.line + QStringLiteral("\r\n") + prefix + QStringLiteral("答：张伟。"));
+                    // The answer as the keys type it, without the prefix; the question after it with it.
+                    record.insert(QStringLiteral("thnr"), first.line + QStringLiteral("\r\n答：张伟。\r\n") + prefix
+                                                              + QStringLiteral("问：多大？"));
                     const QString docx = target(QStringLiteral("导出%1.docx").arg(written++));
                     const ExportOutcome outcome = exporter.write(templatePath, record, docx, flavour, office, layout);
                     ASSERT_EQ(outcome.status, ExportOutcome::Status::Written) << qPrintable(outcome.message);
@@ -720,7 +724,8 @@ TEST_F(ExportWrite, TheFirstLabelStandsOnceInEachFlavourWithAndWithoutTheLinePre
                     const QString label = asked || templateLabel ? QStringLiteral("问：") : QString();
                     EXPECT_EQ(paragraphs.value(1).toStdString(), (QStringLiteral("笔录：") + label + first.appended).toStdString());
                     EXPECT_EQ(paragraphs.value(2).toStdString(), "答：张伟。");
-                    EXPECT_EQ(paragraphs.size(), 3);
+                    EXPECT_EQ(paragraphs.value(3).toStdString(), "问：多大？");
+                    EXPECT_EQ(paragraphs.size(), 4);
                 }
             }
         }
