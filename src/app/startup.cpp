@@ -9,6 +9,7 @@
 #include "services/systeminfo.h"
 #include "shell/loginwindow.h"
 #include "widgets/dialogpresenter.h"
+#include "widgets/placement.h"
 #include "widgets/qttranslations.h"
 #include "widgets/skinwindow.h"
 
@@ -56,6 +57,7 @@ int RunProgram(QApplication &app, StartupWindows &windows, StartupPreparation *p
     const auto dropPictures = qScopeGuard(DropPreparedSkinPictures);
     UsePrivateFileModes();
     InstallDialogPresenter();
+    InstallWindowPlacement();
     InstallQtTranslations();
     LoadSystemInfo();
     QApplication::setApplicationDisplayName(QStringLiteral("执法笔录系统"));

@@ -1,6 +1,7 @@
 // gtest main for every Bilu test program: an offscreen QApplication, so widget tests
 // and logic tests share one entry point.
 #include "widgets/dialogpresenter.h"
+#include "widgets/placement.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("笔录"));
     bilu::InstallDialogPresenter();
+    bilu::InstallWindowPlacement();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // Runs its tests on a private X server (Xvfb) with a window manager (openbox), on Qt's
 // xcb platform, and ends both afterwards.
 #include "widgets/dialogpresenter.h"
+#include "widgets/placement.h"
 
 #include <QApplication>
 
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("笔录"));
         bilu::InstallDialogPresenter();
+        bilu::InstallWindowPlacement();
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }
