@@ -10,6 +10,7 @@
 #include "shell/loginwindow.h"
 #include "widgets/boxwheel.h"
 #include "widgets/dialogpresenter.h"
+#include "widgets/placement.h"
 #include "widgets/qttranslations.h"
 #include "widgets/skinwindow.h"
 
@@ -58,6 +59,7 @@ int RunProgram(QApplication &app, StartupWindows &windows, StartupPreparation *p
     UsePrivateFileModes();
     InstallDialogPresenter();
     InstallBoxWheelRule();
+    InstallWindowPlacement();
     InstallQtTranslations();
     LoadSystemInfo();
     QApplication::setApplicationDisplayName(QStringLiteral("执法笔录系统"));

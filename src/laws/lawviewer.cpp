@@ -6,6 +6,7 @@
 
 #include "core/fontnames.h"
 #include "widgets/combohelpers.h"
+#include "widgets/placement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -389,9 +389,7 @@ void LawSearchWindow::showEvent(QShowEvent *event)
             if (w->isVisible() && w->inherits("bilu::MainWindow"))
                 main = w;
         }
-        const QRect area = main ? main->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
-        if (area.isValid())
-            move(area.center() - rect().center());
+        PlaceWindow(this, main);
     }
     SkinWindow::showEvent(event);
 }

@@ -11,11 +11,9 @@
 #include "tools/unitwindows.h"
 #include "widgets/desktop.h"
 #include "widgets/gridlook.h"
-#include "widgets/placement.h"
 #include "widgets/recordtable.h"
 #include "widgets/screenregistry.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -152,15 +150,6 @@ void RecordingsList::FlatButton1Click()
 void RecordingsList::FlatButton2Click()
 {
     close();
-}
-
-void RecordingsList::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        CentreWindow(this, QApplication::activeWindow());
-    }
-    TSkinFormmin::showEvent(event);
 }
 
 RecordingsList *ShowRecordingsList(const RecordingKind &kind, EditionKind edition, const QString &recordNumber)

@@ -42,15 +42,11 @@ public:
     QPushButton *FlatButton1 = nullptr;
     QPushButton *FlatButton2 = nullptr;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     const RecordingKind &m_kind;
     EditionKind m_edition;
     QString m_recordNumber;
     RecordTableModel *m_rows = nullptr;
-    bool m_placed = false;
 };
 
 // The one list of each kind and edition, as the record lists' 浏览录音录像文件 opens it:

@@ -15,6 +15,7 @@
 #include "widgets/controllook.h"
 #include "widgets/desktop.h"
 #include "widgets/devicesettingsdialog.h"
+#include "widgets/placement.h"
 #include "widgets/videopane.h"
 
 #include <QApplication>
@@ -609,12 +610,7 @@ void RecordingWindow::showEvent(QShowEvent *event)
     if (!m_placed) {
         // Centred on the window it was opened from.
         m_placed = true;
-        const QWidget *over = m_editor.editor() ? m_editor.editor() : QApplication::activeWindow();
-        const QRect area = over && over != this && over->isVisible()
-                               ? over->frameGeometry()
-                               : (screen() ? screen()->availableGeometry() : QRect());
-        if (area.isValid())
-            move(area.center() - rect().center());
+        PlaceWindow(this, m_editor.editor() ? m_editor.editor() : QApplication::activeWindow());
     }
     TSkinFormmin::showEvent(event);
 }

@@ -2,9 +2,7 @@
 
 #include "widgets/enterfocus.h"
 #include "widgets/filedialogs.h"
-#include "widgets/placement.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,15 +29,6 @@ ToolForm::ToolForm(const QString &caption, const QSize &size, QWidget *parent) :
     m_grid = new QGridLayout(this);
     m_grid->setHorizontalSpacing(8);
     m_grid->setVerticalSpacing(10);
-}
-
-void ToolForm::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        CentreWindow(this, QApplication::activeWindow());
-    }
-    TSkinFormmin::showEvent(event);
 }
 
 QLabel *ToolForm::addLabel(const QString &text, int row, int column, int columnSpan)

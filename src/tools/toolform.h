@@ -13,7 +13,7 @@ class QPushButton;
 namespace bilu {
 
 // The frame every system tool window shares: the compact skin with caption icon and a
-// close button, a fixed size, centred over the active window when first shown.
+// close button, a fixed size.
 class ToolForm : public TSkinFormmin
 {
     Q_OBJECT
@@ -22,8 +22,6 @@ public:
     ToolForm(const QString &caption, const QSize &size, QWidget *parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent *event) override;
-
     // The form's controls in a grid below the caption band.
     QGridLayout *grid() const { return m_grid; }
     QLabel *addLabel(const QString &text, int row, int column, int columnSpan = 1);
@@ -39,7 +37,6 @@ protected:
 
 private:
     QGridLayout *m_grid = nullptr;
-    bool m_placed = false;
 };
 
 // An edit in a grid of a window or group, its label to the left; Enter moves on.

@@ -70,12 +70,15 @@ void SetStayOnTop(QWidget *form, bool on)
 {
     if (!form || form->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
         return;
-    const bool visible = form->isVisible();
+    if (!form->isVisible()) {
+        // Nothing to keep: a window not shown yet is placed as it is shown.
+        form->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        return;
+    }
     const QRect geometry = form->geometry();
-    form->setWindowFlag(Qt::WindowStaysOnTopHint, on); // hides a shown window
+    form->setWindowFlag(Qt::WindowStaysOnTopHint, on); // hides the window
     form->setGeometry(geometry);
-    if (visible)
-        form->show();
+    form->show();
 }
 
 } // namespace bilu

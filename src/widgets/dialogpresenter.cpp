@@ -4,9 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -41,17 +39,6 @@ public:
         for (const Choice &c : choices)
             box.addButton(c.button)->setText(buttonText(c.button));
         box.setDefaultButton(choices.front().button);
-        // Once shown at its final size, the box stands in the middle of its window: a window
-        // manager's own placement would put it elsewhere, often in a corner of the screen.
-        if (owner) {
-            const QPointer<QWidget> window = owner->window();
-            QTimer::singleShot(0, &box, [&box, window] {
-                if (!window || !window->isVisible())
-                    return;
-                const QRect frame = box.frameGeometry();
-                box.move(window->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
-            });
-        }
         const int pressed = box.exec();
         for (const Choice &c : choices) {
             if (c.button == pressed)

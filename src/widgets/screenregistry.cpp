@@ -1,5 +1,7 @@
 #include "widgets/screenregistry.h"
 
+#include "widgets/placement.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QVariant>
@@ -75,6 +77,11 @@ QWidget *ShowScreenWindow(QPointer<QWidget> &instance, const QString &name)
 
 void BringWindowForward(QWidget *window)
 {
+    // A window left open before the modal window now up (a second picker) comes to stand
+    // over that window as it is shown anew: the window manager reads which window another
+    // one belongs to only as it maps it.
+    if (window->isVisible() && IsApartFromModalWindow(window))
+        window->hide();
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();

@@ -2,6 +2,7 @@
 // and logic tests share one entry point.
 #include "widgets/boxwheel.h"
 #include "widgets/dialogpresenter.h"
+#include "widgets/placement.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("笔录"));
     bilu::InstallDialogPresenter();
     bilu::InstallBoxWheelRule();
+    bilu::InstallWindowPlacement();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

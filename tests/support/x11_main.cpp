@@ -2,6 +2,7 @@
 // xcb platform, and ends both afterwards.
 #include "widgets/boxwheel.h"
 #include "widgets/dialogpresenter.h"
+#include "widgets/placement.h"
 
 #include <QApplication>
 
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
         QApplication::setApplicationName(QStringLiteral("笔录"));
         bilu::InstallDialogPresenter();
         bilu::InstallBoxWheelRule();
+        bilu::InstallWindowPlacement();
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }

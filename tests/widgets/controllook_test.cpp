@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -104,6 +106,19 @@ TEST(ControlLook, StayOnTopKeepsPlaceAndVisibility)
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.geometry(), QRect(120, 90, 300, 200));
+}
+
+// A window not shown yet has no place to keep: it is placed as it is shown, as every dialog
+// is (in the middle of the screen here), not left where a window stands before it is placed.
+TEST(ControlLook, StayOnTopBeforeTheFirstShowLeavesThePlacingToTheShow)
+{
+    QDialog form;
+    form.resize(300, 200);
+    SetStayOnTop(&form, true);
+    form.show();
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const QPoint offset = form.frameGeometry().center() - form.screen()->availableGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 40) << offset.x() << "," << offset.y();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "services/session.h"
 #include "services/showmsg.h"
 #include "widgets/filedialogs.h"
+#include "widgets/placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -160,8 +160,6 @@ ReportEditor::ReportEditor(const Edition &edition, QWidget *parent) : QDialog(pa
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     resize(1123, 600);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -197,6 +195,14 @@ ReportEditor::ReportEditor(const Edition &edition, QWidget *parent) : QDialog(pa
 ReportEditor::~ReportEditor()
 {
     Button2Click();
+}
+
+void ReportEditor::showEvent(QShowEvent *event)
+{
+    // Centred on the screen, not over the window that opened it.
+    if (!testAttribute(Qt::WA_Moved))
+        PlaceWindow(this, nullptr);
+    QDialog::showEvent(event);
 }
 
 void ReportEditor::resizeEvent(QResizeEvent *event)

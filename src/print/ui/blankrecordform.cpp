@@ -6,9 +6,7 @@
 #include "services/messages.h"
 #include "services/session.h"
 #include "widgets/combohelpers.h"
-#include "widgets/placement.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -107,15 +105,6 @@ void BlankRecordForm::loadCategories()
     cmbBLLB->setCurrentIndex(-1);
     cmbBLLB->setEditText(QString());
     SelectComboByText(cmbBLLB, QStringLiteral("谈话笔录"));
-}
-
-void BlankRecordForm::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        CentreWindow(this, QApplication::activeWindow());
-    }
-    TSkinFormmin::showEvent(event);
 }
 
 void BlankRecordForm::btnPrintsClick()

@@ -36,14 +36,10 @@ public:
     QPushButton *FlatButton2 = nullptr;   // 打印(&P)
     QPushButton *FlatButton1 = nullptr;   // 退出(&E)
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void loadCategories();
 
     EditionKind m_edition;
-    bool m_placed = false;
 };
 
 // What 打印 does with the preview it made, replaceable so that tests see it without a

@@ -8,10 +8,8 @@
 #include "platform/db/sql.h"
 #include "services/edition.h"
 #include "services/showmsg.h"
-#include "widgets/placement.h"
 #include "widgets/screenregistry.h"
 
-#include <QApplication>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -136,16 +134,6 @@ void RecordContentView::LoadRecordView(const KindDescription &kind, EditionKind 
     } catch (const Error &e) {
         ShowMsg(26, e.message());
     }
-}
-
-void RecordContentView::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        // Centred on the main window (the active one when the view opens).
-        m_placed = true;
-        CentreWindow(this, QApplication::activeWindow());
-    }
-    TSkinFormmin::showEvent(event);
 }
 
 SharedView &ShareView()

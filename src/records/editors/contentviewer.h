@@ -40,14 +40,12 @@ public:
 protected:
     // A view made without the record: the shared-content viewer.
     RecordContentView(int fontPixels, QWidget *parent);
-    void showEvent(QShowEvent *event) override;
 
 private:
     void setUp(int fontPixels);
     void LoadRecordView(const KindDescription &kind, EditionKind edition);
 
     QPlainTextEdit *m_memo = nullptr;
-    bool m_placed = false;
 };
 
 // What the sharing list hands the shared-content viewer: the record number and the
