@@ -43,13 +43,15 @@ public:
         box.setDefaultButton(choices.front().button);
         // Once shown at its final size, the box stands in the middle of its window: a window
         // manager's own placement would put it elsewhere, often in a corner of the screen.
+        // The inner rectangles count: frame margins that Qt read while the window manager was
+        // still framing a window can stay wrong (a frameless editor's frame then measures one
+        // pixel at the screen's corner, and its box went half off the screen).
         if (owner) {
             const QPointer<QWidget> window = owner->window();
             QTimer::singleShot(0, &box, [&box, window] {
                 if (!window || !window->isVisible())
                     return;
-                const QRect frame = box.frameGeometry();
-                box.move(window->frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+                box.move(window->geometry().center() - QPoint(box.width() / 2, box.height() / 2));
             });
         }
         const int pressed = box.exec();

@@ -58,6 +58,7 @@ TEST_P(EditorAtProgramEnd, AsksAfterTheMainWindowAndCancelKeepsTheTypedLines)
         ASSERT_TRUE(QTest::qWaitFor([&] { return officer.done(); }, X11Wait)) << officer.questions.join(u'|').toStdString();
         EXPECT_EQ(officer.questions, (QStringList{MainQuestion, EditorQuestion}));
         EXPECT_EQ(officer.askerInFront, (QList<bool>{true, true}));
+        EXPECT_EQ(officer.wholeOnScreen, (QList<bool>{true, true}));
     }
     QTest::qWait(200);
     EXPECT_FALSE(exit.requested());

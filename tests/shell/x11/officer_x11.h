@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -47,8 +48,8 @@ inline bool above(const QWidget *upper, const QWidget *lower)
 }
 
 // Answers each message box once it is the active window, with the next key (Return for
-// 确定, Escape for 取消), and notes its text and whether the window it asks for stood in
-// front of the main window then. The scripted presenter comes back afterwards.
+// 确定, Escape for 取消), and notes its text, whether it stood whole on the screen and
+// whether the window it asks for stood in front of the main window then. The scripted presenter comes back afterwards.
 class KeyboardOfficer
 {
 public:
@@ -66,6 +67,7 @@ public:
     bool done() const { return m_keys.isEmpty() && !QApplication::activeModalWidget(); }
 
     QStringList questions;
+    QList<bool> wholeOnScreen;
     QList<bool> askerInFront;
 
 private:
@@ -76,6 +78,7 @@ private:
             return;
         m_answered = box;
         questions << box->text();
+        wholeOnScreen << box->screen()->geometry().contains(box->geometry());
         const QWidget *asker = box->parentWidget() ? box->parentWidget()->window() : nullptr;
         askerInFront << (asker == m_main || (asker && above(asker, m_main)));
         xdotool({QStringLiteral("key"), m_keys.takeFirst()});
