@@ -18,11 +18,16 @@ using namespace bilu;
 
 using test::WorkWindow;
 
-TEST(ProgramEnd, WindowsCloseInTurnAndOneKeptOpenKeepsTheProgram)
+class ProgramEnd : public ::testing::Test
 {
+protected:
     test::ScriptedMessages messages;
     test::RecordedExit exit;
-    QStringList log;
+    QStringList log; // the windows' closes, in order
+};
+
+TEST_F(ProgramEnd, WindowsCloseInTurnAndOneKeptOpenKeepsTheProgram)
+{
     WorkWindow recording(QStringLiteral("录像"), ClosingTurn::Finishes, log);
     WorkWindow first(QStringLiteral("询问"), ClosingTurn::Asks, log);
     // A window gone before the end takes no turn.
@@ -58,11 +63,8 @@ TEST(ProgramEnd, WindowsCloseInTurnAndOneKeptOpenKeepsTheProgram)
     EXPECT_EQ(exit.codes, QList<int>{0});
 }
 
-TEST(ProgramEnd, AWindowIsNotClosedUnderItsOwnDialog)
+TEST_F(ProgramEnd, AWindowIsNotClosedUnderItsOwnDialog)
 {
-    test::ScriptedMessages messages;
-    test::RecordedExit exit;
-    QStringList log;
     WorkWindow editor(QStringLiteral("询问"), ClosingTurn::Asks, log);
     WorkWindow recording(QStringLiteral("录像"), ClosingTurn::Finishes, log);
     editor.show();
