@@ -16,6 +16,7 @@
 #include "widgets/desktop.h"
 #include "widgets/devicesettingsdialog.h"
 #include "widgets/placement.h"
+#include "widgets/programend.h"
 #include "widgets/videopane.h"
 
 #include <QApplication>
@@ -136,6 +137,9 @@ RecordingWindow::RecordingWindow(const RecordingKind &kind, EditionKind edition,
     setWindowTitle(QStringLiteral("同步录音录像"));
     // Its own taskbar entry, above every other window.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A recording running when the program ends is finished into a complete file, once no
+    // window kept the program open.
+    CloseAtProgramEnd(this, ClosingTurn::Finishes);
     QFont font;
     font.setFamilies({QStringLiteral("宋体"), fontFamilyForName(QStringLiteral("宋体"))});
     font.setPixelSize(12);

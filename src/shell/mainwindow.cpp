@@ -6,11 +6,11 @@
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "services/messages.h"
-#include "services/programexit.h"
 #include "services/rights.h"
 #include "services/session.h"
 #include "services/showmsg.h"
 #include "widgets/desktop.h"
+#include "widgets/programend.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -422,14 +422,14 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!ConfirmOkCancel(QStringLiteral("您确定要退出本系统吗？"), this)) {
+    // After this question each open window that holds work asks its own; a window kept
+    // open keeps the program, and this window, running.
+    if (!ConfirmOkCancel(QStringLiteral("您确定要退出本系统吗？"), this) || !EndProgramOnRequest()) {
         event->ignore();
         return;
     }
     event->accept();
     Timer1->stop();
-    // The program ends with its main window, whatever other windows are open.
-    ExitProgram(0);
 }
 
 } // namespace bilu

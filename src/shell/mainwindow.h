@@ -19,7 +19,8 @@ namespace bilu {
 // The launcher of an edition: the accordion menu on the left opens the screens of the
 // edition (see mainmenu.h), the work area on the right hosts the docked ones over a
 // changing background picture, and the top band shows the officer's unit. Closing it,
-// after the exit question, ends the program.
+// after the exit question and the questions of the windows that hold work, ends the
+// program.
 //
 // Screens come from the screen registry: an item whose screen is not registered stays
 // disabled, and an administration item opens only for a user with the right to it.

@@ -16,6 +16,7 @@
 #include "services/rights.h"
 #include "services/session.h"
 #include "services/showmsg.h"
+#include "widgets/programend.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,6 +195,10 @@ RestoreResult RestoreData(const QString &restoreFolder)
             return RestoreResult::Incomplete;
         }
     }
+    // The copy ends the program: the windows that hold work close before it, each asking as
+    // its own close does, while what they hold can still be saved where it belongs.
+    if (!CloseWindowsForProgramEnd())
+        return RestoreResult::WindowKept;
     CloseConnections();
     QString error;
     if (!copyTree(set + DataFolder, ProgramFolder() + DataFolder, databaseName(), QString(), &error)
@@ -223,6 +228,10 @@ ClearResult ClearTestData(const Edition &edition)
     }
     if (!ConfirmOkCancel(QStringLiteral("真的要清除吗，清除后当前数据将会被删除？")))
         return ClearResult::Cancelled;
+    // Clearing ends the program (so does a missing defaults file): the windows that hold
+    // work close first, each asking as its own close does.
+    if (!CloseWindowsForProgramEnd())
+        return ClearResult::WindowKept;
     // Checked before anything is deleted.
     const QString defaults = ProgramFolder() + QStringLiteral("sys/zdxx_mr.ini");
     if (!QFileInfo(defaults).isFile()) {

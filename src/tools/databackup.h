@@ -34,17 +34,20 @@ enum class RestoreResult {
     Cancelled,  // the question was not answered with OK
     NoFolder,   // "文件夹不存在，恢复失败！"
     Incomplete, // the set lacks data/ or the current user's folder: nothing copied
+    WindowKept, // an open window's own close question kept it open: nothing copied
     CopyFailed, // a copy failed (message shown); the dialog stays
     Done,       // "恢复成功！…"; the program ends
 };
 // Copies a backup set back over the live files, after asking: its data/ into the data
 // root's data/ (the database with the connections closed) and its folder of the current
-// user's UserFolder into that user's folder.
+// user's UserFolder into that user's folder. The open windows that hold work close before
+// anything is copied (CloseWindowsForProgramEnd).
 RestoreResult RestoreData(const QString &restoreFolder);
 
 enum class ClearResult {
     Cancelled,  // the question was not answered with OK
     NotAllowed, // the user lacks the right (admin, or the granted item "一键清除测试数据")
+    WindowKept, // an open window's own close question kept it open: nothing deleted
     NoDefaults, // sys/zdxx_mr.ini is missing: "参数文件不存在，程序退出！", nothing deleted, the program ends
     DbFailed,   // the delete failed (message 26) and was rolled back; the dialog closes
     FileFailed, // the user's list file could not be reset (message shown)
@@ -52,7 +55,8 @@ enum class ClearResult {
 };
 // Deletes every inquiry record of the edition's database and resets the user's list
 // file sys/zdxx.ini: removed for the administrator's folder "local", otherwise replaced
-// by the shipped defaults sys/zdxx_mr.ini.
+// by the shipped defaults sys/zdxx_mr.ini. The open windows that hold work close after the
+// question, before anything else (CloseWindowsForProgramEnd).
 ClearResult ClearTestData(const Edition &edition);
 // Whether the session's user may clear (the right code of "一键清除测试数据").
 bool MayClearTestData(const Edition &edition);

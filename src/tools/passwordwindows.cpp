@@ -3,8 +3,8 @@
 #include "tools/ownpassword.h"
 
 #include "services/messages.h"
-#include "services/programexit.h"
 #include "services/session.h"
+#include "widgets/programend.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -48,11 +48,12 @@ void SystemLockForm::btnLogin1Click()
     accept(); // no question: work goes on where it stopped
 }
 
+// The open windows that hold work ask first; one kept open keeps the station locked.
 void SystemLockForm::btnQuitClick()
 {
     m_unlock = -1;
-    ExitProgram(0);
-    done(QDialog::Rejected);
+    if (EndProgramOnRequest())
+        done(QDialog::Rejected);
 }
 
 void SystemLockForm::closeEvent(QCloseEvent *event)
@@ -61,12 +62,11 @@ void SystemLockForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!ConfirmOkCancel(QStringLiteral("您确定要退出本系统吗？"), this)) {
+    if (!ConfirmOkCancel(QStringLiteral("您确定要退出本系统吗？"), this) || !EndProgramOnRequest()) {
         event->ignore();
         return;
     }
     event->accept();
-    ExitProgram(0);
 }
 
 PasswordChangeForm::PasswordChangeForm(const Edition &edition, QWidget *parent)

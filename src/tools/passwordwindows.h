@@ -12,7 +12,8 @@ namespace bilu {
 
 // "计算机系统已被锁定" (network edition): modal over the main window until the logged-in
 // user's password is typed again. 退出 ends the program; closing it any other way while
-// locked asks whether to end the program.
+// locked asks whether to end the program. Either way the open windows that hold work ask
+// their own questions first, and one kept open keeps the station locked.
 class SystemLockForm : public ToolForm
 {
     Q_OBJECT

@@ -5,9 +5,9 @@
 #include "platform/db/sql.h"
 #include "services/connections.h"
 #include "services/messages.h"
-#include "services/programexit.h"
 #include "services/session.h"
 #include "services/showmsg.h"
+#include "widgets/programend.h"
 
 #include <QDebug>
 
@@ -98,7 +98,9 @@ UnitSave SaveUnitSettings(const UnitSettings &typed)
     }
 
     ShowNotice(QStringLiteral("保存成功！系统将关闭，关闭后请重新登录系统!"));
-    ExitProgram(0);
+    // The settings are stored: a window kept open by its own question keeps the program
+    // running on them until the officer ends it.
+    EndProgramOnRequest();
     return UnitSave::Saved;
 }
 

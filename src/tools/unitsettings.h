@@ -21,7 +21,7 @@ struct UnitSettings
 UnitSettings LoadUnitSettings();
 
 enum class UnitSave {
-    Saved,          // every write done; "保存成功！…" shown, the program ends
+    Saved,          // every write done; "保存成功！…" shown, the program ends (EndProgramOnRequest)
     MissingName,    // message 1 "单位名称"
     MissingAdminNo, // message 1 "本地行政区划"
     WriteFailed,    // a settings file could not be written (message shown, nothing ends)
@@ -29,7 +29,8 @@ enum class UnitSave {
 // Saves the trimmed values: the keys of the user's sys/dwsz.ini, the unit name of the
 // user's print layout (sys/dysz.ini, "单位名称设置" dwmc), the session's unit texts, and
 // the department name the local accounts carry (a failure there is only logged). Then
-// the program ends, so that the next login loads the new values.
+// the program ends, so that the next login loads the new values; an open window whose own
+// close question is refused keeps it running on the stored values.
 UnitSave SaveUnitSettings(const UnitSettings &values);
 
 // The disc-burning program: [UnitInfo] KPWZ of the program-level sys/dwsz.ini, one path

@@ -70,7 +70,7 @@ bool standsOn(const QWidget *over, const QRect &area)
     if (!over || !over->isVisible() || over->isMinimized())
         return false;
     const QWindow *handle = over->windowHandle();
-    return handle && handle->isExposed() && over->frameGeometry().intersects(area);
+    return handle && handle->isExposed() && over->geometry().intersects(area);
 }
 
 // True when a window stands apart from the modal window: neither belongs to the other.
@@ -167,7 +167,9 @@ void PlaceWindow(QWidget *window, const QWidget *over)
     bool known = false;
     const QMargins frame = expectedFrame(window, &known);
     QRect placed(QPoint(), window->size().grownBy(frame));
-    placed.moveCenter(standsOn(over, area) ? over->frameGeometry().center() : area.center());
+    // Centred on the window's inner area: Qt may keep frame margins it read while the window
+    // manager was still framing the window, and then measures a frame that is not there.
+    placed.moveCenter(standsOn(over, area) ? over->geometry().center() : area.center());
     moveFrameTo(window, inside(placed, area).topLeft(), frame);
     QWindow *handle = window->windowHandle();
     if (!known && handle && !handle->findChild<QObject *>(QStringLiteral("FrameWatch"), Qt::FindDirectChildrenOnly))

@@ -14,6 +14,7 @@
 
 #include "support/recorded_exit.h"
 #include "support/scripted_file_dialogs.h"
+#include "support/work_window.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -227,6 +228,21 @@ TEST_F(BackupTest, ARestoreThatCannotBeCompleteChangesNothing)
     EXPECT_TRUE(messages().lastText().contains(set + QStringLiteral("/0101")));
     EXPECT_EQ(recordRows(db()), rows);
     EXPECT_FALSE(exit.requested());
+
+    // An open window that holds work, kept open by its own question: nothing is copied.
+    Session().UserFolder = QStringLiteral("local");
+    QStringList asked;
+    test::WorkWindow editor(QStringLiteral("询问"), ClosingTurn::Asks, asked);
+    editor.show();
+    messages().clear();
+    messages().answer(IdOk);
+    messages().answer(IdCancel);
+    EXPECT_EQ(RestoreData(set), RestoreResult::WindowKept);
+    EXPECT_EQ(messages().texts(), (QStringList{QStringLiteral("真的要恢复吗，恢复后当前数据将会被覆盖？"),
+                                               test::WorkWindow::question(QStringLiteral("询问"))}));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(recordRows(db()), rows);
+    EXPECT_FALSE(exit.requested());
 }
 
 // Clearing in both editions, with the list file of the administrator and of an officer.
@@ -293,6 +309,18 @@ TEST_P(ClearTest, NothingIsDeletedWithoutTheDefaultsFileOrTheAnswer)
     world.state.messages.answer(IdCancel);
     EXPECT_EQ(ClearTestData(world.edition()), ClearResult::Cancelled);
     EXPECT_FALSE(exit.requested());
+
+    // An open window that holds work, kept open by its own question, and so is every record.
+    {
+        QStringList asked;
+        test::WorkWindow editor(QStringLiteral("询问"), ClosingTurn::Asks, asked);
+        world.state.messages.answer(IdOk);
+        world.state.messages.answer(IdCancel);
+        EXPECT_EQ(ClearTestData(world.edition()), ClearResult::WindowKept);
+        EXPECT_EQ(asked, QStringList{QStringLiteral("询问")});
+        EXPECT_FALSE(exit.requested());
+        EXPECT_EQ(count(QStringLiteral("BLXX")), 1);
+    }
 
     QFile::remove(ProgramFolder() + QStringLiteral("sys/zdxx_mr.ini"));
     world.state.messages.clear();

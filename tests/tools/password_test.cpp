@@ -8,6 +8,7 @@
 #include "services/showmsg.h"
 
 #include "support/recorded_exit.h"
+#include "support/work_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -203,4 +204,33 @@ TEST_F(LockScreenTest, LeavingTheLockScreenEndsTheProgramOrKeepsItLocked)
     EXPECT_EQ(exit.codes, (QList<int>{0, 0}));
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(again.unlockState(), -1);
+}
+
+// An open window that holds work asks its own question after the lock screen's ending;
+// kept open, it keeps the program and the station locked, whichever way the officer left.
+TEST_F(LockScreenTest, AWindowThatHoldsWorkAsksAndKeepsTheStationLocked)
+{
+    QStringList asked;
+    test::WorkWindow editor(QStringLiteral("询问"), ClosingTurn::Asks, asked);
+    editor.show();
+    const QString question = test::WorkWindow::question(QStringLiteral("询问"));
+    SystemLockForm lock;
+    lock.show();
+
+    world.state.messages.answer(IdCancel);
+    lock.btnQuit1->click();
+    world.state.messages.answer(IdOk);
+    world.state.messages.answer(IdCancel);
+    EXPECT_FALSE(lock.close());
+    EXPECT_EQ(world.state.messages.texts(), (QStringList{question, QStringLiteral("您确定要退出本系统吗？"), question}));
+    EXPECT_TRUE(lock.isVisible());
+    EXPECT_EQ(lock.unlockState(), -1);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(exit.requested());
+
+    world.state.messages.answer(IdOk);
+    lock.btnQuit1->click();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_FALSE(lock.isVisible());
+    EXPECT_EQ(exit.codes, QList<int>{0});
 }

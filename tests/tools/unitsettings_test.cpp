@@ -13,6 +13,7 @@
 #include "support/clean_state.h"
 #include "support/recorded_exit.h"
 #include "support/scripted_file_dialogs.h"
+#include "support/work_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -118,6 +119,26 @@ TEST_F(UnitSettingsTest, SavingWritesEveryFileRowAndSessionValueThenEndsTheProgr
     EXPECT_EQ(session.SZMC, QStringLiteral("南江市"));
     EXPECT_EQ(session.AskAddress, QStringLiteral("询问室"));
     EXPECT_EQ(departmentNames(), (QStringList{QStringLiteral("新区应急管理局"), QStringLiteral("新区应急管理局")}));
+}
+
+// The values are stored before the end; an open window that holds work, kept open by its
+// own question, keeps the program running on them.
+TEST_F(UnitSettingsTest, AWindowKeptOpenKeepsTheProgramOnTheSavedValues)
+{
+    QStringList asked;
+    test::WorkWindow editor(QStringLiteral("询问"), ClosingTurn::Asks, asked);
+    editor.show();
+    UnitSettingsForm form;
+    form.edtDWQC->setText(QStringLiteral("新区应急管理局"));
+    state.messages.answer(IdOk);
+    state.messages.answer(IdCancel);
+    form.btnLogin->click();
+    EXPECT_EQ(state.messages.texts(), (QStringList{QStringLiteral("保存成功！系统将关闭，关闭后请重新登录系统!"),
+                                                   test::WorkWindow::question(QStringLiteral("询问"))}));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(exit.requested());
+    EXPECT_EQ(unitValue(QStringLiteral("UnitName")), QStringLiteral("新区应急管理局"));
+    EXPECT_EQ(Session().UnitInfo.UnitName, QStringLiteral("新区应急管理局"));
 }
 
 TEST_F(UnitSettingsTest, TheTimeSwitchIsSavedBackAsOneOrZero)

@@ -30,6 +30,7 @@
 #include "services/showmsg.h"
 #include "services/writers.h"
 #include "widgets/combohelpers.h"
+#include "widgets/programend.h"
 #include "widgets/screenregistry.h"
 
 #include <QAbstractButton>
@@ -121,6 +122,8 @@ RecordEditorWindow::RecordEditorWindow(const KindDescription &kind, EditionKind 
     setObjectName(kind.editorName(edition));
     setWindowTitle(kind.caption);
     shared().window = this;
+    // Ending the program asks this window's own close question first.
+    CloseAtProgramEnd(this, ClosingTurn::Asks);
     buildWindow();
     qApp->installEventFilter(this);
     FormCreate();

@@ -210,7 +210,9 @@ TEST(MessagesUnderX11, MessageBoxesAreCentredOnTheirWindow)
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form)) << QGuiApplication::platformName().toStdString()
                                                          << form.isVisible() << form.windowHandle();
-        QRect boxFrame;
+        // Inner rectangles: a frame Qt measured while the window manager was still framing
+        // the window can stay wrong.
+        QRect boxArea;
         QTimer::singleShot(300, &form, [&] {
             (void)QTest::qWaitFor([&] { return QApplication::activeModalWidget() != &form && QApplication::activeModalWidget(); }, 5000);
             QWidget *box = QApplication::activeModalWidget();
@@ -218,14 +220,14 @@ TEST(MessagesUnderX11, MessageBoxesAreCentredOnTheirWindow)
                 return;
             (void)QTest::qWaitForWindowExposed(box);
             QTest::qWait(300); // the window manager has placed it
-            boxFrame = box->frameGeometry();
+            boxArea = box->geometry();
             box->close();
         });
         ShowMsg(25, QStringLiteral("是否保存用户[李明]对应的权限?"), 0, named ? &form : nullptr);
-        ASSERT_TRUE(boxFrame.isValid());
-        const QPoint offset = boxFrame.center() - form.frameGeometry().center();
-        EXPECT_LE(offset.manhattanLength(), 40) << boxFrame.x() << "," << boxFrame.y() << " " << boxFrame.width() << "x"
-                                                << boxFrame.height() << " form " << form.frameGeometry().x() << ","
-                                                << form.frameGeometry().y();
+        ASSERT_TRUE(boxArea.isValid());
+        const QPoint offset = boxArea.center() - form.geometry().center();
+        EXPECT_LE(offset.manhattanLength(), 40) << boxArea.x() << "," << boxArea.y() << " " << boxArea.width() << "x"
+                                                << boxArea.height() << " form " << form.geometry().x() << ","
+                                                << form.geometry().y();
     }
 }

@@ -12,6 +12,8 @@
 #include "templates/templatepicker.h"
 #include "widgets/screenregistry.h"
 
+#include "support/window_stacking.h"
+
 #include <QMessageBox>
 #include <QTableView>
 #include <QProcess>
@@ -21,31 +23,12 @@
 #include <QWindow>
 
 using namespace bilu;
+using test::above;
 
 namespace {
 
 // A bound reached only on a fault, long enough for a loaded machine.
 constexpr int Wait = 20000;
-
-// The window manager's stacking order of the program's windows, bottom first.
-QList<WId> stacking()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    xprop.waitForFinished(5000);
-    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
-    QList<WId> windows;
-    for (const QString &id : out.mid(out.indexOf(u'#') + 1).split(u',', Qt::SkipEmptyParts))
-        windows << id.trimmed().toULongLong(nullptr, 16);
-    return windows;
-}
-
-bool above(const QWidget *upper, const QWidget *lower)
-{
-    const QList<WId> order = stacking();
-    const qsizetype u = order.indexOf(upper->winId()), l = order.indexOf(lower->winId());
-    return u >= 0 && l >= 0 && u > l;
-}
 
 class WindowOrder : public ::testing::TestWithParam<EditionKind>
 {
