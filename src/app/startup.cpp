@@ -8,11 +8,9 @@
 #include "services/showmsg.h"
 #include "services/systeminfo.h"
 #include "shell/loginwindow.h"
-#include "widgets/boxwheel.h"
-#include "widgets/dialogpresenter.h"
-#include "widgets/placement.h"
 #include "widgets/qttranslations.h"
 #include "widgets/skinwindow.h"
+#include "widgets/windowrules.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -57,9 +55,7 @@ int RunProgram(QApplication &app, StartupWindows &windows, StartupPreparation *p
     // A picture no window took is waited for while the application still exists.
     const auto dropPictures = qScopeGuard(DropPreparedSkinPictures);
     UsePrivateFileModes();
-    InstallDialogPresenter();
-    InstallBoxWheelRule();
-    InstallWindowPlacement();
+    InstallWindowRules();
     InstallQtTranslations();
     LoadSystemInfo();
     QApplication::setApplicationDisplayName(QStringLiteral("执法笔录系统"));

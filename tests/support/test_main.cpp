@@ -1,8 +1,6 @@
 // gtest main for every Bilu test program: an offscreen QApplication, so widget tests
 // and logic tests share one entry point.
-#include "widgets/boxwheel.h"
-#include "widgets/dialogpresenter.h"
-#include "widgets/placement.h"
+#include "widgets/windowrules.h"
 
 #include <QApplication>
 
@@ -14,9 +12,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("笔录"));
-    bilu::InstallDialogPresenter();
-    bilu::InstallBoxWheelRule();
-    bilu::InstallWindowPlacement();
+    bilu::InstallWindowRules();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

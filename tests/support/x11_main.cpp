@@ -1,8 +1,6 @@
 // Runs its tests on a private X server (Xvfb) with a window manager (openbox), on Qt's
 // xcb platform, and ends both afterwards.
-#include "widgets/boxwheel.h"
-#include "widgets/dialogpresenter.h"
-#include "widgets/placement.h"
+#include "widgets/windowrules.h"
 
 #include <QApplication>
 
@@ -103,9 +101,7 @@ int main(int argc, char **argv)
     {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("笔录"));
-        bilu::InstallDialogPresenter();
-        bilu::InstallBoxWheelRule();
-        bilu::InstallWindowPlacement();
+        bilu::InstallWindowRules();
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }
