@@ -11,6 +11,7 @@
 #include "platform/db/sql.h"
 #include "print/ui/previewwindow.h"
 
+#include "support/library_messages.h"
 #include "support/text_arrival.h"
 
 #include <QPushButton>
@@ -109,6 +110,7 @@ const QString EncipherPrompt = QStringLiteral("请输入6位(英文+数字)加�
 const QString DecipherPrompt = QStringLiteral("请输入6位(英文+数字)解密密码。");
 const QString CloseQuestion = QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！");
 const QString DecipheredCloseQuestion = QStringLiteral("您确定要退出吗？解密后的内容尚未保存，退出后该笔录仍为加密内容！");
+const QString DamagedContent = QStringLiteral("该笔录的加密内容已损坏，无法解密！");
 
 // Records what the print button would show instead of showing it.
 struct RecordedPreviews
@@ -395,12 +397,13 @@ TEST_P(Encipherment, AWrongPasswordChangesNothingAndSavesNothing)
     EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1"));
     EXPECT_EQ(fieldText(*row, QStringLiteral("BLMC")), QStringLiteral("张三的笔录")) << "nothing was saved";
 
-    // Stored content that is no cipher text at all: message 26, nothing changes.
+    // Content that is no cipher text at all: it is damaged, no password is asked, nothing changes.
     w->shared().CipherText = QStringLiteral("5A48ZZ");
     session.state.messages.clear();
-    passwords.answers << QStringLiteral("right6");
+    const qsizetype asked = passwords.prompts.size();
     w->btnjmClick();
-    EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("连接服务器失败，错误原因：'$ZZ' is not a valid integer value"));
+    EXPECT_EQ(session.state.messages.texts(), QStringList{DamagedContent});
+    EXPECT_EQ(passwords.prompts.size(), asked);
     EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
     EXPECT_EQ(fieldText(*stored(session, number), QStringLiteral("THNR")), cipher);
 }
@@ -439,6 +442,61 @@ TEST_P(Encipherment, EmptyContentIsRefusedAndACancelChangesNothing)
     w->btnjmClick();
     EXPECT_EQ(session.state.messages.texts(), QStringList{refusal});
     EXPECT_EQ(passwords.prompts.size(), 2);
+}
+
+// Stored content that no encipherment can have written (damaged: cut short, emptied, a
+// character that is no hexadecimal digit) says so in Chinese before any password is asked;
+// the record, its flag and the mask line stay, and a save keeps the content as stored. The
+// cipher's own words go to the log.
+TEST_P(Encipherment, DamagedContentSaysSoAndChangesNothing)
+{
+    EditorSession session(edition());
+    ScriptedPasswords passwords;
+    test::LogCapture log;
+    const struct
+    {
+        const char *what;
+        QString content;
+    } damaged[] = {
+        {"not hexadecimal first", QStringLiteral("G1234")},
+        {"not hexadecimal inside", QStringLiteral("5A48ZZ0C")},
+        {"a check digit that is none", QStringLiteral("5A4871G")},
+        {"the seed and one digit", QStringLiteral("5A4")},
+        {"one digit", QStringLiteral("5")},
+        {"empty", QStringLiteral("")},
+    };
+    int n = 0;
+    for (const auto &c : damaged) {
+        SCOPED_TRACE(c.what);
+        const QString number = QStringLiteral("D%1").arg(++n);
+        storeEnciphered(session, number, c.content);
+        const auto unchanged = [&](const char *when) {
+            const auto row = stored(session, number);
+            EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), c.content) << when;
+            EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1")) << when;
+        };
+        RecordEditorWindow *w = session.open(kind(), idOf(session, number), QStringLiteral("1"));
+        ASSERT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+        session.state.messages.clear();
+        passwords.prompts.clear();
+        passwords.answers = {QStringLiteral("abc123")};
+        button(w, "btnjm")->click();
+        EXPECT_EQ(session.state.messages.texts(), QStringList{DamagedContent});
+        EXPECT_EQ(session.state.messages.shown().back().icon, MsgIcon::Stop);
+        EXPECT_TRUE(passwords.prompts.isEmpty()) << "no password is asked";
+        EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+        EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("解密"));
+        EXPECT_EQ(w->shared().ContentEnciphered, 1);
+        unchanged("deciphered");
+
+        ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+        unchanged("saved");
+        session.state.messages.clear();
+        closeEditor(session, w);
+        EXPECT_EQ(session.state.messages.texts(), QStringList{CloseQuestion});
+        unchanged("closed");
+    }
+    EXPECT_TRUE(log.text().contains(QStringLiteral("'$G1' is not a valid integer value"))) << log.text().toStdString();
 }
 
 BILU_ALL_EDITOR_KINDS(Encipherment);
