@@ -84,6 +84,15 @@ protected:
                                   .arg(kind().table, columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')),
                 values);
     }
+    // The record still stores the content as given, enciphered (SFJM 1).
+    void expectStoredEnciphered(EditorSession &session, const QString &number, const QString &content,
+                                const char *when) const
+    {
+        const auto row = stored(session, number);
+        ASSERT_TRUE(row) << when;
+        EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), content) << when;
+        EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1")) << when;
+    }
     // A new record of 张三 with the conversation, enciphered under the password (and so stored).
     RecordEditorWindow *newEnciphered(EditorSession &session, ScriptedPasswords &passwords, const QString &password) const
     {
@@ -241,11 +250,7 @@ TEST_P(Encipherment, AMistypedPasswordThatGivesTextChangesNoStoredContent)
         const QString wrongText = RecordStore::editorText(*DecryptText(cipher, typo));
         const QString &number = form.number;
         storeEnciphered(session, number, cipher);
-        const auto unchanged = [&](const char *when) {
-            const auto row = stored(session, number);
-            EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), cipher) << when;
-            EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1")) << when;
-        };
+        const auto unchanged = [&](const char *when) { expectStoredEnciphered(session, number, cipher, when); };
 
         RecordEditorWindow *w = session.open(kind(), idOf(session, number), QStringLiteral("1"));
         session.state.messages.clear();
@@ -470,11 +475,7 @@ TEST_P(Encipherment, DamagedContentSaysSoAndChangesNothing)
         SCOPED_TRACE(c.what);
         const QString number = QStringLiteral("D%1").arg(++n);
         storeEnciphered(session, number, c.content);
-        const auto unchanged = [&](const char *when) {
-            const auto row = stored(session, number);
-            EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), c.content) << when;
-            EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1")) << when;
-        };
+        const auto unchanged = [&](const char *when) { expectStoredEnciphered(session, number, c.content, when); };
         RecordEditorWindow *w = session.open(kind(), idOf(session, number), QStringLiteral("1"));
         ASSERT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
         session.state.messages.clear();
