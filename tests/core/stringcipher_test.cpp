@@ -108,7 +108,12 @@ TEST(StringCipher, ALoneLastDigitOfAnOddLengthTextIsIgnored)
 TEST(StringCipher, DecryptTextTakesOnlyWhatDeciphersToText)
 {
     const QString record = QStringLiteral("问：请陈述事情经过。\r\n答：2024年3月5日，\t车间发生事故，吉𠮷。\r\n");
-    const QString cipher = EncryptString(record, QStringLiteral("ab12cd"));
+    // Under one seed of the 256 (5) one of the wrong keys below gives text all the same (the
+    // cipher has no check value): the seed is fixed, so that every run asks the same.
+    const QString cipher = [&] {
+        FixedSeed seed(0x5A);
+        return EncryptString(record, QStringLiteral("ab12cd"));
+    }();
     EXPECT_EQ(DecryptText(cipher, QStringLiteral("ab12cd")), record);
     EXPECT_EQ(DecryptText(cipher.toLower(), QStringLiteral("ab12cd")), record);
 
