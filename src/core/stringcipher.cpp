@@ -170,8 +170,18 @@ QString EncipherText(const QString &plain, const QString &key)
     return DecryptText(marked, key) == plain ? marked : cipher;
 }
 
+void CheckCipherText(const QString &cipherText)
+{
+    // EncryptString writes the seed and a pair for every byte of a text that is not empty.
+    if (cipherText.size() < 4)
+        throw CipherFormatError(QStringLiteral("cipher text too short: %1 of at least 4 digits").arg(cipherText.size()));
+    for (qsizetype pos = 0; pos < cipherText.size(); pos += 2)
+        pairValue(cipherText, pos);
+}
+
 std::optional<QString> DecryptText(const QString &cipherText, const QString &key)
 {
+    CheckCipherText(cipherText);
     QByteArray bytes = decryptBytes(cipherText, key);
     if (markedHere(cipherText)) {
         // Enciphered here, from text without control characters but tab and line breaks.

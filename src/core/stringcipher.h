@@ -26,6 +26,11 @@ QString DecryptString(const QString &cipherText, const QString &key);
 // left in the plain EncryptString form.
 QString EncipherText(const QString &plain, const QString &key);
 
+// Raises CipherFormatError unless the text can be cipher text at all: hexadecimal digits only,
+// a lone last digit included, and no fewer than four (the seed and one byte). Stored content
+// that fails is damaged: no key deciphers it.
+void CheckCipherText(const QString &cipherText);
+
 // DecryptString for a text the officer wrote: the plain text when the deciphered bytes are
 // GB18030 text whose every CR and LF form a CR LF pair, none otherwise. The cipher carries no
 // check value of its own, so this is how a wrong key shows: it turns some bytes into others,
@@ -35,7 +40,7 @@ QString EncipherText(const QString &plain, const QString &key);
 // - Any other content (enciphered elsewhere or before the mark) gives back every character
 //   enciphering can have taken in, control characters and a zero included (the chain gives a
 //   zero byte back as 0xFF): a key off by a character is accepted far more often there.
-// Raises CipherFormatError as DecryptString does.
+// Raises CipherFormatError for a text that CheckCipherText refuses.
 std::optional<QString> DecryptText(const QString &cipherText, const QString &key);
 
 class CipherFormatError : public Error

@@ -108,10 +108,14 @@ TEST(StringCipher, ALoneLastDigitOfAnOddLengthTextIsIgnored)
 TEST(StringCipher, DecryptTextTakesOnlyWhatDeciphersToText)
 {
     const QString record = QStringLiteral("问：请陈述事情经过。\r\n答：2024年3月5日，\t车间发生事故，吉𠮷。\r\n");
-    const QString cipher = EncryptString(record, QStringLiteral("ab12cd"));
+    // Under one seed of the 256 (5) one of the wrong keys below gives text all the same (the
+    // cipher has no check value): the seed is fixed, so that every run asks the same.
+    const QString cipher = [&] {
+        FixedSeed seed(0x5A);
+        return EncryptString(record, QStringLiteral("ab12cd"));
+    }();
     EXPECT_EQ(DecryptText(cipher, QStringLiteral("ab12cd")), record);
     EXPECT_EQ(DecryptText(cipher.toLower(), QStringLiteral("ab12cd")), record);
-    EXPECT_EQ(DecryptText(QString(), QStringLiteral("k")), QString());
 
     // Other keys give bytes that are not text, which the plain DecryptString cannot tell.
     for (const char *wrong : {"wrong6", "123456", "AB12CD", "口令", ""}) {
@@ -128,6 +132,46 @@ TEST(StringCipher, DecryptTextTakesOnlyWhatDeciphersToText)
     for (const char *breaks : {"问\n答", "问\r答", "\n", "问\r\n\r"})
         EXPECT_EQ(DecryptText(EncryptString(QString::fromUtf8(breaks), QStringLiteral("k")), QStringLiteral("k")), std::nullopt)
             << breaks;
+}
+
+// Stored content that no encipherment can have written is damaged: emptied, cut short, or
+// holding a character that is no hexadecimal digit anywhere, the lone check digit included.
+// It is refused whatever the key, by DecryptText as well; the cipher's words name the fault.
+TEST(StringCipher, DamagedCipherTextIsRefusedWhateverTheKey)
+{
+    const struct
+    {
+        QString text;
+        QString detail;
+    } damaged[] = {
+        {QString(), QStringLiteral("cipher text too short: 0 of at least 4 digits")},
+        {QStringLiteral("5"), QStringLiteral("cipher text too short: 1 of at least 4 digits")},
+        {QStringLiteral("5A"), QStringLiteral("cipher text too short: 2 of at least 4 digits")},
+        {QStringLiteral("5A4"), QStringLiteral("cipher text too short: 3 of at least 4 digits")},
+        {QStringLiteral("G1234"), QStringLiteral("'$G1' is not a valid integer value")},
+        {QStringLiteral("5A48ZZ"), QStringLiteral("'$ZZ' is not a valid integer value")},
+        {QStringLiteral("5A487G"), QStringLiteral("'$7G' is not a valid integer value")},
+        {QStringLiteral("5A4871G"), QStringLiteral("'$G' is not a valid integer value")},
+        {QStringLiteral("5A 4871"), QStringLiteral("'$ 4' is not a valid integer value")},
+        {QStringLiteral("５Ａ４８"), QStringLiteral("'$５Ａ' is not a valid integer value")},
+    };
+    for (const auto &c : damaged) {
+        SCOPED_TRACE(c.text.toStdString());
+        try {
+            CheckCipherText(c.text);
+            ADD_FAILURE() << "taken for cipher text";
+        } catch (const CipherFormatError &e) {
+            EXPECT_EQ(e.message(), c.detail);
+        }
+        EXPECT_THROW(DecryptText(c.text, QStringLiteral("abc123")), CipherFormatError);
+    }
+    // Both forms the cipher writes pass, in either case: pairs, and pairs with a check digit.
+    const QString record = QStringLiteral("问：经过？\r\n答：没有。");
+    for (const QString &cipher : {QStringLiteral("5A48"), QStringLiteral("5A487"), EncryptString(record, QStringLiteral("abc123")),
+                                  EncipherText(record, QStringLiteral("abc123"))}) {
+        EXPECT_NO_THROW(CheckCipherText(cipher));
+        EXPECT_NO_THROW(CheckCipherText(cipher.toLower()));
+    }
 }
 
 // Content with control characters (a manual line break pasted from a word processor

@@ -40,6 +40,11 @@ int FuzzOne(const uint8_t *data, size_t size)
     // form; marked, it reads back whole here.
     const QString marked = EncipherText(text, key);
     FUZZ_CHECK(DecryptString(marked, key) == plain, marked);
+    // What the cipher writes is never taken for damaged (CheckCipherText would raise).
+    if (!text.isEmpty()) {
+        CheckCipherText(cipher);
+        CheckCipherText(marked);
+    }
     if (marked.size() % 2 == 1)
         FUZZ_CHECK(DecryptText(marked, key) == text, marked);
     return 0;

@@ -48,7 +48,9 @@ void UseServer(const TestDatabase &db, const ServerAccount &account)
 {
     CloseConnections();
     TSystemInfo &info = SystemInfo();
-    info.ServerIP = db.socket();
+    // Without a server (the test has failed already) a socket that cannot exist, so that the
+    // program reaches no other server either.
+    info.ServerIP = db.socket().isEmpty() ? QStringLiteral("/dev/null/no-server") : db.socket();
     info.DBName = db.name();
     info.DBUser = account.user;
     info.DBUserPass = account.password;

@@ -168,6 +168,13 @@ QString testMariaDbSocket()
     if (!socket.isEmpty())
         return socket;
     const QString fixtureDir = qEnvironmentVariable("BILU_TEST_MARIADB_DIR");
+    if (fixtureDir.isEmpty() && qEnvironmentVariableIsSet("BILU_TEST_UNDER_CTEST")) {
+        // Under ctest the shared server runs only for the tests that declare it: an undeclared
+        // test would race its shutdown, and a private server would hide the omission.
+        ADD_FAILURE() << "this test uses MariaDB, but ctest runs it without the suite's server: declare MARIADB "
+                         "in its bilu_test(...) or bilu_x11_test(...) (cmake/BiluLibrary.cmake)";
+        return {};
+    }
     if (!fixtureDir.isEmpty() && MariaDbServer::isUp(MariaDbServer::socketPath(fixtureDir))) {
         socket = MariaDbServer::socketPath(fixtureDir);
         return socket;
@@ -188,6 +195,9 @@ static std::atomic<int> g_databaseCounter{0};
 
 TestDatabase::TestDatabase() : m_socket(testMariaDbSocket())
 {
+    // Without a socket the driver would try the system's default server.
+    if (m_socket.isEmpty())
+        return;
     const int n = ++g_databaseCounter;
     m_name = QStringLiteral("bilu_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
     m_connectionName = QStringLiteral("test_%1").arg(m_name);
@@ -240,6 +250,8 @@ QSqlDatabase TestDatabase::connection() const
 
 QSqlDatabase TestDatabase::openConnection(const QString &connectionName) const
 {
+    if (m_socket.isEmpty())
+        return {};
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMARIADB"), connectionName);
     db.setUserName(user());
     db.setConnectOptions(QStringLiteral("UNIX_SOCKET=%1").arg(m_socket));

@@ -22,8 +22,9 @@ bool stop(const QString &dir);
 } // namespace MariaDbServer
 
 // The socket of this test run's server: the one the ctest fixture started
-// ($BILU_TEST_MARIADB_DIR), else one this process starts and stops at exit.
-// Fails the calling test (fatally) when no server can be had.
+// ($BILU_TEST_MARIADB_DIR, given only to tests that declare MARIADB), else one this process
+// starts and stops at exit. Fails the calling test and gives an empty socket when no server
+// can be had, and at once when ctest runs a test that did not declare MARIADB.
 QString testMariaDbSocket();
 
 // A server account: user name and password.

@@ -5,6 +5,7 @@
 #include "records/editors/recordeditorwindow.h"
 #include "records/editors/recordstore.h"
 
+#include "core/librarytext.h"
 #include "core/stringcipher.h"
 #include "core/textutils.h"
 #include "services/messages.h"
@@ -22,6 +23,15 @@ namespace {
 
 const QString EncipherPrompt = QStringLiteral("请输入6位(英文+数字)加密密码。");
 const QString DecipherPrompt = QStringLiteral("请输入6位(英文+数字)解密密码。");
+const QString DamagedContent = QStringLiteral("该笔录的加密内容已损坏，无法解密！");
+
+// Stored content that cannot be cipher text deciphers under no password: the officer learns
+// so, the cipher's own words go to the log, and nothing changes.
+void showDamaged(RecordEditorWindow &editor, const CipherFormatError &error)
+{
+    LogLibraryText(DamagedContent, error.message());
+    ShowNotice(DamagedContent, MsgIcon::Stop, &editor);
+}
 
 std::function<QString(const QString &)> &passwordRunner()
 {
@@ -139,6 +149,14 @@ void EncipherOrDecipherContent(RecordEditorWindow &editor)
             return;
         }
     }
+    if (!enciphering) {
+        try {
+            CheckCipherText(values.CipherText);
+        } catch (const CipherFormatError &e) {
+            showDamaged(editor, e);
+            return;
+        }
+    }
     QString password = AskContentPassword(editor.edition(), enciphering ? EncipherPrompt : DecipherPrompt, &editor);
     if (password.isEmpty())
         return;
@@ -159,7 +177,7 @@ void EncipherOrDecipherContent(RecordEditorWindow &editor)
         plain = DecryptText(values.CipherText, password);
     } catch (const CipherFormatError &e) {
         password.fill(u'\0');
-        ShowMsg(26, e.message(), 0, &editor);
+        showDamaged(editor, e);
         return;
     }
     password.fill(u'\0');

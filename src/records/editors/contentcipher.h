@@ -50,7 +50,8 @@ void setContentPasswordRunner(std::function<QString(const QString &prompt)> runn
 // cipher, shows the mask line and saves the record silently. 解密 shows what a password
 // deciphers and saves nothing: the record keeps its cipher text until the officer saves (a
 // silent save keeps it too), and 加密 of the deciphered text left unchanged puts the stored
-// encipherment back without asking. A password that does not decipher to text changes nothing.
+// encipherment back without asking. A password that does not decipher to text changes nothing,
+// nor does 解密 of stored content that is no cipher text (damaged), which asks no password.
 void EncipherOrDecipherContent(RecordEditorWindow &editor);
 
 // Drops the deciphered content's unsaved state (after it was saved, enciphered again or left).

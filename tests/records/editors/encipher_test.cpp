@@ -11,6 +11,7 @@
 #include "platform/db/sql.h"
 #include "print/ui/previewwindow.h"
 
+#include "support/library_messages.h"
 #include "support/text_arrival.h"
 
 #include <QPushButton>
@@ -44,16 +45,59 @@ class Encipherment : public ::testing::TestWithParam<test::KindEdition>
 protected:
     const KindDescription &kind() const { return GetParam().kind(); }
     EditionKind edition() const { return GetParam().edition; }
+    bool onSite() const { return &kind() != &InquiryKind() && &kind() != &StatementKind(); }
+    // The content's name in the refusal of empty content, as the kind's officer reads it.
+    QString contentWord() const
+    {
+        if (&kind() == &InspectionKind())
+            return QStringLiteral("现场检查内容");
+        if (&kind() == &SurveyKind())
+            return QStringLiteral("调查勘验内容");
+        if (&kind() == &HearingKind())
+            return QStringLiteral("谈话内容");
+        return QStringLiteral("询问内容");
+    }
+    // The toolbar's 加密 while the content is enciphered: the on-site kinds' follows the state.
+    QString toolbarWhileEnciphered() const { return onSite() ? QStringLiteral("解密") : QStringLiteral("加密"); }
 
     std::optional<QSqlRecord> stored(EditorSession &session, const QString &number) const
     {
         return selectRow(session.db(), QStringLiteral("SELECT * FROM %1 WHERE BLBH = ?").arg(kind().table), {number});
     }
+    // The header of a new record: the kind's required fields filled, and the record's name.
+    void fillHeader(RecordEditorWindow *w, const QString &name) const
+    {
+        for (const RequiredField &field : kind().required)
+            w->form()->setText(field.objectName, QStringLiteral("张三"));
+        w->form()->setText(QStringLiteral("edtBLMC"), name);
+    }
+    // A record stored with SFJM 1 and the content as given, its required fields filled.
+    void storeEnciphered(EditorSession &session, const QString &number, const QString &content) const
+    {
+        QStringList columns{QStringLiteral("BLBH"), QStringLiteral("THNR"), QStringLiteral("SFJM"), QStringLiteral("YHBH")};
+        QVariantList values{number, content, 1, QStringLiteral("admin")};
+        for (const RequiredField &field : kind().required) {
+            columns << kind().field(field.objectName)->column;
+            values << QStringLiteral("张三");
+        }
+        execSql(session.db(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(kind().table, columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')),
+                values);
+    }
+    // The record still stores the content as given, enciphered (SFJM 1).
+    void expectStoredEnciphered(EditorSession &session, const QString &number, const QString &content,
+                                const char *when) const
+    {
+        const auto row = stored(session, number);
+        ASSERT_TRUE(row) << when;
+        EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), content) << when;
+        EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1")) << when;
+    }
     // A new record of 张三 with the conversation, enciphered under the password (and so stored).
     RecordEditorWindow *newEnciphered(EditorSession &session, ScriptedPasswords &passwords, const QString &password) const
     {
         RecordEditorWindow *w = session.open(kind());
-        w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
+        fillHeader(w, QStringLiteral("张三的笔录"));
         w->conversation()->setPlainText(Conversation);
         passwords.answers << password;
         w->btnjmClick();
@@ -75,6 +119,7 @@ const QString EncipherPrompt = QStringLiteral("请输入6位(英文+数字)加�
 const QString DecipherPrompt = QStringLiteral("请输入6位(英文+数字)解密密码。");
 const QString CloseQuestion = QStringLiteral("您确定要退出吗？退出前请确认是否保存数据！");
 const QString DecipheredCloseQuestion = QStringLiteral("您确定要退出吗？解密后的内容尚未保存，退出后该笔录仍为加密内容！");
+const QString DamagedContent = QStringLiteral("该笔录的加密内容已损坏，无法解密！");
 
 // Records what the print button would show instead of showing it.
 struct RecordedPreviews
@@ -100,7 +145,7 @@ TEST_P(Encipherment, EncipherSaveReopenDecipherSaveGivesBackTheText)
     EditorSession session(edition());
     ScriptedPasswords passwords;
     RecordEditorWindow *w = session.open(kind());
-    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
+    fillHeader(w, QStringLiteral("张三的笔录"));
     w->conversation()->setPlainText(Conversation);
     ASSERT_TRUE(button(w, "FlatButton7")->isEnabled());
 
@@ -110,7 +155,7 @@ TEST_P(Encipherment, EncipherSaveReopenDecipherSaveGivesBackTheText)
     EXPECT_EQ(passwords.prompts, QStringList{EncipherPrompt});
     EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
     EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("解密"));
-    EXPECT_EQ(button(w, "FlatButton7")->text(), QStringLiteral("加密"));
+    EXPECT_EQ(button(w, "FlatButton7")->text(), toolbarWhileEnciphered());
     const QString number = w->shared().EditingBLBH;
     ASSERT_FALSE(number.isEmpty()) << session.state.messages.lastText().toStdString();
     EXPECT_TRUE(session.state.messages.shown().isEmpty()) << "the save is silent";
@@ -204,14 +249,8 @@ TEST_P(Encipherment, AMistypedPasswordThatGivesTextChangesNoStoredContent)
         ASSERT_FALSE(typo.isEmpty());
         const QString wrongText = RecordStore::editorText(*DecryptText(cipher, typo));
         const QString &number = form.number;
-        execSql(session.db(), QStringLiteral("INSERT INTO %1 (BLBH, BLMC, AJMC, thdx_xm, THNR, SFJM, YHBH) "
-                                             "VALUES (?, '名', '案', '张三', ?, 1, 'admin')").arg(kind().table),
-                {number, cipher});
-        const auto unchanged = [&](const char *when) {
-            const auto row = stored(session, number);
-            EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), cipher) << when;
-            EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1")) << when;
-        };
+        storeEnciphered(session, number, cipher);
+        const auto unchanged = [&](const char *when) { expectStoredEnciphered(session, number, cipher, when); };
 
         RecordEditorWindow *w = session.open(kind(), idOf(session, number), QStringLiteral("1"));
         session.state.messages.clear();
@@ -224,13 +263,13 @@ TEST_P(Encipherment, AMistypedPasswordThatGivesTextChangesNoStoredContent)
 
         // The saves that go with printing and recording store the header, not the content;
         // the preview shows the text as deciphered.
-        w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("李四"));
+        w->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("李四的笔录"));
         previews.shown.clear();
         button(w, "btnPrint")->click();
         ASSERT_EQ(previews.shown.size(), 1);
         EXPECT_EQ(previews.shown.front().record().bodyLines, w->conversation()->lines());
         unchanged("printed");
-        EXPECT_EQ(fieldText(*stored(session, number), QStringLiteral("thdx_xm")), QStringLiteral("李四"));
+        EXPECT_EQ(fieldText(*stored(session, number), QStringLiteral("BLMC")), QStringLiteral("李四的笔录"));
         ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
         unchanged("saved silently");
         EXPECT_EQ(w->conversation()->toPlainText(), wrongText);
@@ -324,9 +363,7 @@ TEST_P(Encipherment, ARecordEncipheredElsewhereDeciphers)
     const QString legacy = QStringLiteral(
         "5A487124ECD7A73A9E587D2B89307806815832B23470489FF4F9D6385AEF40642D5114B58E366E23FDD2ECC8CFB66B5635"
         "69473F02DEBDEFC7A05E7A45715621D918DF8DF5320EBFEEF3CCB9417623B40C8E41673CBE1C1810A7FCC11ED0BEF1A629AE");
-    execSql(session.db(), QStringLiteral("INSERT INTO %1 (BLBH, BLMC, AJMC, thdx_xm, THNR, SFJM, YHBH) "
-                                         "VALUES ('X1', '名', '案', '张三', ?, 1, 'admin')").arg(kind().table),
-            {legacy + QStringLiteral(" \r\n")});
+    storeEnciphered(session, QStringLiteral("X1"), legacy + QStringLiteral(" \r\n"));
     RecordEditorWindow *w = session.open(kind(), idOf(session, QStringLiteral("X1")), QStringLiteral("1"));
     EXPECT_EQ(w->shared().CipherText, legacy);
 
@@ -347,7 +384,7 @@ TEST_P(Encipherment, AWrongPasswordChangesNothingAndSavesNothing)
     const QString number = w->shared().EditingBLBH;
     const QString cipher = w->shared().CipherText;
     // An edit of the header that a save would store.
-    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("李四"));
+    w->form()->setText(QStringLiteral("edtBLMC"), QStringLiteral("李四的笔录"));
 
     for (const QString &wrong : {QStringLiteral("wrong6"), QStringLiteral("123456"), QStringLiteral("右边")}) {
         session.state.messages.clear();
@@ -363,14 +400,15 @@ TEST_P(Encipherment, AWrongPasswordChangesNothingAndSavesNothing)
     const auto row = stored(session, number);
     EXPECT_EQ(fieldText(*row, QStringLiteral("THNR")), cipher);
     EXPECT_EQ(fieldText(*row, QStringLiteral("SFJM")), QStringLiteral("1"));
-    EXPECT_EQ(fieldText(*row, QStringLiteral("thdx_xm")), QStringLiteral("张三")) << "nothing was saved";
+    EXPECT_EQ(fieldText(*row, QStringLiteral("BLMC")), QStringLiteral("张三的笔录")) << "nothing was saved";
 
-    // Stored content that is no cipher text at all: message 26, nothing changes.
+    // Content that is no cipher text at all: it is damaged, no password is asked, nothing changes.
     w->shared().CipherText = QStringLiteral("5A48ZZ");
     session.state.messages.clear();
-    passwords.answers << QStringLiteral("right6");
+    const qsizetype asked = passwords.prompts.size();
     w->btnjmClick();
-    EXPECT_EQ(session.state.messages.lastText(), QStringLiteral("连接服务器失败，错误原因：'$ZZ' is not a valid integer value"));
+    EXPECT_EQ(session.state.messages.texts(), QStringList{DamagedContent});
+    EXPECT_EQ(passwords.prompts.size(), asked);
     EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
     EXPECT_EQ(fieldText(*stored(session, number), QStringLiteral("THNR")), cipher);
 }
@@ -380,14 +418,15 @@ TEST_P(Encipherment, EmptyContentIsRefusedAndACancelChangesNothing)
     EditorSession session(edition());
     ScriptedPasswords passwords;
     RecordEditorWindow *w = session.open(kind());
-    w->form()->setText(QStringLiteral("edtXM"), QStringLiteral("张三"));
+    fillHeader(w, QStringLiteral("张三的笔录"));
+    const QString refusal = contentWord() + QStringLiteral("不允许为空，请输入!");
 
     // Only line breaks: refused before any password is asked; blanks are content.
     for (const QString &empty : {QString(), QStringLiteral("\n\n\n")}) {
         w->conversation()->setPlainText(empty);
         session.state.messages.clear();
         w->btnjmClick();
-        EXPECT_EQ(session.state.messages.texts(), QStringList{QStringLiteral("询问内容不允许为空，请输入!")});
+        EXPECT_EQ(session.state.messages.texts(), QStringList{refusal});
     }
     EXPECT_TRUE(passwords.prompts.isEmpty());
 
@@ -406,11 +445,62 @@ TEST_P(Encipherment, EmptyContentIsRefusedAndACancelChangesNothing)
     w->conversation()->clear();
     session.state.messages.clear();
     w->btnjmClick();
-    EXPECT_EQ(session.state.messages.texts(), QStringList{QStringLiteral("询问内容不允许为空，请输入!")});
+    EXPECT_EQ(session.state.messages.texts(), QStringList{refusal});
     EXPECT_EQ(passwords.prompts.size(), 2);
 }
 
-BILU_EDITOR_KINDS(Encipherment);
+// Stored content that no encipherment can have written (damaged: cut short, emptied, a
+// character that is no hexadecimal digit) says so in Chinese before any password is asked;
+// the record, its flag and the mask line stay, and a save keeps the content as stored. The
+// cipher's own words go to the log.
+TEST_P(Encipherment, DamagedContentSaysSoAndChangesNothing)
+{
+    EditorSession session(edition());
+    ScriptedPasswords passwords;
+    test::LogCapture log;
+    const struct
+    {
+        const char *what;
+        QString content;
+    } damaged[] = {
+        {"not hexadecimal first", QStringLiteral("G1234")},
+        {"not hexadecimal inside", QStringLiteral("5A48ZZ0C")},
+        {"a check digit that is none", QStringLiteral("5A4871G")},
+        {"the seed and one digit", QStringLiteral("5A4")},
+        {"one digit", QStringLiteral("5")},
+        {"empty", QStringLiteral("")},
+    };
+    int n = 0;
+    for (const auto &c : damaged) {
+        SCOPED_TRACE(c.what);
+        const QString number = QStringLiteral("D%1").arg(++n);
+        storeEnciphered(session, number, c.content);
+        const auto unchanged = [&](const char *when) { expectStoredEnciphered(session, number, c.content, when); };
+        RecordEditorWindow *w = session.open(kind(), idOf(session, number), QStringLiteral("1"));
+        ASSERT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+        session.state.messages.clear();
+        passwords.prompts.clear();
+        passwords.answers = {QStringLiteral("abc123")};
+        button(w, "btnjm")->click();
+        EXPECT_EQ(session.state.messages.texts(), QStringList{DamagedContent});
+        EXPECT_EQ(session.state.messages.shown().back().icon, MsgIcon::Stop);
+        EXPECT_TRUE(passwords.prompts.isEmpty()) << "no password is asked";
+        EXPECT_EQ(w->conversation()->toPlainText(), ContentMaskLine);
+        EXPECT_EQ(button(w, "btnjm")->text(), QStringLiteral("解密"));
+        EXPECT_EQ(w->shared().ContentEnciphered, 1);
+        unchanged("deciphered");
+
+        ASSERT_EQ(w->SaveRecord(QStringLiteral("1")), QStringLiteral("1"));
+        unchanged("saved");
+        session.state.messages.clear();
+        closeEditor(session, w);
+        EXPECT_EQ(session.state.messages.texts(), QStringList{CloseQuestion});
+        unchanged("closed");
+    }
+    EXPECT_TRUE(log.text().contains(QStringLiteral("'$G1' is not a valid integer value"))) << log.text().toStdString();
+}
+
+BILU_ALL_EDITOR_KINDS(Encipherment);
 
 // What the engine takes from a kind's description: the content's word in the refusal and
 // whether the visible button follows the state.
