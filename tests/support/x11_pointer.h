@@ -1,7 +1,7 @@
 #pragma once
 
-// The pointer of the private X server (tests/support/x11_main.cpp), moved and turned by
-// xdotool as the officer's mouse would be.
+// The keyboard and pointer of the private X server (tests/support/x11_main.cpp), driven by
+// xdotool as the officer's hands would.
 #include <QProcess>
 #include <QWidget>
 
@@ -11,6 +11,7 @@
 
 namespace bilu::test {
 
+// Keys, text and pointer moves and clicks, as xdotool takes them.
 inline void xdotool(const QStringList &arguments)
 {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(u' ').toStdString();

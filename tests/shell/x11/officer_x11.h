@@ -8,11 +8,11 @@
 #include "services/messages.h"
 
 #include "support/window_stacking.h"
+#include "support/x11_pointer.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -23,11 +23,6 @@ namespace bilu::test {
 
 // A bound reached only on a fault, long enough for a loaded machine.
 constexpr int X11Wait = 20000;
-
-inline void xdotool(const QStringList &arguments)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(u' ').toStdString();
-}
 
 // Answers each message box once it is the active window, with the next key (Return for
 // 确定, Escape for 取消), and notes its text, whether it stood whole on the screen and

@@ -5,24 +5,17 @@
 
 #include "records/editors/conversationedit.h"
 
+#include "support/x11_pointer.h"
+
 #include <QInputDialog>
-#include <QProcess>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 
 using namespace bilu;
 using test::EditorSession;
-
-namespace {
-
 // Keys and text typed on the keyboard of the X server.
-void keyboard(const QStringList &arguments)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(u' ').toStdString();
-}
-
-} // namespace
+using test::xdotool;
 
 TEST(EditorKeysUnderX11, BookmarksAndFindFromTheKeyboard)
 {
@@ -43,15 +36,15 @@ TEST(EditorKeysUnderX11, BookmarksAndFindFromTheKeyboard)
         }, wait);
     };
 
-    keyboard({QStringLiteral("key"), QStringLiteral("ctrl+shift+3")});
-    keyboard({QStringLiteral("key"), QStringLiteral("ctrl+Home")});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+3")});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Home")});
     EXPECT_TRUE(at(0, 0));
-    keyboard({QStringLiteral("key"), QStringLiteral("ctrl+3")});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+3")});
     EXPECT_TRUE(at(1, 2)) << edit->textCursor().blockNumber() << ":" << edit->textCursor().positionInBlock();
 
     // Find asks in a dialog, which runs a loop of its own: the officer types into it from
     // a timer of that loop, once the dialog is the active window.
-    keyboard({QStringLiteral("key"), QStringLiteral("ctrl+Home")});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Home")});
     EXPECT_TRUE(at(0, 0));
     bool typed = false;
     QTimer typist;
@@ -60,17 +53,17 @@ TEST(EditorKeysUnderX11, BookmarksAndFindFromTheKeyboard)
         if (typed || !dialog || QApplication::activeWindow() != dialog)
             return;
         typed = true;
-        keyboard({QStringLiteral("type"), QStringLiteral("Q")});
-        keyboard({QStringLiteral("key"), QStringLiteral("Return")});
+        xdotool({QStringLiteral("type"), QStringLiteral("Q")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     });
     typist.start(20);
-    keyboard({QStringLiteral("key"), QStringLiteral("ctrl+f")});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+f")});
     EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->textCursor().selectedText() == QStringLiteral("Q"); }, wait));
     EXPECT_TRUE(typed);
     EXPECT_TRUE(at(0, 1));
     // The closed dialog hands the window and the text their focus back: F3 goes on there.
     ASSERT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, wait));
-    keyboard({QStringLiteral("key"), QStringLiteral("F3")});
+    xdotool({QStringLiteral("key"), QStringLiteral("F3")});
     EXPECT_TRUE(at(2, 1));
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("Q1 alpha\nA1 beta\nQ2 gamma"));
 
